@@ -1,0 +1,144 @@
+#include "agent/SearchAgent.h"
+
+#include <algorithm>
+
+#include "search/SimplePVSearch.h"
+#include "uci/Output.h"
+
+namespace {
+// Comfortably more than 100 nested node frames plus their quiescence frames,
+// also under the sanitizers, which inflate every frame.
+constexpr size_t SEARCH_STACK_BYTES = 64u * 1024u * 1024u;
+}  // namespace
+
+SearchAgent& SearchAgent::getInstance() {
+  static SearchAgent instance;
+  return instance;
+}
+
+SearchAgent::SearchAgent() { createHashTable(); }
+
+void SearchAgent::createHashTable() {
+  hashTable.reset();
+  hashTable = std::make_unique<HashTable>("DefaultHashTable", hashSize);
+  hashTable->clear();
+}
+
+// The search works on its own copy taken at "go", so the position may change
+// while a search runs without waiting for it.
+void SearchAgent::setPosition(const std::string& fen) { board.loadFromFen(fen); }
+void SearchAgent::setPositionByMoves(const std::string& moves) { board.applyMoves(moves); }
+void SearchAgent::playMoves(const std::string& moves) { board.playMoves(moves); }
+void SearchAgent::setInitialPosition() { board.setInitialPosition(); }
+
+// A search that has already written its "bestmove" is finishing: wait for it
+// and accept the new "go" instead of refusing it.
+void SearchAgent::startSearch() {
+  if (searching.load() && !reported.load()) {
+    writeLine("Search in progress...");
+    return;
+  }
+  joinSearchThread();
+  searchBoard = board;
+  reported.store(false);
+  searching.store(true);
+  hashTable->setWrites(0);
+
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, SEARCH_STACK_BYTES);
+  threadAlive = pthread_create(&searchThread, &attr, &SearchAgent::searchThreadMain, this) == 0;
+  pthread_attr_destroy(&attr);
+  if (!threadAlive) {
+    // Without a thread there is no search: say so the way a search would end.
+    searching.store(false);
+    writeLine("bestmove (none)");
+  }
+}
+
+void* SearchAgent::searchThreadMain(void* arg) {
+  SearchAgent& agent = *static_cast<SearchAgent*>(arg);
+  SimplePVSearch search(&agent);
+  switch (agent.searchMode) {
+    case FIXED_DEPTH:
+      search.fixedDepth = true;
+      search.maxDepth = agent.depth;
+      break;
+    case TIME_CONTROL:
+    case MOVE_TIME:
+      search.fixedDepth = false;
+      search.searchTime = agent.searchTimeBudget();
+      break;
+    case INFINITE_SEARCH:
+      search.infinite = true;
+      search.maxDepth = DEFAULT_MAX_DEPTH;
+      break;
+    default:
+      search.fixedDepth = true;
+      search.maxDepth = 5;
+      break;
+  }
+  search.search();
+  return nullptr;
+}
+
+void SearchAgent::clearSearching() {
+  searching.store(false);
+  searching.notify_all();
+}
+
+void SearchAgent::stopSearch() { clearSearching(); }
+
+void SearchAgent::waitForSearch() { joinSearchThread(); }
+
+void SearchAgent::joinSearchThread() {
+  if (!threadAlive) return;
+  pthread_join(searchThread, nullptr);
+  threadAlive = false;
+}
+
+// Table changes stop a running search first: the search thread holds the
+// table without a lock.
+void SearchAgent::newGame() {
+  clearSearching();
+  joinSearchThread();
+  board.setInitialPosition();
+  hashTable->clear();
+  searchMode = TIME_CONTROL;
+  whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
+  depth = 5;
+  movesToGo = 0;
+  moveTime = 0;
+}
+
+void SearchAgent::resizeHashTable(int64_t megabytes) {
+  clearSearching();
+  joinSearchThread();
+  // A negative size is a typing error: take the smallest announced size.
+  hashSize = megabytes < 0 ? 1 : std::min(megabytes, MAX_HASH_MB);
+  createHashTable();
+}
+
+void SearchAgent::clearHashTable() {
+  clearSearching();
+  joinSearchThread();
+  hashTable->clear();
+}
+
+void SearchAgent::shutdown() {
+  clearSearching();
+  joinSearchThread();
+  hashTable.reset();
+}
+
+void SearchAgent::doPerft() {
+  if (searching.load() && !reported.load()) {
+    writeLine("Search in progress...");
+    return;
+  }
+  joinSearchThread();
+  writeLine("info Executing perft...");
+  SimplePVSearch counter(this);
+  const uint64_t count = counter.perft(board, std::max(depth, 0), 1);
+  writeLine("info Finished perft: " + std::to_string(count));
+}

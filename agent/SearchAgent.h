@@ -1,0 +1,95 @@
+#pragma once
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "agent/TranspositionTable.h"
+#include "core/Board.h"
+
+enum SearchMode : int32_t {
+  TIME_CONTROL = 0,
+  FIXED_DEPTH = 1,
+  MOVES_TO_GO = 2,
+  MOVE_TIME = 3,
+  SEARCH_MOVES = 4,
+  INFINITE_SEARCH = 5
+};
+
+// Sizes the "Hash" option may ask for once bounded; a 32-bit process cannot
+// address the larger tables.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+inline constexpr int64_t MAX_HASH_MB = 4096;
+#else
+inline constexpr int64_t MAX_HASH_MB = 512;
+#endif
+inline constexpr int64_t DEFAULT_HASH_MB = 256;
+
+// The single owner of the current position, the parameters of the last "go",
+// the searching flag, the hash table and the search thread's whole life.
+class SearchAgent {
+ public:
+  struct HashData {
+    int32_t score = 0;
+    int32_t hashDepth = 0;
+    int32_t bound = 0;
+    MoveIterator::Move move = EMPTY_MOVE;
+  };
+  using HashTable = TranspositionTable<uint64_t, HashData>;
+
+  static SearchAgent& getInstance();
+
+  void createHashTable();
+  void setPosition(const std::string& fen);
+  void setPositionByMoves(const std::string& moves);
+  void playMoves(const std::string& moves);
+  void setInitialPosition();
+  void startSearch();
+  void stopSearch();
+  void newGame();
+  void doPerft();
+  int64_t searchTimeBudget() const;
+
+  // Resizes the table to `megabytes`, bounded into the sizes the engine can
+  // address; waits for a running search to stop first.
+  void resizeHashTable(int64_t megabytes);
+  void clearHashTable();
+  // Stops a running search, waits for its thread and destroys the table.
+  void shutdown();
+  // Blocks until no search thread is alive (the search was stopped or ended).
+  void waitForSearch();
+
+  // Set by the search thread just before it writes "bestmove": from then on a
+  // new "go" is accepted even though `searching` is still true for a moment.
+  void markReported() { reported.store(true); }
+  // Ends the search: clears the flag and wakes a search that waits for "stop".
+  void clearSearching();
+
+  Board board;
+  int32_t searchMode = TIME_CONTROL;
+  std::atomic<bool> searching{false};
+  int64_t hashSize = DEFAULT_HASH_MB;
+  int64_t whiteTime = 0;
+  int64_t whiteIncrement = 0;
+  int64_t blackTime = 0;
+  int64_t blackIncrement = 0;
+  int32_t depth = 5;
+  int32_t movesToGo = 0;
+  int64_t moveTime = 0;
+  std::unique_ptr<HashTable> hashTable;
+
+  // The board a search starts from, copied on the command thread before the
+  // search thread is started, so "position" never races a starting search.
+  Board searchBoard;
+
+ private:
+  SearchAgent();
+  void joinSearchThread();
+  static void* searchThreadMain(void* agent);
+
+  std::atomic<bool> reported{false};
+  pthread_t searchThread{};
+  bool threadAlive = false;
+};

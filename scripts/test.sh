@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the 64-bit build, the 32-bit build and the
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any
+# failure. Installs what it needs when run as root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=$(nproc)
+
+need() {  # need <package> <test command...>
+  local pkg=$1; shift
+  if "$@" >/dev/null 2>&1; then return 0; fi
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing $pkg ..."
+    if [ -z "${APT_UPDATED:-}" ]; then apt-get update -qq >/dev/null; APT_UPDATED=1; fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$pkg" >/dev/null
+    "$@" >/dev/null 2>&1 && return 0
+  fi
+  echo "Missing package $pkg: install it (apt-get install $pkg) and run this again." >&2
+  exit 1
+}
+need cmake command -v cmake
+need g++ command -v g++
+need googletest test -f /usr/src/googletest/CMakeLists.txt
+need g++-multilib test -d /usr/lib/gcc/x86_64-linux-gnu/"$(gcc -dumpversion)"/32
+
+# build <dir> <ctest label regex> [cmake options...]
+build_and_test() {
+  local dir=$1 labels=$2; shift 2
+  echo "=== $dir ($*)"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
+  cmake --build "$dir" -j"$JOBS" >/dev/null
+  (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
+}
+
+build_and_test build 'unit|slow'
+build_and_test build32 'unit|slow' -DMORVANE_M32=ON
+ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' -DMORVANE_SANITIZE=ON
+echo "All test builds passed."

@@ -1,0 +1,132 @@
+#pragma once
+// Runs the real engine as a child process and talks to it through pipes, the
+// way a GUI does. Every read has a deadline so a hang fails the test.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class EngineProcess {
+ public:
+  explicit EngineProcess(const std::string& exe = MORVANE_EXE) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toEngine = in[1];
+    fromEngine = out[0];
+    signal(SIGPIPE, SIG_IGN);
+  }
+  EngineProcess(const EngineProcess&) = delete;
+  EngineProcess& operator=(const EngineProcess&) = delete;
+  ~EngineProcess() {
+    if (toEngine >= 0) close(toEngine);
+    if (pid > 0 && !reaped) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (fromEngine >= 0) close(fromEngine);
+  }
+
+  // Sends raw bytes (a line needs its own '\n').
+  void sendRaw(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = write(toEngine, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) throw std::runtime_error("engine closed its input");
+      done += static_cast<size_t>(n);
+    }
+  }
+  void send(const std::string& line) { sendRaw(line + "\n"); }
+  void closeInput() {
+    close(toEngine);
+    toEngine = -1;
+  }
+
+  // The next output line, or nothing when the deadline passes or output ends.
+  std::optional<std::string> readLine(int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      size_t nl = buffer.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer.substr(0, nl);
+        buffer.erase(0, nl + 1);
+        return line;
+      }
+      if (eof) return std::nullopt;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      pollfd p{fromEngine, POLLIN, 0};
+      int r = poll(&p, 1, static_cast<int>(left));
+      if (r < 0) continue;
+      if (r == 0) return std::nullopt;
+      char chunk[65536];
+      ssize_t n = read(fromEngine, chunk, sizeof chunk);
+      if (n <= 0) {
+        eof = true;
+      } else {
+        buffer.append(chunk, static_cast<size_t>(n));
+      }
+    }
+  }
+
+  // Lines up to and including the first one that starts with prefix; stops
+  // early (without the prefix line) on timeout or end of output.
+  std::vector<std::string> readUntil(const std::string& prefix, int timeoutMs = 10000) {
+    std::vector<std::string> lines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now()).count();
+      auto line = readLine(static_cast<int>(left > 0 ? left : 0));
+      if (!line) return lines;
+      lines.push_back(*line);
+      if (line->rfind(prefix, 0) == 0) return lines;
+    }
+  }
+
+  // Waits for the process to end; its exit status, or -1 on timeout/signal.
+  int waitExit(int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) {
+        reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(2000);
+    }
+    return -1;
+  }
+
+  bool alive() {
+    int status = 0;
+    return !reaped && waitpid(pid, &status, WNOHANG) == 0;
+  }
+
+ private:
+  pid_t pid = -1;
+  int toEngine = -1;
+  int fromEngine = -1;
+  bool eof = false;
+  bool reaped = false;
+  std::string buffer;
+};

@@ -1,0 +1,111 @@
+#include <exception>
+
+#include "agent/SearchAgent.h"
+#include "core/Board.h"
+#include "uci/Output.h"
+#include "uci/StringUtil.h"
+#include "uci/Uci.h"
+
+namespace {
+// The leading integer right after the first occurrence of key, 0 if none.
+int64_t longAfter(const std::string& line, const std::string& key) {
+  return toLong(getValue(line, key));
+}
+int32_t intAfter(const std::string& line, const std::string& key) {
+  return toInt(getValue(line, key));
+}
+}  // namespace
+
+void positionCommand(Uci& uci) {
+  SearchAgent& agent = SearchAgent::getInstance();
+  const std::string line = uci.getCommandLine();
+  if (contains(line, "position startpos moves ")) {
+    agent.setPositionByMoves(getValue(line, "position startpos moves "));
+  } else if (contains(line, "position fen ")) {
+    const std::string rest = getValue(line, "position fen ");
+    const size_t movesAt = rest.find(" moves ");
+    agent.setPosition(rest.substr(0, movesAt));
+    if (movesAt != std::string::npos) agent.playMoves(rest.substr(movesAt + 7));
+  } else if (contains(line, "position startpos")) {
+    agent.setInitialPosition();
+  }
+}
+
+void goCommand(Uci& uci) {
+  SearchAgent& agent = SearchAgent::getInstance();
+  const std::string line = uci.getCommandLine();
+  if (contains(line, "wtime")) {
+    agent.searchMode = TIME_CONTROL;
+    agent.whiteTime = longAfter(line, "wtime ");
+    agent.whiteIncrement = longAfter(line, "winc ");
+    agent.blackTime = longAfter(line, "btime ");
+    agent.blackIncrement = longAfter(line, "binc ");
+    agent.movesToGo = intAfter(line, "movestogo ");
+  } else if (contains(line, "go depth")) {
+    agent.searchMode = FIXED_DEPTH;
+    agent.depth = intAfter(line, "go depth ");
+  } else if (contains(line, "go movestogo")) {
+    agent.searchMode = MOVES_TO_GO;
+    agent.movesToGo = intAfter(line, "go movestogo ");
+  } else if (contains(line, "go movetime")) {
+    agent.searchMode = MOVE_TIME;
+    agent.moveTime = longAfter(line, "go movetime ");
+  } else if (contains(line, "go infinite")) {
+    agent.searchMode = INFINITE_SEARCH;
+  } else if (contains(line, "go searchmoves")) {
+    agent.searchMode = SEARCH_MOVES;
+  } else {
+    agent.searchMode = FIXED_DEPTH;
+    agent.depth = 1;
+  }
+  agent.startSearch();
+}
+
+void setOptionCommand(Uci& uci) {
+  SearchAgent& agent = SearchAgent::getInstance();
+  std::string name;
+  try {
+    const std::string line = uci.getCommandLine();
+    name = getValueBetween(line, "setoption name ", " value");
+    const std::string value = getValue(line, "value ");
+    for (UciOption* option : uci.getOptions()) {
+      if (option->getName() == name) option->setValue(value);
+    }
+  } catch (const std::exception& e) {
+    writeLine(std::string("Exception(Uci): ") + e.what());
+  }
+  if (name == "Clear Hash") {
+    agent.clearHashTable();
+  } else if (name == "Hash") {
+    agent.resizeHashTable(toInt(uci.getOption("Hash").getValue()));
+  }
+}
+
+void newGameCommand(Uci&) { SearchAgent::getInstance().newGame(); }
+
+void stopCommand(Uci&) { SearchAgent::getInstance().stopSearch(); }
+
+void perftCommand(Uci& uci) {
+  SearchAgent& agent = SearchAgent::getInstance();
+  const std::string line = uci.getCommandLine();
+  if (contains(line, "perft")) {
+    agent.searchMode = FIXED_DEPTH;
+    agent.depth = intAfter(line, "perft ");
+  }
+  agent.doPerft();
+}
+
+void testCommand(Uci&) {
+  Board a;
+  writeLine("teste -----------------------------");
+  Board b(a);
+  a.applyMoves("c2c4 h7h6 g1f3 g7g6 e2e4 f7f6 f3h4 e7e6 h4g6 d7d6 g6h8 c7c6 d2d4 b7b6 b1c3 a7a6 d1h5");
+  Board c;
+  c.applyMoves("e2e4 h7h6 d2d4 g7g6 b1c3 f7f6 d1g4 e7e6 g4g6");
+  a.selfTest();
+  b.selfTest();
+  c.selfTest();
+  Board d;
+  d.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  d.selfTest();
+}

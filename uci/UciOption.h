@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum UciOptionType : int32_t { STRING = 0, SPIN = 1, COMBO = 2, CHECK = 3, BUTTON = 4 };
+
+// One engine setting as announced to the GUI; values are kept as text and the
+// handlers convert them where they are used.
+class UciOption {
+ public:
+  UciOption() = default;
+  UciOption(std::string name, int32_t type, std::string value, std::string defaultValue,
+            int32_t min, int32_t max, std::string comboValues);
+  UciOption(std::string name, int32_t type, std::string value, std::string defaultValue);
+  UciOption(const UciOption&) = default;
+  UciOption& operator=(const UciOption&) = default;
+  virtual ~UciOption() = default;
+
+  std::string getName() const { return name; }
+  int32_t getType() const { return type; }
+  std::string getValue() const { return value; }
+  std::string getDefaultValue() const { return defaultValue; }
+  int32_t getMin() const { return min; }
+  int32_t getMax() const { return max; }
+  std::string getComboValues() const { return comboValues; }
+  void setName(const std::string& v) { name = v; }
+  void setType(int32_t v) { type = v; }
+  void setValue(const std::string& v) { value = v; }
+  void setDefaultValue(const std::string& v) { defaultValue = v; }
+  void setMin(int32_t v) { min = v; }
+  void setMax(int32_t v) { max = v; }
+  void setComboValues(const std::string& v) { comboValues = v; }
+
+  // The "option name ..." announcement; always shows the default, never the current value.
+  std::string toUciString() const;
+
+ private:
+  std::string name;
+  int32_t type = STRING;
+  std::string value;
+  std::string defaultValue;
+  int32_t min = 0;
+  int32_t max = 0;
+  std::string comboValues;
+};
