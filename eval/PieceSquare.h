@@ -1,0 +1,185 @@
+#pragma once
+
+// Material values and piece-square tables, laid out for direct indexing by
+// piece code (0..12) and square (0 = a1 .. 63 = h8). Everything here is
+// compile-time data: the white rows are written as a board is seen from
+// White (rank 8 first) and the black rows are derived by flipping the ranks,
+// except the rook, whose black row is its own table.
+
+#include <array>
+#include <cstdint>
+
+using PieceSquareTable = std::array<std::array<int32_t, 64>, 13>;
+using SquareRow = std::array<int32_t, 64>;
+
+inline constexpr int32_t PIECE_VALUE[13] = {
+    100, 325, 325, 500, 975, 10000,  // white pawn .. king
+    100, 325, 325, 500, 975, 10000,  // black pawn .. king
+    0,                               // empty
+};
+
+inline constexpr int32_t PHASE_MOVES = 40;
+inline constexpr int32_t BISHOP_PAIR_BONUS = 15;
+inline constexpr uint64_t LIGHT_SQUARES = 0x55aa55aa55aa55aaULL;
+inline constexpr uint64_t DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
+
+namespace pst_detail {
+
+// clang-format off
+// Rows as printed (rank 8 first); turned into square order below.
+using PrintedRow = std::array<int32_t, 64>;
+
+inline constexpr PrintedRow PAWN_OPENING = {
+      0,   0,   0,   0,   0,   0,   0,   0,
+     50,  50,  50,  50,  50,  50,  50,  50,
+      0,   0,   0,   0,   0,   0,   0,   0,
+      0,   0,   0,   5,   5,   0,   0,   0,
+      0,  -5, -10,  20,  20, -10,  -5,   0,
+      5,  -5, -10,   0,   0, -10,  -5,   5,
+      5,  10,  10, -20, -20,  10,  10,   5,
+      0,   0,   0,   0,   0,   0,   0,   0,
+};
+
+inline constexpr PrintedRow PAWN_ENDGAME = {
+      0,   0,   0,   0,   0,   0,   0,   0,
+     50,  50,  50,  50,  50,  50,  50,  50,
+     10,  10,  20,  30,  30,  20,  10,  10,
+      5,   5,  10,  25,  25,  10,   5,   5,
+      0,   5,   5,  10,  10,   5,   5,   0,
+      1,  -1,  -1,   0,   0,  -1,  -1,   1,
+      1,   1,   1,  -2,  -2,   1,   1,   1,
+      0,   0,   0,   0,   0,   0,   0,   0,
+};
+
+inline constexpr PrintedRow KNIGHT = {
+    -50, -40, -30, -30, -30, -30, -40, -50,
+    -40, -20,   0,   0,   0,   0, -20, -40,
+    -30,   0,  10,  15,  15,  10,   0, -30,
+    -30,   5,  15,  20,  20,  15,   5, -30,
+    -30,   0,  15,  20,  20,  15,   0, -30,
+    -30,   5,  10,  15,  15,  10,   5, -30,
+    -40, -20,   0,   5,   5,   0, -20, -40,
+    -50, -40, -30, -30, -30, -30, -40, -50,
+};
+
+inline constexpr PrintedRow BISHOP = {
+    -20, -10, -10, -10, -10, -10, -10, -20,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10,   0,   5,  10,  10,   5,   0, -10,
+    -10,   5,   5,  10,  10,   5,   5, -10,
+    -10,   0,  10,  10,  10,  10,   0, -10,
+    -10,  10,  10,  10,  10,  10,  10, -10,
+    -10,   5,   0,   0,   0,   0,   5, -10,
+    -20, -10, -10, -10, -10, -10, -10, -20,
+};
+
+inline constexpr PrintedRow WHITE_ROOK_ROW = {
+      0,   0,   0,   5,   5,   0,   0,   0,
+      5,  10,  10,  10,  10,  10,  10,   5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+      0,   0,   0,   0,   0,   0,   0,   0,
+};
+
+// Absolute ranks, rank 8 first: deliberately not the mirror of the white row.
+inline constexpr PrintedRow BLACK_ROOK_ROW = {
+      0,   0,   0,   5,   5,   0,   0,   0,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+     -5,   0,   0,   0,   0,   0,   0,  -5,
+      5,  10,  10,  10,  10,  10,  10,   5,
+      0,   0,   0,   0,   0,   0,   0,   0,
+};
+
+inline constexpr PrintedRow QUEEN = {
+    -20, -10, -10,  -5,  -5, -10, -10, -20,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10,   0,   5,   5,   5,   5,   0, -10,
+     -5,   0,   5,   5,   5,   5,   0,  -5,
+      0,   0,   5,   5,   5,   5,   0,  -5,
+    -10,   5,   5,   5,   5,   5,   0, -10,
+    -10,   0,   5,   0,   0,   0,   0, -10,
+    -20, -10, -10,  -5,  -5, -10, -10, -20,
+};
+
+inline constexpr PrintedRow KING_OPENING = {
+    -30, -40, -40, -50, -50, -40, -40, -30,
+    -30, -40, -40, -50, -50, -40, -40, -30,
+    -30, -40, -40, -50, -50, -40, -40, -30,
+    -30, -40, -40, -50, -50, -40, -40, -30,
+    -20, -30, -30, -40, -40, -30, -30, -20,
+    -10, -20, -20, -20, -20, -20, -20, -10,
+     20,  20,   0,   0,   0,   0,  20,  20,
+     20,  30,  10,   0,   0,  10,  30,  20,
+};
+
+inline constexpr PrintedRow KING_ENDGAME = {
+      0,  10,  20,  30,  30,  20,  10,   0,
+     10,  20,  30,  40,  40,  30,  20,  10,
+     20,  30,  40,  50,  50,  40,  30,  20,
+     30,  40,  50,  60,  60,  50,  40,  30,
+     30,  40,  50,  60,  60,  50,  40,  30,
+     20,  30,  40,  50,  50,  40,  30,  20,
+     10,  20,  30,  40,  40,  30,  20,  10,
+      0,  10,  20,  30,  30,  20,  10,   0,
+};
+
+// clang-format on
+
+// Printed layout (rank 8 first) to square order (a1 first).
+constexpr SquareRow toSquareOrder(const PrintedRow& printed) {
+  SquareRow row{};
+  for (int sq = 0; sq < 64; ++sq) {
+    row[sq] = printed[(7 - sq / 8) * 8 + sq % 8];
+  }
+  return row;
+}
+
+// A black piece on file f, rank r takes the white value of file f, rank 9 - r.
+constexpr SquareRow mirrorRanks(const SquareRow& white) {
+  SquareRow row{};
+  for (int sq = 0; sq < 64; ++sq) {
+    row[sq] = white[sq ^ 56];
+  }
+  return row;
+}
+
+constexpr PieceSquareTable buildTable(const PrintedRow& pawn, const PrintedRow& king) {
+  const SquareRow whiteRows[6] = {
+      toSquareOrder(pawn),           toSquareOrder(KNIGHT), toSquareOrder(BISHOP),
+      toSquareOrder(WHITE_ROOK_ROW), toSquareOrder(QUEEN),  toSquareOrder(king),
+  };
+  PieceSquareTable table{};
+  for (int kind = 0; kind < 6; ++kind) {
+    table[kind] = whiteRows[kind];
+    table[kind + 6] = mirrorRanks(whiteRows[kind]);
+  }
+  table[9] = toSquareOrder(BLACK_ROOK_ROW);  // black rook: its own row
+  return table;                              // row 12 (empty) stays zero
+}
+
+}  // namespace pst_detail
+
+inline constexpr PieceSquareTable PST_OPENING =
+    pst_detail::buildTable(pst_detail::PAWN_OPENING, pst_detail::KING_OPENING);
+inline constexpr PieceSquareTable PST_ENDGAME =
+    pst_detail::buildTable(pst_detail::PAWN_ENDGAME, pst_detail::KING_ENDGAME);
+
+// Blend of the two tables by game phase; each product is divided on its own
+// (truncating toward zero), so equal table values can lose one in magnitude.
+constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+  if (moveCounter > PHASE_MOVES) {
+    return PST_ENDGAME[piece][square];
+  }
+  return ((PHASE_MOVES - moveCounter) * PST_OPENING[piece][square]) / PHASE_MOVES +
+         (moveCounter * PST_ENDGAME[piece][square]) / PHASE_MOVES;
+}
+
+static_assert(PST_OPENING[1][0] == -50 && PST_OPENING[7][63] == -50);
+static_assert(pieceSquareValue(1, 0, 1) == -49);
+static_assert(PST_OPENING[3][59] == 5 && PST_OPENING[9][59] == 5 && PST_OPENING[9][3] == 0);
