@@ -1,0 +1,32 @@
+#pragma once
+
+// Static evaluation: centipawns from the side to move's view, computed from
+// the board alone (no cache, no incremental state, nothing allocated).
+
+#include <cstdint>
+
+#include "core/Board.h"
+#include "eval/EvalTerms.h"
+#include "eval/PieceSquare.h"
+
+class Evaluator {
+ public:
+  virtual ~Evaluator() = default;
+
+  // Full score: material, pawns, castling, placement, bishop pair, activity.
+  int32_t evaluate(const Board& board) const;
+  // Material and placement only, for the pruning decisions of the search.
+  int32_t quickEvaluate(const Board& board) const;
+
+  int32_t materialScore(const Board& board, int32_t color) const;
+  int32_t pieceSquareScore(const Board& board, int32_t color) const;
+  int32_t bishopPairScore(const Board& board, int32_t color) const;
+  int32_t pawnStructureScore(const Board& board, int32_t color) const;
+  int32_t castlingBonus(const Board& board, int32_t color) const;
+  int32_t activityScore(const Board& board, int32_t color) const;
+
+  // Blended table value of one piece on one square; move ordering reads it too.
+  static constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+    return ::pieceSquareValue(piece, square, moveCounter);
+  }
+};
