@@ -1,0 +1,203 @@
+#include "core/Board.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "uci/Output.h"
+#include "uci/StringUtil.h"
+
+namespace {
+
+// Cuts the next blank-separated field off the front of rest.
+std::string nextField(std::string& rest) {
+  const size_t blank = rest.find(' ');
+  std::string field = rest.substr(0, blank);
+  rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+  return field;
+}
+
+// 0 none, 1 king side, 2 queen side, 3 both, from the letters of one colour.
+int32_t rightsFromField(const std::string& field, const char* both, char king, char queen) {
+  if (field.find(both) != std::string::npos) return 3;
+  if (field.find(king) != std::string::npos) return 1;
+  if (field.find(queen) != std::string::npos) return 2;
+  return 0;
+}
+
+}  // namespace
+
+Board::Board() : key(0), pieceBitboard{}, moveCounter(0), fiftyMoveCounter(0) { setInitialPosition(); }
+
+void Board::setInitialPosition() { loadFromFen(START_FEN); }
+
+// Never fails: malformed text yields a consistent (if odd) position. Squares
+// beyond the board, impossible en-passant fields, castling rights without
+// their king and rook, and out-of-range counters are dropped or clamped.
+void Board::loadFromFen(const std::string& fen) {
+  std::string rest = fen;
+  const std::string placement = nextField(rest);
+
+  key = 0;
+  std::fill(std::begin(pieceBitboard), std::end(pieceBitboard), Bitboard{0});
+  std::fill(std::begin(squares), std::end(squares), EMPTY);
+  std::fill(std::begin(keyHistory), std::end(keyHistory), uint64_t{0});
+  colorBitboard[WHITE] = 0;
+  colorBitboard[BLACK] = 0;
+  colorBitboard[COLOR_NONE] = ~Bitboard{0};
+  castleRights[WHITE] = castleRights[BLACK] = 0;
+  hasCastled[WHITE] = hasCastled[BLACK] = false;
+  enPassant = SQUARE_NONE;
+  moveCounter = 0;
+  fiftyMoveCounter = 0;
+
+  // Rank texts in order, each read from its last character: h8 down to a8,
+  // then h7 down. The index runs on across '/' and stays at -1 below a1.
+  int32_t index = 63;
+  size_t start = 0;
+  const std::string ranks = placement + "/";
+  while (start < ranks.size()) {
+    const size_t slash = ranks.find('/', start);
+    for (size_t i = slash; i-- > start;) {
+      const char ch = ranks[i];
+      if (ch >= '0' && ch <= '9') {
+        index = std::max(index - (ch - '0'), -1);
+      } else if (std::isalpha(static_cast<unsigned char>(ch))) {
+        const char* found = std::find(PIECE_CHARS, PIECE_CHARS + 12, ch);
+        if (found != PIECE_CHARS + 12 && index >= 0)
+          placePiece(static_cast<int32_t>(found - PIECE_CHARS), index);
+        index = std::max(index - 1, -1);
+      }
+    }
+    start = slash + 1;
+  }
+
+  sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
+  nextField(rest);
+
+  const std::string castling = nextField(rest);
+  castleRights[WHITE] = rightsFromField(castling, "KQ", 'K', 'Q');
+  castleRights[BLACK] = rightsFromField(castling, "kq", 'k', 'q');
+  // A right needs its king on the e-file start square and its rook in the corner.
+  for (PieceColor c = WHITE; c <= BLACK; ++c) {
+    const Square base = c == WHITE ? A1 : A8;
+    if (squares[base + 4] != colorPieces[c][KING]) castleRights[c] = 0;
+    if (squares[base + 7] != colorPieces[c][ROOK]) castleRights[c] &= ~1;
+    if (squares[base] != colorPieces[c][ROOK]) castleRights[c] &= ~2;
+  }
+
+  // Stored as the square of the pawn that just advanced; kept only when that
+  // pawn is there and the square it passed is empty.
+  const std::string ep = nextField(rest);
+  if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
+    const Square passed = squareFromChars(ep[0], ep[1]);
+    const int32_t wantedRank = sideToMove == WHITE ? 5 : 2;
+    const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
+    if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
+        squares[pawnSquare] == colorPieces[sideToMove ^ 1][PAWN])
+      enPassant = pawnSquare;
+  }
+
+  fiftyMoveCounter = std::clamp(toInt(nextField(rest)), 0, MAX_FEN_HALF_MOVE_CLOCK);
+  moveCounter = std::clamp(toInt(rest), 0, MAX_FEN_MOVE_NUMBER);
+
+  key = generateKey();
+  keyHistory[moveCounter] = key;
+}
+
+// Keeps the last REBASED_HISTORY_LENGTH plies so long games never run the
+// history into the search's reserve; repetitions within them still count.
+void Board::rebaseKeyHistory() {
+  const int32_t first = moveCounter - REBASED_HISTORY_LENGTH;
+  std::copy(keyHistory + first, keyHistory + moveCounter + 1, keyHistory);
+  std::fill(keyHistory + REBASED_HISTORY_LENGTH + 1, keyHistory + KEY_HISTORY_SIZE, uint64_t{0});
+  moveCounter = REBASED_HISTORY_LENGTH;
+}
+
+// Each token is made only if it names a legal move here; others are skipped.
+// A promotion without a valid letter is made with no promotion piece.
+void Board::playMoves(const std::string& moves) {
+  std::string text = moves + " ";
+  collapseSpaces(text);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t blank = text.find(' ', start);
+    if (blank == std::string::npos) blank = text.size();
+    const std::string token = text.substr(start, blank - start);
+    start = blank + 1;
+    if (token.size() < 4 || !isSquareText(token[0], token[1]) || !isSquareText(token[2], token[3]))
+      continue;
+    MoveIterator::Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]),
+                               EMPTY, 0, 0};
+    if (token.size() > 4) {
+      switch (token[4]) {
+        case 'q': move.promotionPiece = colorPieces[sideToMove][QUEEN]; break;
+        case 'r': move.promotionPiece = colorPieces[sideToMove][ROOK]; break;
+        case 'n': move.promotionPiece = colorPieces[sideToMove][KNIGHT]; break;
+        case 'b': move.promotionPiece = colorPieces[sideToMove][BISHOP]; break;
+        default: break;
+      }
+    }
+    MoveIterator::MoveList list;
+    list.size = 0;
+    generateAllMoves(sideToMove, list);
+    bool legal = false;
+    for (uint64_t i = 0; i < list.size && !legal; ++i) {
+      const MoveIterator::Move& m = list.moves[i];
+      if (m.from != move.from || m.to != move.to) continue;
+      if (m.promotionPiece != move.promotionPiece &&
+          !(move.promotionPiece == EMPTY && m.promotionPiece != EMPTY))
+        continue;
+      MoveBackup backup;
+      doMove(m, backup);
+      legal = !isLastMoveIllegal();
+      undoMove(backup);
+    }
+    if (!legal) continue;
+    if (moveCounter + 1 > MAX_GAME_MOVE_COUNTER) rebaseKeyHistory();
+    MoveBackup backup;
+    doMove(move, backup);
+  }
+}
+
+void Board::applyMoves(const std::string& moves) {
+  setInitialPosition();
+  playMoves(moves);
+}
+
+// The text diagram, rank 8 at the top.
+void Board::printBoard() const {
+  const std::string frame(34, '_');
+  writeLine(frame);
+  for (int32_t rank = 7; rank >= 0; --rank) {
+    std::string line = std::to_string(rank + 1) + "|";
+    for (int32_t file = 0; file < 8; ++file) {
+      const Square s = rank * 8 + file;
+      const PieceTypeByColor p = squares[s];
+      line += ' ';
+      line += (pieceBitboard[p] & squareBit[s]) ? PIECE_CHARS[p] : ' ';
+      line += " |";
+    }
+    writeLine(line);
+    writeLine(frame);
+  }
+  writeLine("    a   b   c   d   e   f   g   h ");
+}
+
+// The key from scratch: pieces, castling (always), en-passant file, side.
+uint64_t Board::generateKey() const {
+  uint64_t k = 0;
+  for (Square s = 0; s < 64; ++s)
+    if (squares[s] != EMPTY) k ^= zobristPiece[squares[s]][s];
+  k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+  if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
+  if (sideToMove == BLACK) k ^= zobristSide;
+  return k;
+}
+
+// Processor time; read as 64-bit nanoseconds so 32-bit builds never wrap.
+int64_t getTickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + static_cast<int64_t>(ts.tv_nsec) / 1000000;
+}

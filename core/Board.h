@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Attacks.h"
+#include "core/MoveIterator.h"
+#include "core/Types.h"
+#include "core/Zobrist.h"
+
+inline constexpr int32_t KEY_HISTORY_SIZE = 1024;
+// Plies of key history kept free for a search beyond the game line; playMoves
+// rebases the history so that moveCounter never exceeds the rest.
+inline constexpr int32_t MAX_SEARCH_PLY_RESERVE = 256;
+inline constexpr int32_t MAX_GAME_MOVE_COUNTER = KEY_HISTORY_SIZE - MAX_SEARCH_PLY_RESERVE;
+// History entries kept when playMoves rebases a long game line.
+inline constexpr int32_t REBASED_HISTORY_LENGTH = 200;
+// Bounds applied to the counters read from a FEN.
+inline constexpr int32_t MAX_FEN_MOVE_NUMBER = 512;
+inline constexpr int32_t MAX_FEN_HALF_MOVE_CLOCK = 1000;
+
+inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// Everything undoMove needs that the move record itself does not carry.
+struct MoveBackup {
+  bool whiteKingSideCastle;
+  bool whiteQueenSideCastle;
+  bool blackKingSideCastle;
+  bool blackQueenSideCastle;
+  bool hasCapture;
+  bool hasPromotion;
+  uint64_t key;
+  int32_t capturedPiece;
+  int32_t capturedSquare;
+  int32_t whiteCastleRights;
+  int32_t blackCastleRights;
+  int32_t enPassant;
+  int32_t movingPiece;
+  int32_t from;
+  int32_t to;
+  int32_t fiftyMoveCounter;
+};
+
+// The one position type: redundant bitboards, a square array and the key
+// history of the game line. Field order is part of the design.
+class Board {
+ public:
+  Board();
+  Board(const Board& other) = default;
+  Board& operator=(const Board& other) = default;
+  virtual ~Board() = default;
+
+  // --- setting up (Board.cpp) ---
+  void setInitialPosition();
+  void loadFromFen(const std::string& fen);
+  void playMoves(const std::string& moves);
+  void applyMoves(const std::string& moves);
+  void printBoard() const;
+  uint64_t getKey() const { return key; }
+  uint64_t generateKey() const;
+
+  // --- making moves (MakeMove.h) ---
+  void doMove(const MoveIterator::Move& move, MoveBackup& backup);
+  void undoMove(const MoveBackup& backup);
+  void doNullMove(MoveBackup& backup);
+  void undoNullMove(const MoveBackup& backup);
+  // Threefold by the key history (entry 0 never compared).
+  bool isRepetition() const;
+  bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
+  bool isDraw() const { return isRepetition() || isFiftyMoveDraw(); }
+
+  // --- attack tests (MoveGen.h) ---
+  Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
+  bool isSquareAttacked(PieceColor c, Square s) const;
+  bool isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const;
+  bool isPieceAttacked(PieceColor c, PieceType kind) const;
+  bool isInCheck(PieceColor c) const { return isPieceAttacked(c, KING); }
+  bool isLastMoveIllegal() const { return isInCheck(sideToMove ^ 1); }
+  bool canCastle(PieceColor c, int32_t side) const;
+  bool pieceCanReach(Square from, Square to) const;
+  bool isMovePseudoLegal(const MoveIterator::Move& move) const;
+
+  // --- generators (MoveGen.h); each appends to the list ---
+  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, *it.list); }
+  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, *it.list); }
+  void generateCaptures(PieceColor c, MoveIterator& it) const { generateCaptures(c, *it.list); }
+  void generatePawnMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePawnMoves(c, *it.list, targets);
+  }
+  void generateKnightMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePieceMoves(c, KNIGHT, *it.list, targets);
+  }
+  void generateBishopMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePieceMoves(c, BISHOP, *it.list, targets);
+  }
+  void generateRookMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePieceMoves(c, ROOK, *it.list, targets);
+  }
+  void generateQueenMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePieceMoves(c, QUEEN, *it.list, targets);
+  }
+  void generateKingMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
+    generatePieceMoves(c, KING, *it.list, targets);
+  }
+  void generateCastleMoves(PieceColor c, MoveIterator& it) const { generateCastleMoves(c, *it.list); }
+
+  // The same generators on a bare list (perft and other loops that need no iterator).
+  void generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const;
+  void generateEvasions(PieceColor c, MoveIterator::MoveList& list) const;
+  void generateCaptures(PieceColor c, MoveIterator::MoveList& list) const;
+  void generatePawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
+  void generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
+                          Bitboard targets) const;
+  void generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const;
+
+  // Number of legal moves of the side to move (perft's last level).
+  uint64_t countLegalMoves();
+
+  // --- diagnostics (SelfTest.cpp) ---
+  void selfTest();
+
+  uint64_t key;
+  Bitboard pieceBitboard[13];
+  int32_t castleRights[2];
+  bool hasCastled[2];
+  int32_t enPassant;
+  int32_t sideToMove;
+  int32_t squares[64];
+  Bitboard colorBitboard[3];
+  uint64_t keyHistory[KEY_HISTORY_SIZE];
+  int32_t moveCounter;
+  int32_t fiftyMoveCounter;
+
+ private:
+  void placePiece(PieceTypeByColor p, Square s);
+  void removePiece(PieceTypeByColor p, Square s);
+  void placePieceKeyed(PieceTypeByColor p, Square s);
+  void removePieceKeyed(PieceTypeByColor p, Square s);
+  Square epTarget(PieceColor c) const;
+  void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
+  void addPawnCaptures(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
+  void rebaseKeyHistory();
+  Bitboard pinnedPieces(PieceColor c, Square king) const;
+};
+
+// Processor time of the whole process in milliseconds.
+int64_t getTickCount();
+
+#include "core/MakeMove.h"
+#include "core/MoveGen.h"

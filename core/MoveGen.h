@@ -1,0 +1,198 @@
+#pragma once
+// Inline part of Board: attack tests and move generators. Included by Board.h only.
+
+// Any piece of c's opponent attacking s, for a given occupancy.
+inline bool Board::isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const {
+  const PieceColor o = c ^ 1;
+  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
+  if (bishopAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][BISHOP]] | queens)) return true;
+  if (rookAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) return true;
+  if (knightAttacks[s] & pieceBitboard[colorPieces[o][KNIGHT]]) return true;
+  // A pawn of o attacks s from the squares a pawn of c on s would capture on.
+  if (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[colorPieces[o][PAWN]]) return true;
+  return (kingAttacks[s] & pieceBitboard[colorPieces[o][KING]]) != 0;
+}
+
+inline bool Board::isSquareAttacked(PieceColor c, Square s) const {
+  return isSquareAttackedWith(c, s, occupied());
+}
+
+// Only the lowest piece of the kind is tested; none means not attacked.
+inline bool Board::isPieceAttacked(PieceColor c, PieceType kind) const {
+  const Square s = bitScanForward(pieceBitboard[colorPieces[c][kind]]);
+  return s != SQUARE_NONE && isSquareAttacked(c, s);
+}
+
+// Castling conditions: rights, empty path, king and the squares it passes not attacked.
+inline bool Board::canCastle(PieceColor c, int32_t side) const {
+  if (hasCastled[c]) return false;
+  if (castleRights[c] != 3 && castleRights[c] != side) return false;
+  if ((side != 1 && side != 2) || (castlePath[c][side] & occupied()) != 0) return false;
+  const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  if (king == SQUARE_NONE || isSquareAttacked(c, king)) return false;
+  const Square base = c == WHITE ? A1 : A8;
+  if (side == 1) return !isSquareAttacked(c, base + 5) && !isSquareAttacked(c, base + 6);
+  return !isSquareAttacked(c, base + 3) && !isSquareAttacked(c, base + 2);
+}
+
+// Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
+inline Square Board::epTarget(PieceColor c) const {
+  if (enPassant == SQUARE_NONE || squares[enPassant] != colorPieces[c ^ 1][PAWN])
+    return SQUARE_NONE;
+  return c == WHITE ? enPassant + 8 : enPassant - 8;
+}
+
+// Pawn captures of c onto targets (which already hold the en-passant square).
+inline void Board::addPawnCaptures(PieceColor c, MoveIterator::MoveList& list,
+                                   Bitboard targets) const {
+  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const PieceTypeByColor* own = colorPieces[c];
+  for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
+    const Square from = bitScanForward(pawns);
+    Bitboard dest = pawnMoves[c][from] & ~fileNoSq[from] & targets;
+    if (squareRank[from] == promoRank) {
+      for (; dest != 0; dest &= dest - 1) {
+        const Square to = bitScanForward(dest);
+        appendMove(list, from, to, own[QUEEN], TYPE_PROMO_CAPTURE);
+        appendMove(list, from, to, own[ROOK], TYPE_PROMO_CAPTURE);
+        appendMove(list, from, to, own[BISHOP], TYPE_PROMO_CAPTURE);
+        appendMove(list, from, to, own[KNIGHT], TYPE_PROMO_CAPTURE);
+      }
+    } else {
+      for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+    }
+  }
+}
+
+// Pawn advances of c onto empty squares in targets; a double step needs the
+// square in between empty too.
+inline void Board::addPawnMoves(PieceColor c, MoveIterator::MoveList& list,
+                                Bitboard targets) const {
+  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const PieceTypeByColor* own = colorPieces[c];
+  const Bitboard empty = ~occupied();
+  for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
+    const Square from = bitScanForward(pawns);
+    const Bitboard single = c == WHITE ? squareBit[from] << 8 : squareBit[from] >> 8;
+    if ((single & empty) == 0) continue;
+    Bitboard dest = pawnMoves[c][from] & fileNoSq[from] & empty & targets;
+    if (squareRank[from] == promoRank) {
+      for (; dest != 0; dest &= dest - 1) {
+        const Square to = bitScanForward(dest);
+        appendMove(list, from, to, own[QUEEN], TYPE_PROMO);
+        appendMove(list, from, to, own[ROOK], TYPE_PROMO);
+        appendMove(list, from, to, own[BISHOP], TYPE_PROMO);
+        appendMove(list, from, to, own[KNIGHT], TYPE_PROMO);
+      }
+    } else {
+      for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_QUIET);
+    }
+  }
+}
+
+inline void Board::generatePawnMoves(PieceColor c, MoveIterator::MoveList& list,
+                                     Bitboard targets) const {
+  addPawnMoves(c, list, targets);
+}
+
+// Moves of every piece of one kind (knight..king) to targets minus own pieces.
+inline void Board::generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
+                                      Bitboard targets) const {
+  const Bitboard occ = occupied();
+  const Bitboard allowed = targets & ~colorBitboard[c];
+  for (Bitboard pieces = pieceBitboard[colorPieces[c][kind]]; pieces != 0; pieces &= pieces - 1) {
+    const Square from = bitScanForward(pieces);
+    Bitboard dest;
+    switch (kind) {
+      case KNIGHT: dest = knightAttacks[from]; break;
+      case BISHOP: dest = bishopAttacks(from, occ); break;
+      case ROOK: dest = rookAttacks(from, occ); break;
+      case QUEEN: dest = queenAttacks(from, occ); break;
+      case KING: dest = kingAttacks[from]; break;
+      default: dest = 0; break;
+    }
+    for (dest &= allowed; dest != 0; dest &= dest - 1)
+      appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+  }
+}
+
+// Castling records, king side first; canCastle tests every condition.
+inline void Board::generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const {
+  if (castleRights[c] == 0 || hasCastled[c]) return;
+  const Square kingFrom = c == WHITE ? E1 : E8;
+  if (canCastle(c, 1)) appendMove(list, kingFrom, c == WHITE ? G1 : G8, EMPTY, TYPE_CASTLE);
+  if (canCastle(c, 2)) appendMove(list, kingFrom, c == WHITE ? C1 : C8, EMPTY, TYPE_CASTLE);
+}
+
+// All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
+inline void Board::generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const {
+  const Bitboard enemies = colorBitboard[c ^ 1];
+  const Square ep = epTarget(c);
+  addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
+  addPawnMoves(c, list, ~Bitboard{0});
+  generatePieceMoves(c, KNIGHT, list, ~Bitboard{0});
+  generatePieceMoves(c, BISHOP, list, ~Bitboard{0});
+  generatePieceMoves(c, ROOK, list, ~Bitboard{0});
+  generatePieceMoves(c, QUEEN, list, ~Bitboard{0});
+  generatePieceMoves(c, KING, list, ~Bitboard{0});
+  generateCastleMoves(c, list);
+}
+
+// Pawn captures (en passant included) and piece captures; no advances, no castling.
+inline void Board::generateCaptures(PieceColor c, MoveIterator::MoveList& list) const {
+  const Bitboard enemies = colorBitboard[c ^ 1];
+  const Square ep = epTarget(c);
+  addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
+  generatePieceMoves(c, KNIGHT, list, enemies);
+  generatePieceMoves(c, BISHOP, list, enemies);
+  generatePieceMoves(c, ROOK, list, enemies);
+  generatePieceMoves(c, QUEEN, list, enemies);
+  generatePieceMoves(c, KING, list, enemies);
+}
+
+// Moves that may answer a check: captures of and blocks on the checking lines,
+// and every king step. Legality is settled after the move as usual.
+inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) const {
+  const PieceColor o = c ^ 1;
+  const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  if (k == SQUARE_NONE) return;
+  const Bitboard occ = occupied();
+  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
+  const Bitboard diagonalSliders = pieceBitboard[colorPieces[o][BISHOP]] | queens;
+  const Bitboard straightSliders = pieceBitboard[colorPieces[o][ROOK]] | queens;
+  Bitboard checkSet = (pawnMoves[c][k] & ~fileNoSq[k] & pieceBitboard[colorPieces[o][PAWN]]) |
+                      (knightAttacks[k] & pieceBitboard[colorPieces[o][KNIGHT]]);
+  const Bitboard bishopRays = bishopAttacks(k, occ);
+  const Bitboard rookRays = rookAttacks(k, occ);
+  const Bitboard lines[4] = {bishopRays & diagNoSq[k], bishopRays & antiDiagNoSq[k],
+                             rookRays & fileNoSq[k], rookRays & rankNoSq[k]};
+  for (int i = 0; i < 4; ++i)
+    if (lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= lines[i];
+
+  const Bitboard enemies = colorBitboard[o];
+  const Square ep = epTarget(c);
+  addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
+  addPawnMoves(c, list, checkSet);
+  generatePieceMoves(c, KNIGHT, list, checkSet);
+  generatePieceMoves(c, BISHOP, list, checkSet);
+  generatePieceMoves(c, ROOK, list, checkSet);
+  generatePieceMoves(c, QUEEN, list, checkSet);
+  const Bitboard kingDest = kingAttacks[k] & ~colorBitboard[c];
+  for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
+    appendMove(list, k, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+}
+
+// Own pieces that stand alone between c's king and an enemy slider.
+inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
+  const PieceColor o = c ^ 1;
+  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
+  Bitboard snipers = (rookAttacks(king, 0) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
+                     (bishopAttacks(king, 0) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
+  const Bitboard occ = occupied();
+  Bitboard pinned = 0;
+  for (; snipers != 0; snipers &= snipers - 1) {
+    const Bitboard between = betweenSquares[king][bitScanForward(snipers)] & occ;
+    if (between != 0 && (between & (between - 1)) == 0) pinned |= between & colorBitboard[c];
+  }
+  return pinned;
+}

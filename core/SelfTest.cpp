@@ -1,0 +1,37 @@
+#include <string>
+
+#include "core/Board.h"
+#include "uci/Output.h"
+
+// Make/unmake benchmark with a check of the incremental key against one
+// composed from scratch.
+void Board::selfTest() {
+  printBoard();
+  const int64_t start = getTickCount();
+  const PieceColor side = sideToMove;
+  MoveIterator::MoveList list;
+  MoveBackup backup;
+  uint64_t made = 0;
+  for (int round = 0; round < 1000000; ++round) {
+    MoveIterator::resetList(list);
+    MoveIterator it(&list);
+    generateAllMoves(side, it);
+    while (it.list->current < it.list->size) {
+      const MoveIterator::Move& move = it.list->moves[it.list->current];
+      ++it.list->current;
+      ++made;
+      doMove(move, backup);
+      undoMove(backup);
+    }
+  }
+  const int64_t elapsed = getTickCount() - start;
+  writeLine("sideToMove:  " + std::to_string(sideToMove));
+  writeLine("Key inc:     " + std::to_string(key));
+  writeLine("Key gen:     " + std::to_string(generateKey()));
+  writeLine("Time:        " + std::to_string(elapsed));
+  writeLine("Perft:       " + std::to_string(made));
+  writeLine("MoveCounter: " + std::to_string(moveCounter));
+  // Under one second of processor time the divisor is taken as one second.
+  const int64_t seconds = (getTickCount() - start) / 1000;
+  writeLine("NPS:         " + std::to_string(made / static_cast<uint64_t>(seconds > 0 ? seconds : 1)));
+}
