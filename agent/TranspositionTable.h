@@ -94,9 +94,10 @@ class TranspositionTable {
   }
 
   // Expected permille of slots in use after `writes` random stores.
-  int32_t hashFull() const {
-    long double p = std::pow(1.0L - 1.0L / static_cast<long double>(entryCount),
-                             static_cast<long double>(writes));
+  int32_t hashFull() const { return hashFullOf(entryCount, writes); }
+  static int32_t hashFullOf(uint64_t slots, uint64_t stores) {
+    long double p = std::pow(1.0L - 1.0L / static_cast<long double>(slots),
+                             static_cast<long double>(stores));
     return static_cast<int32_t>(1000.0L * (1.0L - p));
   }
 

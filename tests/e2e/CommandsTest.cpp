@@ -1,0 +1,116 @@
+// Position, perft, setoption and the self-test through the real executable.
+#include <gtest/gtest.h>
+
+#include "e2e/EngineProcess.h"
+
+namespace {
+// Starts an engine and swallows its banner.
+struct Engine : EngineProcess {
+  Engine() { EXPECT_TRUE(readLine().has_value()); }
+  // The count reported by "perft <depth>" after the given position commands.
+  std::string perft(const std::vector<std::string>& setup, int depth) {
+    for (const auto& line : setup) send(line);
+    send("perft " + std::to_string(depth));
+    auto lines = readUntil("info Finished perft: ", 60000);
+    if (lines.empty() || lines.back().rfind("info Finished perft: ", 0) != 0) return "<no answer>";
+    return lines.back().substr(21);
+  }
+};
+}  // namespace
+
+TEST(Commands, PositionForms) {
+  const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
+      {{"position startpos moves e2e4 e7e5"}, 1, "29"},
+      {{"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2"}, 1, "3"},
+      {{"position fen 8/8/8/8/8/8/8/K6k w - - 0 1"}, 1, "3"},
+      {{"position startpos moves e2e4", "position"}, 1, "20"},
+      {{"position startpos moves e2e4", "position foo"}, 1, "20"},
+      {{"position startpos moves e2e4", "position startpos"}, 1, "20"},
+      {{"position startpos moves "}, 2, "400"},
+      {{"position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}, 1, "20"},
+      {{"position startpos moves e2e4", "ucinewgame"}, 3, "8902"},
+      {{"position   startpos   moves  e2e4   e7e5"}, 1, "29"},
+      {{"position startpos moves e2e4 e7e5", "position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2 h1g1"}, 1, "5"},
+  };
+  for (const auto& [setup, depth, count] : cases) {
+    Engine engine;
+    EXPECT_EQ(engine.perft(setup, depth), count) << setup.back();
+  }
+}
+
+TEST(Commands, PerftOutputLines) {
+  Engine engine;
+  engine.send("perft 3");
+  auto lines = engine.readUntil("info Finished perft: ");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "info Executing perft...");
+  EXPECT_EQ(lines[1], "Node count: 8902");
+  EXPECT_EQ(lines[2].rfind("Time: ", 0), 0u);
+  EXPECT_EQ(lines[3], "info Finished perft: 8902");
+
+  const std::pair<std::string, std::vector<std::string>> bare[] = {
+      {"perft", {"info Executing perft...", "info Finished perft: 1"}},
+      {"perft 0", {"info Executing perft...", "info Finished perft: 1"}},
+      {"perft -3", {"info Executing perft...", "info Finished perft: 1"}},
+      {"perft abc", {"info Executing perft...", "info Finished perft: 1"}},
+  };
+  for (const auto& [command, expected] : bare) {
+    engine.send(command);
+    EXPECT_EQ(engine.readUntil("info Finished perft: "), expected) << command;
+  }
+}
+
+TEST(Commands, HashValuesKeepTheEngineAlive) {
+  Engine engine;
+  for (const std::string value : {"64", "abc", "", "-5", "4096", "999999999999", "0", "1"}) {
+    engine.send("setoption name Hash value " + value);
+    engine.send("isready");
+    EXPECT_EQ(engine.readLine(60000), "readyok") << "Hash value [" << value << "]";
+  }
+  for (const std::string line : {"setoption name Hash", "setoption name Clear Hash",
+                                 "setoption name hash value 8", "setoption name Threads value 3",
+                                 "setoption", "setoption name", "setoption value 5"}) {
+    engine.send(line);
+    engine.send("isready");
+    EXPECT_EQ(engine.readLine(60000), "readyok") << line;
+  }
+  EXPECT_EQ(engine.perft({"position startpos"}, 2), "400");
+}
+
+TEST(Commands, SelfTestReportsMatchingKeys) {
+  Engine engine;
+  engine.send("test");
+  engine.send("isready");
+  auto lines = engine.readUntil("readyok", 120000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "teste -----------------------------");
+  std::vector<std::string> inc, gen, perft, side;
+  size_t diagrams = 0;
+  for (const auto& line : lines) {
+    if (line.rfind("Key inc:     ", 0) == 0) inc.push_back(line.substr(13));
+    if (line.rfind("Key gen:     ", 0) == 0) gen.push_back(line.substr(13));
+    if (line.rfind("Perft:       ", 0) == 0) perft.push_back(line);
+    if (line.rfind("sideToMove:  ", 0) == 0) side.push_back(line);
+    if (line == "    a   b   c   d   e   f   g   h ") ++diagrams;
+  }
+  EXPECT_EQ(diagrams, 4u);
+  ASSERT_EQ(inc.size(), 4u);
+  EXPECT_EQ(inc, gen);
+  ASSERT_EQ(perft.size(), 4u);
+  EXPECT_EQ(perft[1], "Perft:       20000000");  // the untouched start position
+  EXPECT_EQ(side[1], "sideToMove:  0");
+  EXPECT_EQ(side[3], "sideToMove:  1");
+  // Each board: 18 diagram lines, then the seven result lines in this order.
+  const char* labels[] = {"sideToMove:  ", "Key inc:     ", "Key gen:     ", "Time:        ",
+                          "Perft:       ", "MoveCounter: ", "NPS:         "};
+  size_t at = 1;
+  for (int board = 0; board < 4; ++board) {
+    ASSERT_LT(at + 25, lines.size() + 1);
+    EXPECT_EQ(lines[at], std::string(34, '_'));
+    at += 18;
+    for (const char* label : labels) {
+      EXPECT_EQ(lines[at].rfind(label, 0), 0u) << "board " << board << ": " << lines[at];
+      ++at;
+    }
+  }
+}
