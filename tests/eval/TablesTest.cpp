@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EvalTestUtil.h"
+#include "eval/Evaluator.h"
+
+namespace {
+
+struct TableCase {
+  int piece;
+  int square;
+  int opening;
+  int endgame;
+};
+
+// Spot values read straight from the printed rows, both colours.
+TEST(PieceSquareTables, SpotValues) {
+  const TableCase cases[] = {
+      {WHITE_PAWN, E2, -20, -2},
+      {WHITE_PAWN, E4, 20, 10},
+      {WHITE_PAWN, A7, 50, 50},
+      {WHITE_PAWN, H3, 5, 1},
+      {BLACK_PAWN, E7, -20, -2},
+      {BLACK_PAWN, E5, 20, 10},
+      {BLACK_PAWN, A2, 50, 50},
+      {WHITE_KNIGHT, A1, -50, -50},
+      {WHITE_KNIGHT, D5, 20, 20},
+      {BLACK_KNIGHT, B6, 5, 5},
+      {WHITE_BISHOP, B3, 10, 10},
+      {BLACK_BISHOP, B6, 10, 10},
+      {WHITE_QUEEN, A4, 0, 0},
+      {WHITE_QUEEN, H4, -5, -5},
+      {BLACK_QUEEN, A5, 0, 0},
+      {BLACK_QUEEN, H5, -5, -5},
+      {WHITE_QUEEN, G3, 0, 0},
+      {BLACK_QUEEN, G6, 0, 0},
+      {WHITE_KING, G1, 30, 10},
+      {WHITE_KING, E4, -40, 60},
+      {BLACK_KING, G8, 30, 10},
+      {BLACK_KING, D5, -40, 60},
+      // Rook rows: not mirrors of each other.
+      {WHITE_ROOK, D8, 5, 5},
+      {WHITE_ROOK, E8, 5, 5},
+      {WHITE_ROOK, D1, 0, 0},
+      {WHITE_ROOK, E1, 0, 0},
+      {WHITE_ROOK, B7, 10, 10},
+      {WHITE_ROOK, A2, -5, -5},
+      {BLACK_ROOK, D8, 5, 5},
+      {BLACK_ROOK, E8, 5, 5},
+      {BLACK_ROOK, D1, 0, 0},
+      {BLACK_ROOK, E1, 0, 0},
+      {BLACK_ROOK, B2, 10, 10},
+      {BLACK_ROOK, A7, -5, -5},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(std::string(1, PIECE_CHARS[c.piece]) + squareName[c.square]);
+    EXPECT_EQ(PST_OPENING[c.piece][c.square], c.opening);
+    EXPECT_EQ(PST_ENDGAME[c.piece][c.square], c.endgame);
+  }
+}
+
+// Black rows mirror the white ones except the rook; the empty row is zero;
+// only pawn and king differ between the two tables.
+TEST(PieceSquareTables, Structure) {
+  for (int sq = 0; sq < 64; ++sq) {
+    EXPECT_EQ(PST_OPENING[EMPTY][sq], 0);
+    EXPECT_EQ(PST_ENDGAME[EMPTY][sq], 0);
+    for (int kind = PAWN; kind <= KING; ++kind) {
+      const int white = colorPieces[WHITE][kind];
+      const int black = colorPieces[BLACK][kind];
+      if (kind != ROOK) {
+        EXPECT_EQ(PST_OPENING[black][sq], PST_OPENING[white][sq ^ 56]);
+        EXPECT_EQ(PST_ENDGAME[black][sq], PST_ENDGAME[white][sq ^ 56]);
+      }
+      if (kind != PAWN && kind != KING) {
+        EXPECT_EQ(PST_OPENING[white][sq], PST_ENDGAME[white][sq]);
+        EXPECT_EQ(PST_OPENING[black][sq], PST_ENDGAME[black][sq]);
+      }
+    }
+  }
+  // The rook rows break the mirror exactly on d1, e1, d8 and e8.
+  for (int sq = 0; sq < 64; ++sq) {
+    const bool centreBackRank = sq == D1 || sq == E1 || sq == D8 || sq == E8;
+    EXPECT_EQ(PST_OPENING[BLACK_ROOK][sq] != PST_OPENING[WHITE_ROOK][sq ^ 56], centreBackRank)
+        << squareName[sq];
+  }
+}
+
+struct BlendCase {
+  int piece;
+  int square;
+  int moveCounter;
+  int expected;
+};
+
+// The blend truncates each half on its own; past move 40 it is the end-game value.
+TEST(PieceSquareValue, BlendsByPhase) {
+  const BlendCase cases[] = {
+      {WHITE_KNIGHT, A1, 0, -50},  {WHITE_KNIGHT, A1, 1, -49}, {WHITE_KNIGHT, A1, 40, -50},
+      {WHITE_KNIGHT, A1, 41, -50}, {WHITE_PAWN, E2, 0, -20},   {WHITE_PAWN, E2, 1, -19},
+      {WHITE_PAWN, E2, 20, -11},   {WHITE_PAWN, E2, 40, -2},   {WHITE_PAWN, E2, 500, -2},
+      {WHITE_KING, G1, 0, 30},     {WHITE_KING, G1, 20, 20},   {WHITE_KING, G1, 39, 9},
+      {WHITE_KING, G1, 41, 10},    {BLACK_KING, E5, 0, -40},   {BLACK_KING, E5, 20, 10},
+      {BLACK_KING, E5, 40, 60},    {BLACK_PAWN, D7, 1, -19},   {EMPTY, E4, 10, 0},
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(std::string(1, PIECE_CHARS[c.piece]) + squareName[c.square] +
+                 " n=" + std::to_string(c.moveCounter));
+    EXPECT_EQ(Evaluator::pieceSquareValue(c.piece, c.square, c.moveCounter), c.expected);
+  }
+}
+
+struct PhaseCase {
+  const char* fen;
+  int whitePlacement;
+};
+
+// The FEN full-move number is the phase from the very first evaluation.
+TEST(PieceSquareScore, PhaseFromFenMoveNumber) {
+  const PhaseCase cases[] = {
+      {"7k/8/8/8/8/8/8/6K1 w - - 0 0", 30},  // no counters moved: opening value
+      {"7k/8/8/8/8/8/8/6K1 w - -", 30},      // no counters at all gives 0 as well
+      {"7k/8/8/8/8/8/8/6K1 w - - 0 20", 20},   {"7k/8/8/8/8/8/8/6K1 w - - 0 40", 10},
+      {"7k/8/8/8/8/8/8/6K1 w - - 0 41", 10},  // pure end-game values
+      {"7k/8/8/8/4P3/8/8/6K1 w - - 0 41", 20}, {"7k/8/8/8/4P3/8/8/6K1 w - - 0 0", 50},
+  };
+  const Evaluator eval;
+  for (const PhaseCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    EXPECT_EQ(eval.pieceSquareScore(boardFromFen(c.fen), WHITE), c.whitePlacement);
+  }
+}
+
+struct BishopCase {
+  const char* fen;
+  int white;
+  int black;
+};
+
+// A pair needs a bishop on each square colour; the count alone does not matter.
+TEST(BishopPairScore, NeedsBothSquareColours) {
+  const BishopCase cases[] = {
+      {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", 15, -15},   // c1 dark, f1 light
+      {"4k3/8/8/8/8/8/8/1B1BK3 w - - 0 1", -15, -15},  // b1 and d1, both light
+      {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", -15, -15},   // one bishop
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", -15, -15},     // none
+      {"2b1kb2/8/8/8/8/8/8/B1B1K3 w - - 0 1", -15, 15},
+      {"4k3/8/8/8/8/8/8/BB2K3 w - - 0 1", 15, -15},   // a1 dark, b1 light
+      {"4k3/8/8/8/8/8/8/B1BBK3 w - - 0 1", 15, -15},  // three, both colours
+  };
+  const Evaluator eval;
+  for (const BishopCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const Board board = boardFromFen(c.fen);
+    EXPECT_EQ(eval.bishopPairScore(board, WHITE), c.white);
+    EXPECT_EQ(eval.bishopPairScore(board, BLACK), c.black);
+  }
+}
+
+// King and bishop against a bare king is not scaled toward a draw.
+TEST(Evaluate, KingAndBishopAgainstKingIsNotADraw) {
+  const Board board = boardFromFen("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
+  const Evaluator eval;
+  const int placement = eval.pieceSquareScore(board, WHITE) - eval.pieceSquareScore(board, BLACK);
+  const int activity = eval.activityScore(board, WHITE) - eval.activityScore(board, BLACK);
+  EXPECT_EQ(eval.evaluate(board), 325 + placement + activity);
+  // c1 bishop -10 blended at move 1 truncates to -9, kings e1/e8 cancel;
+  // bishop closeness 5 (distance 9) and 7 squares of reach (b2, a3, d2, e3,
+  // f4, g5, h6).
+  EXPECT_EQ(placement, -9);
+  EXPECT_EQ(activity, 15 + 28);
+  EXPECT_EQ(eval.evaluate(board), 359);
+}
+
+}  // namespace

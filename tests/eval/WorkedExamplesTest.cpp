@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EvalTestUtil.h"
+#include "eval/Evaluator.h"
+
+namespace {
+
+const std::string START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const std::string START_BLACK = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1";
+const std::string AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+const std::string CASTLED_LINE = "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1";
+
+// Differences of each term, side to move minus opponent, and the total.
+struct TermDifferences {
+  int material;
+  int pawns;
+  int castling;
+  int placement;
+  int bishopPair;
+  int activity;
+  int total;
+};
+
+TermDifferences differences(const Board& board) {
+  const Evaluator eval;
+  const int s = board.sideToMove;
+  const int o = s ^ 1;
+  return {eval.materialScore(board, s) - eval.materialScore(board, o),
+          eval.pawnStructureScore(board, s) - eval.pawnStructureScore(board, o),
+          eval.castlingBonus(board, s) - eval.castlingBonus(board, o),
+          eval.pieceSquareScore(board, s) - eval.pieceSquareScore(board, o),
+          eval.bishopPairScore(board, s) - eval.bishopPairScore(board, o),
+          eval.activityScore(board, s) - eval.activityScore(board, o),
+          eval.evaluate(board)};
+}
+
+struct ExampleCase {
+  const char* name;
+  Board board;
+  TermDifferences expected;
+};
+
+std::vector<ExampleCase> exampleCases() {
+  return {
+      {"start, white to move", boardFromFen(START), {0, 0, 0, 0, 0, 0, 0}},
+      {"start, black to move", boardFromFen(START_BLACK), {0, 0, 0, 0, 0, 0, 0}},
+      {"after e2e4", boardFromFen(AFTER_E4), {0, 3, 0, -38, 0, -19, -54}},
+      {"after white castles", boardFromMoves(CASTLED_LINE), {0, 0, -20, -20, 0, -8, -48}},
+  };
+}
+
+TEST(WorkedExamples, EachTermAndTotalMatch) {
+  for (const ExampleCase& c : exampleCases()) {
+    SCOPED_TRACE(c.name);
+    const TermDifferences got = differences(c.board);
+    EXPECT_EQ(got.material, c.expected.material);
+    EXPECT_EQ(got.pawns, c.expected.pawns);
+    EXPECT_EQ(got.castling, c.expected.castling);
+    EXPECT_EQ(got.placement, c.expected.placement);
+    EXPECT_EQ(got.bishopPair, c.expected.bishopPair);
+    EXPECT_EQ(got.activity, c.expected.activity);
+    EXPECT_EQ(got.total, c.expected.total);
+    // The parts add up to the whole, with nothing hidden elsewhere.
+    EXPECT_EQ(
+        got.material + got.pawns + got.castling + got.placement + got.bishopPair + got.activity,
+        got.total);
+  }
+}
+
+// Per-colour figures quoted for the example positions.
+TEST(WorkedExamples, PerColourFigures) {
+  const Evaluator eval;
+  const Board start = boardFromFen(START);
+  EXPECT_EQ(eval.activityScore(start, WHITE), 144);
+  EXPECT_EQ(eval.activityScore(start, BLACK), 144);
+  EXPECT_EQ(eval.bishopPairScore(start, WHITE), 15);
+  EXPECT_EQ(eval.materialScore(start, BLACK), 8 * 100 + 2 * 325 + 2 * 325 + 2 * 500 + 975 + 10000);
+
+  const Board e4 = boardFromFen(AFTER_E4);
+  EXPECT_EQ(e4.moveCounter, 1);
+  EXPECT_EQ(eval.activityScore(e4, WHITE), 163);
+  EXPECT_EQ(eval.activityScore(e4, BLACK), 144);
+  EXPECT_EQ(eval.pawnStructureScore(e4, WHITE), -3);
+  EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E2, 1), -19);
+  EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E4, 1), 19);
+
+  const Board castled = boardFromMoves(CASTLED_LINE);
+  EXPECT_EQ(castled.moveCounter, 8);
+  EXPECT_EQ(castled.sideToMove, BLACK);
+  EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
+  EXPECT_EQ(eval.castlingBonus(castled, BLACK), 0);
+  EXPECT_EQ(eval.pieceSquareScore(castled, WHITE), 33);
+  EXPECT_EQ(eval.pieceSquareScore(castled, BLACK), 13);
+  EXPECT_EQ(eval.activityScore(castled, WHITE), 187);
+  EXPECT_EQ(eval.activityScore(castled, BLACK), 179);
+  EXPECT_EQ(eval.pawnStructureScore(castled, WHITE), -3);
+  EXPECT_EQ(eval.pawnStructureScore(castled, BLACK), -3);
+  EXPECT_EQ(eval.bishopPairScore(castled, WHITE), 15);
+  EXPECT_EQ(eval.bishopPairScore(castled, BLACK), 15);
+}
+
+// quickEvaluate is material plus placement and nothing else.
+TEST(WorkedExamples, QuickEvaluateIsMaterialPlusPlacement) {
+  const Evaluator eval;
+  for (const ExampleCase& c : exampleCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(eval.quickEvaluate(c.board), c.expected.material + c.expected.placement);
+  }
+}
+
+}  // namespace
