@@ -1,18 +1,172 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "core/Board.h"
+#include "core/MoveIterator.h"
+#include "eval/Evaluator.h"
 
-// The searcher. For now it carries perft; the search proper follows.
+class SearchAgent;
+
+inline constexpr int32_t MATE_SCORE = 20000;
+inline constexpr int32_t MATE_THRESHOLD = 19700;
+inline constexpr int32_t MAX_PLY = 100;
+inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
+// Deepest iteration any "go depth" can ask for; the per-iteration tables hold
+// this many entries.
+inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
+// Scores the history table is allowed to reach: far beyond any ordinary
+// search, and small enough that entry * 100 + 100 stays inside int32.
+inline constexpr int32_t HISTORY_LIMIT = 1 << 24;
+// Nodes between two readings of the processor clock in a timed search; at
+// the engine's node rates this is a fraction of a millisecond.
+inline constexpr uint64_t CLOCK_POLL_NODES = 512;
+
+// A search never makes more plies (moves and null moves) than the board keeps
+// free in its key history.
+static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
+static_assert(static_cast<int64_t>(HISTORY_LIMIT) * 100 + 100 < INT32_MAX);
+
+// Move kinds written by the ordering on top of the generators' kinds.
+inline constexpr MoveType TYPE_WINNING_CAPTURE = 2;
+inline constexpr MoveType TYPE_EVEN_CAPTURE = 5;
+inline constexpr MoveType TYPE_LOSING_CAPTURE = 9;
+
+// Stages of the staged move picker.
+inline constexpr int32_t STAGE_START = 0;
+inline constexpr int32_t STAGE_EVASIONS_GEN = 1;
+inline constexpr int32_t STAGE_EVASIONS = 2;
+inline constexpr int32_t STAGE_CAPTURES_GEN = 4;
+inline constexpr int32_t STAGE_CAPTURES = 5;
+inline constexpr int32_t STAGE_KILLER0 = 6;
+inline constexpr int32_t STAGE_KILLER1 = 7;
+inline constexpr int32_t STAGE_QUIETS_GEN = 8;
+inline constexpr int32_t STAGE_QUIETS = 9;
+inline constexpr int32_t STAGE_END = 10;
+
+// The line of best play below a node. Only the first `length` records are
+// meaningful; a node's child line is not cleared beyond `length`.
+struct PrincipalVariation {
+  int32_t length;
+  MoveIterator::Move moves[MAX_PLY + 1];
+};
+
+// Resets a line to empty with every record EMPTY_MOVE (the root lines).
+void clearLine(PrincipalVariation& line);
+
+struct ExtensionReduction {
+  int32_t extension;
+  int32_t reduction;
+  bool reduced;
+};
+
+// Material gain of a capture for the moving side by the swap-list exchange.
+int32_t staticExchange(const Board& board, const MoveIterator::Move& move);
+// Highest score from `current` on, swapped to `current`, which advances.
+MoveIterator::Move pickBest(MoveIterator::MoveList& list);
+// Stable bubble sorts of the root list: by ordering score, and by node counts
+// that travel with their moves.
+void sortByScore(MoveIterator::MoveList& list);
+void sortByNodeCount(MoveIterator::MoveList& list, uint64_t* counts);
+// Whether the moving piece, standing on its destination, attacks the enemy king.
+bool givesDirectCheck(const Board& board, const MoveIterator::Move& move);
+// Milliseconds a timed search may use under the given clock (TimeControl.cpp).
+int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
+                      int64_t moveTime);
+
+// The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:
-  SimplePVSearch() = default;
+  // Without an agent the object can count perft but cannot search.
+  SimplePVSearch() : SimplePVSearch(nullptr) {}
+  explicit SimplePVSearch(SearchAgent* owner);
+  SimplePVSearch(const SimplePVSearch&) = delete;
+  SimplePVSearch& operator=(const SimplePVSearch&) = delete;
   virtual ~SimplePVSearch() = default;
 
-  virtual void search(Board&) {}
-  // Leaf count of the legal move tree; ply is 1 for the outermost call.
+  virtual void search();
   virtual uint64_t perft(Board& board, int depth, int ply);
-  virtual int32_t getScore() { return 0; }
+  virtual int32_t getScore() { return finalScore; }
 
-  bool uciOutput = false;
+  int32_t iterativeDeepening(Board& board);
+  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                     PrincipalVariation& line);
+  int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                   PrincipalVariation& line);
+  int32_t zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                   PrincipalVariation& line, bool allowNull);
+  int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
+                  PrincipalVariation& line);
+  ExtensionReduction extensionAndReduction(const Board& board, const MoveIterator::Move& move,
+                                           const MoveBackup& backup, int32_t depth,
+                                           int32_t quietCount, bool inCheck, int32_t ply) const;
+
+  // Move ordering (MoveOrdering.cpp).
+  void scoreMoves(const Board& board, MoveIterator::MoveList& list) const;
+  MoveIterator::Move nextMove(const Board& board, MoveIterator::MoveList& list,
+                              const MoveIterator::Move& hashMove, bool inCheck, int32_t ply) const;
+  bool acceptsStoredMove(const Board& board, const MoveIterator::Move& move, bool castlingToo) const;
+  bool isKiller(const MoveIterator::Move& move, int32_t ply) const;
+  void updateKillers(const Board& board, const MoveIterator::Move& move, int32_t ply);
+  void updateHistory(const Board& board, const MoveIterator::Move& move, int32_t depth);
+
+  // Time rules after an accepted iteration j (TimeControl.cpp): true ends the search.
+  bool iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
+                          MoveIterator::Move& easyMove) const;
+
+  void printInfo(const PrincipalVariation& line, const MoveIterator::Move& best, int64_t ms,
+                 int32_t hashfull, int32_t depth) const;
+  static std::string moveToString(const MoveIterator::Move& move);
+  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
+                       const MoveIterator::Move& move);
+  static int64_t clockUs();
+  static int64_t clockMs() { return clockUs() / 1000; }
+
+  // The search's poll: a "stop", or a timed search past its deadline. The
+  // clock is read at most once every CLOCK_POLL_NODES nodes.
+  bool stopRequested(bool searching) {
+    if (!searching) return true;
+    if (fixedDepth || infinite) return false;
+    if (nodes == 0) return false;
+    if (timeUp) return true;
+    if (nodes >= nextClockPoll) {
+      nextClockPoll = nodes + CLOCK_POLL_NODES;
+      timeUp = clockUs() >= deadline;
+    }
+    return timeUp;
+  }
+  bool stopRequested() { return stopRequested(agentSearching->load(std::memory_order_relaxed)); }
+  // The same test with a fresh clock reading, used between iterations.
+  bool stopRequestedNow();
+
+  SearchAgent* agent;
+  int32_t maxDepth = DEFAULT_MAX_DEPTH;
+  int32_t finalScore = 0;
+  bool uciOutput = true;
+  int64_t searchTime = 0;
+  int64_t startTime = 0;
+  uint64_t nodes = 0;
+  bool fixedDepth = true;
+  bool infinite = false;
+  int32_t elapsedTime = 0;
+  MoveIterator::Move bestMove = EMPTY_MOVE;
+  int64_t deadline = 0;
+  MoveIterator rootMoves;
+  MoveIterator::Move killers[MAX_PLY + 1][2];
+  uint64_t rootNodeCounts[MAX_MOVES];
+  int32_t history[13][64];
+  Evaluator evaluator;
+
+ private:
+  void resetTables();
+  void writeBestMove() const;
+
+  std::atomic<bool>* agentSearching = nullptr;
+  uint64_t nextClockPoll = 0;
+  bool timeUp = false;
 };
+
+// Text of a move in coordinate notation ("e2e4", "e7e8q"); empty for no move.
+// Writes into `out` (at least 6 bytes) and returns the length.
+int moveToChars(const MoveIterator::Move& move, char* out);

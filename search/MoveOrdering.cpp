@@ -1,0 +1,295 @@
+#include <algorithm>
+#include <utility>
+
+#include "core/Attacks.h"
+#include "eval/PieceSquare.h"
+#include "search/SimplePVSearch.h"
+
+namespace {
+
+using Move = MoveIterator::Move;
+using MoveList = MoveIterator::MoveList;
+
+// Bonus each move kind adds to its ordering score, indexed by type.
+constexpr int32_t KIND_BONUS[11] = {0, 0, 5000, 9500, 9000, 5000, 0, 0, 100, -900, 5000};
+
+constexpr int32_t WINNING_CAPTURE_BONUS = 5000;
+constexpr int32_t EVEN_CAPTURE_SCORE = 5000;
+constexpr int32_t LOSING_CAPTURE_MALUS = -900;
+constexpr int32_t QUIET_BONUS = 100;
+
+// Every piece of either colour that attacks `sq` by its own pattern under `occ`.
+Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
+  const Bitboard* pb = board.pieceBitboard;
+  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
+  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
+  return (pawnMoves[BLACK][sq] & ~fileNoSq[sq] & pb[WHITE_PAWN]) |
+         (pawnMoves[WHITE][sq] & ~fileNoSq[sq] & pb[BLACK_PAWN]) |
+         (knightAttacks[sq] & (pb[WHITE_KNIGHT] | pb[BLACK_KNIGHT])) |
+         (kingAttacks[sq] & (pb[WHITE_KING] | pb[BLACK_KING])) |
+         (bishopAttacks(sq, occ) & diagonal) | (rookAttacks(sq, occ) & straight);
+}
+
+// A stored move of a pawn onto its last rank must carry a promotion piece of
+// the mover's colour, and every other move must carry none; anything else
+// would put a pawn on the last rank or conjure a piece.
+bool promotionConsistent(const Board& board, const Move& move) {
+  const int32_t piece = board.squares[move.from];
+  const int32_t color = pieceColor[piece];
+  const bool lastRank = squareRank[move.to] == (color == WHITE ? 7 : 0);
+  if (pieceType[piece] == PAWN && lastRank) {
+    for (PieceType kind = KNIGHT; kind <= QUEEN; ++kind)
+      if (move.promotionPiece == colorPieces[color][kind]) return true;
+    return false;
+  }
+  return move.promotionPiece == EMPTY;
+}
+
+}  // namespace
+
+// Swap-list exchange on the destination square, on copies of the occupancy.
+int32_t staticExchange(const Board& board, const Move& move) {
+  const Square to = move.to;
+  Bitboard occ = board.occupied();
+  Bitboard attackers = attackersTo(board, to, occ);
+  const Bitboard* pb = board.pieceBitboard;
+  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
+  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
+
+  int32_t gain[40];
+  int32_t k = 0;
+  gain[0] = PIECE_VALUE[board.squares[to]];
+  int32_t capturer = board.squares[move.from];
+  Bitboard fromBit = squareBit[move.from];
+  PieceColor side = pieceColor[capturer];
+  for (;;) {
+    gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
+    occ &= ~fromBit;
+    attackers &= ~fromBit;
+    attackers |= ((bishopAttacks(to, occ) & diagonal) | (rookAttacks(to, occ) & straight)) & occ;
+    side ^= 1;
+    if (side > BLACK) break;  // a capturer without a colour (no piece on from)
+    Bitboard next = 0;
+    for (PieceType kind = PAWN; kind <= KING && next == 0; ++kind) {
+      const Bitboard candidates = attackers & pb[colorPieces[side][kind]];
+      if (candidates != 0) {
+        next = candidates & (0 - candidates);
+        capturer = colorPieces[side][kind];
+      }
+    }
+    if (next == 0 || k + 2 >= 40) break;
+    fromBit = next;
+    ++k;
+  }
+  for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
+  return gain[0];
+}
+
+// Scores and relabels the records from `current` on; the cursor is kept.
+void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
+  list.savedCurrent = list.current;
+  for (uint64_t i = list.current; i < list.size; ++i) {
+    Move& m = list.moves[i];
+    if (board.squares[m.to] == EMPTY) {
+      if (m.type == TYPE_NORMAL) {
+        m.type = TYPE_QUIET;
+        const int32_t piece = board.squares[m.from];
+        const int32_t h = history[pieceType[piece]][m.to];
+        if (h != 0) {
+          m.score = h * 100 + QUIET_BONUS;
+        } else {
+          m.score = Evaluator::pieceSquareValue(piece, m.to, board.moveCounter) -
+                    Evaluator::pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
+        }
+      } else {
+        m.score += KIND_BONUS[m.type];
+      }
+    } else {
+      const int32_t gain = staticExchange(board, m);
+      if (m.type == TYPE_NORMAL) {
+        if (gain > 0) {
+          m.type = TYPE_WINNING_CAPTURE;
+          m.score = gain + WINNING_CAPTURE_BONUS;
+        } else if (gain < 0) {
+          m.type = TYPE_LOSING_CAPTURE;
+          m.score = gain + LOSING_CAPTURE_MALUS;
+        } else {
+          m.type = TYPE_EVEN_CAPTURE;
+          m.score = EVEN_CAPTURE_SCORE;
+        }
+      } else {
+        m.score = gain + KIND_BONUS[m.type];
+      }
+    }
+  }
+  list.current = list.savedCurrent;
+}
+
+// Linear scan: the first record with the highest score wins.
+Move pickBest(MoveList& list) {
+  uint64_t best = list.current;
+  for (uint64_t i = list.current + 1; i < list.size; ++i)
+    if (list.moves[i].score > list.moves[best].score) best = i;
+  std::swap(list.moves[list.current], list.moves[best]);
+  return list.moves[list.current++];
+}
+
+// Hash moves and killers come from the table or from other positions: play
+// them only when the side to move could really make them here.
+bool SimplePVSearch::acceptsStoredMove(const Board& board, const Move& move,
+                                       bool castlingToo) const {
+  if (move.from < 0 || move.from >= SQUARE_NONE || move.to < 0 || move.to >= SQUARE_NONE)
+    return false;
+  const int32_t piece = board.squares[move.from];
+  if (piece == EMPTY || pieceColor[piece] != board.sideToMove) return false;
+  if (!promotionConsistent(board, move)) return false;
+  if (castlingToo) return board.isMovePseudoLegal(move);
+  const int32_t target = board.squares[move.to];
+  if (target != EMPTY && pieceColor[target] == pieceColor[piece]) return false;
+  return board.pieceCanReach(move.from, move.to);
+}
+
+bool SimplePVSearch::isKiller(const Move& move, int32_t ply) const {
+  return sameMove(move, killers[ply][0]) || sameMove(move, killers[ply][1]);
+}
+
+// Hash move, captures, killers, quiet moves, losing captures; in check the
+// hash move and then every evasion. Groups are generated when reached.
+Move SimplePVSearch::nextMove(const Board& board, MoveList& list, const Move& hashMove,
+                              bool inCheck, int32_t ply) const {
+  const PieceColor side = board.sideToMove;
+  for (;;) {
+    switch (list.stage) {
+      case STAGE_START:
+        list.stage = inCheck ? STAGE_EVASIONS_GEN : STAGE_CAPTURES_GEN;
+        if (acceptsStoredMove(board, hashMove, false)) return hashMove;
+        break;
+      case STAGE_EVASIONS_GEN:
+        board.generateEvasions(side, list);
+        scoreMoves(board, list);
+        list.stage = STAGE_EVASIONS;
+        break;
+      case STAGE_EVASIONS:
+        while (list.current < list.size) {
+          const Move m = pickBest(list);
+          if (!sameMove(m, hashMove)) return m;
+        }
+        list.stage = STAGE_END;
+        return EMPTY_MOVE;
+      case STAGE_CAPTURES_GEN:
+        board.generateCaptures(side, list);
+        scoreMoves(board, list);
+        list.stage = STAGE_CAPTURES;
+        break;
+      case STAGE_CAPTURES:
+        while (list.current < list.size) {
+          const Move m = pickBest(list);
+          if (sameMove(m, hashMove)) continue;
+          if (m.type == TYPE_LOSING_CAPTURE) {
+            --list.current;
+            break;
+          }
+          return m;
+        }
+        list.stage = STAGE_KILLER0;
+        break;
+      case STAGE_KILLER0:
+      case STAGE_KILLER1: {
+        const Move& killer = killers[ply][list.stage - STAGE_KILLER0];
+        ++list.stage;
+        if (!sameMove(killer, hashMove) && acceptsStoredMove(board, killer, true)) return killer;
+        break;
+      }
+      case STAGE_QUIETS_GEN: {
+        const Bitboard targets = ~board.occupied();
+        board.generatePawnMoves(side, list, targets);
+        board.generatePieceMoves(side, KNIGHT, list, targets);
+        board.generatePieceMoves(side, BISHOP, list, targets);
+        board.generatePieceMoves(side, ROOK, list, targets);
+        board.generatePieceMoves(side, QUEEN, list, targets);
+        board.generatePieceMoves(side, KING, list, targets);
+        board.generateCastleMoves(side, list);
+        scoreMoves(board, list);
+        list.stage = STAGE_QUIETS;
+        break;
+      }
+      case STAGE_QUIETS:
+        while (list.current < list.size) {
+          const Move m = pickBest(list);
+          if (!sameMove(m, hashMove) && !isKiller(m, ply)) return m;
+        }
+        list.stage = STAGE_END;
+        return EMPTY_MOVE;
+      default:
+        list.stage = STAGE_END;
+        return EMPTY_MOVE;
+    }
+  }
+}
+
+// A quiet move that cut off becomes killer 0 of its ply, the old one killer 1.
+void SimplePVSearch::updateKillers(const Board& board, const Move& move, int32_t ply) {
+  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
+  if (move.type == TYPE_PROMO || move.type == TYPE_CASTLE) return;
+  if (sameMove(move, killers[ply][0])) return;
+  killers[ply][1] = killers[ply][0];
+  killers[ply][0] = move;
+}
+
+// Quiet moves that raise the score earn their remaining depth, saturating so
+// a long analysis never overflows the ordering arithmetic.
+void SimplePVSearch::updateHistory(const Board& board, const Move& move, int32_t depth) {
+  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
+  if (move.type == TYPE_PROMO) return;
+  int32_t& entry = history[pieceType[board.squares[move.from]]][move.to];
+  entry = std::min(entry + std::max(depth, 0), HISTORY_LIMIT);
+}
+
+// Stable bubble sort, highest ordering score first.
+void sortByScore(MoveList& list) {
+  const uint64_t n = list.size;
+  for (uint64_t pass = 0; pass < n; ++pass) {
+    bool swapped = false;
+    for (uint64_t i = 0; i + 1 < n; ++i) {
+      if (list.moves[i].score < list.moves[i + 1].score) {
+        std::swap(list.moves[i], list.moves[i + 1]);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+// The same sort keyed by node counts, each count travelling with its move.
+void sortByNodeCount(MoveList& list, uint64_t* counts) {
+  const uint64_t n = list.size;
+  for (uint64_t pass = 0; pass < n; ++pass) {
+    bool swapped = false;
+    for (uint64_t i = 0; i + 1 < n; ++i) {
+      if (static_cast<int64_t>(counts[i]) < static_cast<int64_t>(counts[i + 1])) {
+        std::swap(list.moves[i], list.moves[i + 1]);
+        std::swap(counts[i], counts[i + 1]);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+// Seen through the current occupancy, as futility pruning asks.
+bool givesDirectCheck(const Board& board, const Move& move) {
+  const int32_t piece = board.squares[move.from];
+  if (piece == EMPTY) return false;
+  const PieceColor color = pieceColor[piece];
+  const Bitboard king = board.pieceBitboard[colorPieces[color ^ 1][KING]];
+  const Bitboard occ = board.occupied();
+  const Square to = move.to;
+  switch (pieceType[piece]) {
+    case PAWN: return (pawnMoves[color][to] & ~fileNoSq[to] & king) != 0;
+    case KNIGHT: return (knightAttacks[to] & king) != 0;
+    case BISHOP: return (bishopAttacks(to, occ) & king) != 0;
+    case ROOK: return (rookAttacks(to, occ) & king) != 0;
+    case QUEEN: return ((bishopAttacks(to, occ) | rookAttacks(to, occ)) & king) != 0;
+    default: return (kingAttacks[to] & king) != 0;
+  }
+}

@@ -1,0 +1,281 @@
+#include "search/SimplePVSearch.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "agent/SearchAgent.h"
+#include "uci/Output.h"
+
+namespace {
+
+using Move = MoveIterator::Move;
+using MoveList = MoveIterator::MoveList;
+
+// Appends text and numbers into a fixed buffer: report lines are built
+// without touching the heap.
+class LineBuffer {
+ public:
+  LineBuffer& text(const char* s) {
+    const size_t n = std::strlen(s);
+    const size_t room = sizeof(buf) - len;
+    const size_t take = n < room ? n : room;
+    std::memcpy(buf + len, s, take);
+    len += take;
+    return *this;
+  }
+  template <typename T>
+  LineBuffer& number(T value) {
+    auto r = std::to_chars(buf + len, buf + sizeof(buf), value);
+    if (r.ec == std::errc()) len = static_cast<size_t>(r.ptr - buf);
+    return *this;
+  }
+  LineBuffer& move(const Move& m) {
+    char text6[8];
+    const int n = moveToChars(m, text6);
+    text6[n] = '\0';
+    return text(text6);
+  }
+  std::string_view view() const { return std::string_view(buf, len); }
+
+ private:
+  char buf[1536];
+  size_t len = 0;
+};
+
+// nodes per whole second, or the node count within the first second.
+uint64_t nodesPerSecond(uint64_t nodes, int64_t ms) {
+  if (ms > 1000) return nodes / static_cast<uint64_t>(ms / 1000);
+  return nodes;
+}
+
+}  // namespace
+
+void clearLine(PrincipalVariation& line) {
+  line.length = 0;
+  for (Move& m : line.moves) m = EMPTY_MOVE;
+}
+
+SimplePVSearch::SimplePVSearch(SearchAgent* owner)
+    : agent(owner), agentSearching(owner != nullptr ? &owner->searching : nullptr) {
+  for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
+  std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
+  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
+}
+
+// Killers and history start from nothing in every search; row 100 is never
+// written by a node, so it keeps its empty records.
+void SimplePVSearch::resetTables() {
+  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
+  for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, 0};
+}
+
+// Processor time of the whole process, in microseconds, 64-bit everywhere.
+int64_t SimplePVSearch::clockUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + static_cast<int64_t>(ts.tv_nsec) / 1000;
+}
+
+// Copies the position handed over at "go", deepens, reports, then releases
+// the agent: "bestmove" is written before the flag is cleared.
+void SimplePVSearch::search() {
+  if (agent == nullptr) return;
+  Board board = agent->searchBoard;
+  elapsedTime = 0;
+  bestMove = EMPTY_MOVE;
+  resetTables();
+  startTime = clockMs();
+  const int64_t now = clockUs();
+  const int64_t budget = std::max<int64_t>(searchTime, 0);
+  // A 64-bit deadline; budgets too large to add are simply "never".
+  deadline = budget > (INT64_MAX - now) / 1000 ? INT64_MAX : now + budget * 1000;
+  finalScore = iterativeDeepening(board);
+  agent->clearSearching();
+}
+
+// Iterative deepening over the legal root moves with aspiration windows from
+// the seventh iteration on.
+int32_t SimplePVSearch::iterativeDeepening(Board& board) {
+  nodes = 0;
+  nextClockPoll = 0;
+  timeUp = false;
+  MoveList& root = *rootMoves.list;
+  root.size = root.current = root.savedCurrent = 0;
+  root.stage = 0;
+  const PieceColor side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, root);
+  else board.generateAllMoves(side, root);
+  std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
+
+  MoveBackup backup;
+  for (uint64_t i = 0; i < root.size;) {
+    board.doMove(root.moves[i], backup);
+    const bool illegal = board.isLastMoveIllegal();
+    board.undoMove(backup);
+    if (illegal) {
+      root.moves[i] = root.moves[root.size - 1];
+      --root.size;
+    } else {
+      ++i;
+    }
+  }
+  scoreMoves(board, root);
+
+  const int32_t lastDepth = std::min(maxDepth, MAX_ITERATIONS);
+  int64_t times[MAX_ITERATIONS];
+  int32_t scores[MAX_ITERATIONS];
+  Move easyMove = EMPTY_MOVE;
+  int32_t alpha = -MATE_SCORE;
+  int32_t beta = MATE_SCORE;
+  for (int32_t depth = 1; depth <= lastDepth; ++depth) {
+    const int32_t j = depth - 1;
+    PrincipalVariation line;
+    clearLine(line);
+    int32_t score = rootSearch(board, alpha, beta, depth, 0, line);
+    if (score <= alpha || score >= beta)
+      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, 0, line);
+    times[j] = clockMs() - startTime;
+    if (depth > 1 && stopRequestedNow()) break;
+
+    scores[j] = score;
+    bestMove = line.moves[0];
+    elapsedTime = static_cast<int32_t>(clockMs() - startTime);
+    const int32_t hashfull = agent != nullptr ? agent->hashTable->hashFull() : 0;
+    printInfo(line, bestMove, elapsedTime, hashfull, depth);
+
+    if (depth > 5) {
+      int32_t w = std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
+      w = std::max(w, 16);
+      w = (w + 7) / 8 * 8;
+      alpha = std::max(score - w, -MATE_SCORE);
+      beta = std::min(score + w, MATE_SCORE);
+    }
+    if (!fixedDepth && !infinite && iterationRulesStop(j, times, scores, easyMove)) break;
+  }
+
+  // A GUI in infinite mode expects "bestmove" only after its "stop".
+  if (infinite && agentSearching != nullptr) agentSearching->wait(true);
+  writeBestMove();
+  return bestMove.score;
+}
+
+void SimplePVSearch::writeBestMove() const {
+  if (agent != nullptr) agent->markReported();
+  if (!uciOutput) return;
+  LineBuffer out;
+  out.text("bestmove ");
+  if (bestMove.from == SQUARE_NONE) out.text("(none)");
+  else out.move(bestMove);
+  writeLine(out.view());
+}
+
+// One pass over the root list: every move is tested with a zero window and
+// re-searched in full only when it beats alpha; no cut-off at the root.
+int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+                                   int32_t ply, PrincipalVariation& line) {
+  PrincipalVariation child;
+  child.length = 0;
+  const bool inCheck = board.isInCheck(board.sideToMove);
+  MoveList& root = *rootMoves.list;
+  if (depth <= 2) sortByScore(root);
+  else sortByNodeCount(root, rootNodeCounts);
+  root.current = 0;
+
+  int32_t moveNumber = 0;
+  int32_t quietCount = 0;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < root.size; ++i) {
+    Move& move = root.moves[i];
+    const uint64_t nodesBefore = nodes;
+    board.doMove(move, backup);
+    if (board.isLastMoveIllegal()) {
+      board.undoMove(backup);
+      continue;
+    }
+    elapsedTime = static_cast<int32_t>(clockMs() - startTime);
+    ++moveNumber;
+    if (move.type == TYPE_QUIET) ++quietCount;
+    if (uciOutput && elapsedTime > 1500) {
+      LineBuffer out;
+      out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
+      writeLine(out.view());
+    }
+    const ExtensionReduction er =
+        extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
+    child.length = 0;
+    int32_t v = -zwSearch(board, -beta, -alpha, depth - 1 + er.extension - er.reduction, ply + 1,
+                          child, true);
+    if (v > alpha) {
+      child.length = 0;
+      v = -pvSearch(board, -beta, -alpha, depth - 1 + er.extension, ply + 1, child);
+    }
+    board.undoMove(backup);
+    move.score = v;
+    rootNodeCounts[i] += nodes - nodesBefore;
+    if (v > alpha) {
+      updatePv(line, child, move);
+      alpha = v;
+    }
+  }
+  sortByScore(root);
+  if (moveNumber == 0) return inCheck ? -MATE_SCORE : 0;
+  return alpha;
+}
+
+// The move, then the child's line; the length never exceeds the record count.
+void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation& child,
+                              const Move& move) {
+  const int32_t copied = std::clamp(child.length, 0, MAX_PLY);
+  line.moves[0] = move;
+  std::memcpy(&line.moves[1], &child.moves[0], sizeof(Move) * static_cast<size_t>(copied));
+  line.length = copied + 1;
+}
+
+int moveToChars(const Move& move, char* out) {
+  if (move.from < 0 || move.from >= SQUARE_NONE || move.to < 0 || move.to >= SQUARE_NONE) return 0;
+  std::memcpy(out, squareName[move.from], 2);
+  std::memcpy(out + 2, squareName[move.to], 2);
+  if (move.promotionPiece >= 0 && move.promotionPiece < EMPTY) {
+    const char letters[] = "pnbrqk";
+    out[4] = letters[pieceType[move.promotionPiece]];
+    return 5;
+  }
+  return 4;
+}
+
+std::string SimplePVSearch::moveToString(const Move& move) {
+  char text[8];
+  return std::string(text, static_cast<size_t>(moveToChars(move, text)));
+}
+
+// The three lines of a finished iteration.
+void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
+                               int32_t hashfull, int32_t depth) const {
+  if (!uciOutput || best.from == SQUARE_NONE) return;
+  if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
+  const uint64_t nps = nodesPerSecond(nodes, ms);
+
+  LineBuffer depthLine;
+  depthLine.text("info depth ").number(depth);
+  writeLine(depthLine.view());
+
+  LineBuffer pv;
+  pv.text("info depth ").number(depth).text(" score ");
+  const int32_t score = best.score;
+  if (std::abs(score) <= MATE_THRESHOLD) pv.text("cp ").number(score);
+  else if (score > 0) pv.text("mate ").number((MATE_SCORE + 1 - score) / 2);
+  else pv.text("mate ").number((-MATE_SCORE - score) / 2);
+  pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");
+  const int32_t length = std::min(line.length, MAX_PLY + 1);
+  for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);
+  writeLine(pv.view());
+
+  LineBuffer stats;
+  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ").number(nps);
+  stats.text(" hashfull ").number(hashfull);
+  writeLine(stats.view());
+}

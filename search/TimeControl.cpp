@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "agent/SearchAgent.h"
+#include "search/SimplePVSearch.h"
+
+namespace {
+
+struct TimeDivisor {
+  int64_t lower;
+  int64_t upper;
+  int64_t divisor;
+};
+
+// Rows are tried in order; remaining times outside all of them divide by 30.
+constexpr TimeDivisor TIME_DIVISORS[] = {
+    {180000, 900000, 27}, {60000, 180000, 25}, {10000, 30000, 23},
+    {5000, 10000, 21},    {1000, 5000, 19},    {0, 1000, 17},
+};
+constexpr int64_t DEFAULT_DIVISOR = 30;
+
+// Kept back from the remaining time for the process's own latency: the
+// search overruns its deadline by a poll, unwinds and writes its reply.
+constexpr int64_t SAFETY_RESERVE_MS = 50;
+// Anything above this many milliseconds (about 31 years) means "no limit".
+constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
+
+int64_t divisorFor(int64_t time) {
+  for (const TimeDivisor& row : TIME_DIVISORS)
+    if (row.lower <= time && time < row.upper) return row.divisor;
+  return DEFAULT_DIVISOR;
+}
+
+}  // namespace
+
+// The share of the remaining time for this move. An increment adds three
+// quarters of itself, but never lifts the budget past half the clock; no
+// budget ever reaches into the last min(50 ms, a quarter) of the clock.
+int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
+                      int64_t moveTime) {
+  if (searchMode == MOVE_TIME) return std::clamp<int64_t>(moveTime, 0, MAX_CLOCK_MS);
+  time = std::min(time, MAX_CLOCK_MS);
+  increment = std::clamp<int64_t>(increment, 0, MAX_CLOCK_MS);
+  const int64_t divisor = movesToGo > 0 ? movesToGo : divisorFor(time);
+  const int64_t base = time / divisor;
+  int64_t budget = base;
+  if (increment > 0) budget = std::min(base + increment * 3 / 4, std::max(base, time / 2));
+  const int64_t reserve = std::min(SAFETY_RESERVE_MS, std::max<int64_t>(time, 0) / 4);
+  budget = std::min(budget, time - reserve);
+  return std::max<int64_t>(budget, 0);
+}
+
+// The clock of the side to move in the position the search will start from.
+int64_t SearchAgent::searchTimeBudget() const {
+  const bool white = searchBoard.sideToMove == WHITE;
+  return timeBudgetFor(searchMode, white ? whiteTime : blackTime,
+                       white ? whiteIncrement : blackIncrement, movesToGo, moveTime);
+}
+
+bool SimplePVSearch::stopRequestedNow() {
+  if (agentSearching == nullptr || !agentSearching->load(std::memory_order_relaxed)) return true;
+  if (fixedDepth || infinite) return false;
+  if (nodes == 0) return false;
+  if (!timeUp) timeUp = clockUs() >= deadline;
+  return timeUp;
+}
+
+// After accepted iteration j (depth j + 1): a stable score, a lone legal
+// move, an easy move or a predicted overrun of the budget ends the search.
+bool SimplePVSearch::iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
+                                        MoveIterator::Move& easyMove) const {
+  const int32_t depth = j + 1;
+  int32_t same = 0;
+  for (int32_t i = j - 1; i >= 0 && scores[i] == scores[j]; --i) ++same;
+  if (same > 3) return true;
+
+  const MoveIterator::MoveList& root = *rootMoves.list;
+  if (depth == 2) {
+    if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
+    return false;
+  }
+  if (depth > 5 && root.size == 1) return true;
+  if (depth <= 3) return false;
+
+  const int64_t budget = searchTime;
+  if (depth >= 8 && sameMove(easyMove, bestMove) && rootNodeCounts[0] >= nodes * 80 / 100) {
+    if (times[j] > budget / 15) return true;
+  }
+
+  // Predicted end of the next iteration from the growth of the last three.
+  const long double t2 = static_cast<long double>(times[j - 2]);
+  const long double t1 = static_cast<long double>(times[j - 1]);
+  const long double t0 = static_cast<long double>(times[j]);
+  const long double total = static_cast<long double>(budget);
+  const long double r = 0.4L * t2 / t1 + 0.6L * t1 / t0;
+  const long double predicted = t0 * std::exp(std::exp(r) * t0 / total);
+  // No finite prediction (a time or a budget of 0) never stops the search.
+  if (!std::isfinite(predicted) || predicted >= 9.2233720368547758e18L ||
+      predicted <= -9.2233720368547758e18L)
+    return false;
+  return static_cast<int64_t>(predicted) > budget;
+}
