@@ -66,10 +66,21 @@ inline int32_t material(const Board& board, int color) {
 inline int32_t pieceSquare(const Board& board, int color) {
   const int32_t phase = board.moveCounter;
   int32_t score = 0;
+  if (phase < 0) {  // never on a board the core builds; kept exact anyway
+    for (int kind = PAWN; kind <= KING; ++kind) {
+      const int piece = colorPieces[color][kind];
+      for (Bitboard b = board.pieceBitboard[piece]; b; b &= b - 1) {
+        score += blendPieceSquare(piece, bitScanForward(b), phase);
+      }
+    }
+    return score;
+  }
+  const auto& rows = phasedRows(phase);
   for (int kind = PAWN; kind <= KING; ++kind) {
     const int piece = colorPieces[color][kind];
+    const int16_t* row = rows[piece];
     for (Bitboard b = board.pieceBitboard[piece]; b; b &= b - 1) {
-      score += pieceSquareValue(piece, bitScanForward(b), phase);
+      score += row[bitScanForward(b)];
     }
   }
   return score;

@@ -172,7 +172,7 @@ inline constexpr PieceSquareTable PST_ENDGAME =
 
 // Blend of the two tables by game phase; each product is divided on its own
 // (truncating toward zero), so equal table values can lose one in magnitude.
-constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+constexpr int32_t blendPieceSquare(int32_t piece, int32_t square, int32_t moveCounter) {
   if (moveCounter > PHASE_MOVES) {
     return PST_ENDGAME[piece][square];
   }
@@ -180,6 +180,42 @@ constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCo
          (moveCounter * PST_ENDGAME[piece][square]) / PHASE_MOVES;
 }
 
+// The blend precomputed for every phase 0..40 plus one end-game slice, so the
+// hot loops read one entry per piece. A search keeps to a few adjacent slices.
+struct PhasedPieceSquare {
+  int16_t rows[PHASE_MOVES + 2][13][64];
+};
+
+constexpr PhasedPieceSquare buildPhased() {
+  PhasedPieceSquare table{};
+  for (int32_t phase = 0; phase <= PHASE_MOVES + 1; ++phase) {
+    for (int32_t piece = 0; piece < 13; ++piece) {
+      for (int32_t square = 0; square < 64; ++square) {
+        table.rows[phase][piece][square] =
+            static_cast<int16_t>(blendPieceSquare(piece, square, phase));
+      }
+    }
+  }
+  return table;
+}
+
+inline constexpr PhasedPieceSquare PHASED_PST = buildPhased();
+
+// Slice of PHASED_PST for a phase; the board keeps moveCounter non-negative.
+constexpr const int16_t (&phasedRows(int32_t moveCounter))[13][64] {
+  return PHASED_PST.rows[moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter];
+}
+
+// Blended value of one piece on one square (move ordering reads it too).
+constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+  if (moveCounter < 0) {
+    return blendPieceSquare(piece, square, moveCounter);
+  }
+  return phasedRows(moveCounter)[piece][square];
+}
+
 static_assert(PST_OPENING[1][0] == -50 && PST_OPENING[7][63] == -50);
-static_assert(pieceSquareValue(1, 0, 1) == -49);
+static_assert(pieceSquareValue(1, 0, 1) == -49 && blendPieceSquare(1, 0, 1) == -49);
+static_assert(pieceSquareValue(0, 12, 1) == -19 && pieceSquareValue(0, 28, 1) == 19);
+static_assert(pieceSquareValue(5, 6, 41) == 10 && pieceSquareValue(5, 6, 1000) == 10);
 static_assert(PST_OPENING[3][59] == 5 && PST_OPENING[9][59] == 5 && PST_OPENING[9][3] == 0);

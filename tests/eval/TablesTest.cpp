@@ -111,6 +111,21 @@ TEST(PieceSquareValue, BlendsByPhase) {
   }
 }
 
+// The precomputed phase slices agree with the two-division blend everywhere.
+TEST(PieceSquareValue, EveryPhasePieceAndSquare) {
+  for (int n = -3; n <= 60; ++n) {
+    for (int piece = 0; piece < 13; ++piece) {
+      for (int sq = 0; sq < 64; ++sq) {
+        const int open = PST_OPENING[piece][sq];
+        const int end = PST_ENDGAME[piece][sq];
+        const int expected = n > 40 ? end : ((40 - n) * open) / 40 + (n * end) / 40;
+        ASSERT_EQ(Evaluator::pieceSquareValue(piece, sq, n), expected)
+            << "piece " << piece << " square " << sq << " n " << n;
+      }
+    }
+  }
+}
+
 struct PhaseCase {
   const char* fen;
   int whitePlacement;
@@ -130,6 +145,13 @@ TEST(PieceSquareScore, PhaseFromFenMoveNumber) {
     SCOPED_TRACE(c.fen);
     EXPECT_EQ(eval.pieceSquareScore(boardFromFen(c.fen), WHITE), c.whitePlacement);
   }
+  // A counter below zero (only by writing the field) still blends exactly.
+  Board board = boardFromFen("7k/8/8/8/8/8/8/1N4K1 w - - 0 0");
+  board.moveCounter = -8;
+  EXPECT_EQ(eval.pieceSquareScore(board, WHITE),
+            Evaluator::pieceSquareValue(WHITE_KNIGHT, B1, -8) +
+                Evaluator::pieceSquareValue(WHITE_KING, G1, -8));
+  EXPECT_EQ(eval.pieceSquareScore(board, WHITE), (48 * -40) / 40 + (-8 * -40) / 40 + 36 - 2);
 }
 
 struct BishopCase {
