@@ -38,6 +38,7 @@ struct ClosenessTable {
   uint8_t value[65][64];
 };
 
+// Filled at compile time from the file and rank gaps of every square pair.
 constexpr ClosenessTable buildCloseness() {
   ClosenessTable table{};
   for (int king = 0; king < 64; ++king) {
@@ -156,6 +157,7 @@ inline int32_t activity(const Board& board, int color, Bitboard occupied) {
   return score;
 }
 
+// Both colours together: the blockers for every attack set.
 inline Bitboard occupancy(const Board& board) {
   return board.colorBitboard[WHITE] | board.colorBitboard[BLACK];
 }
