@@ -22,6 +22,8 @@ need cmake command -v cmake
 need g++ command -v g++
 need googletest test -f /usr/src/googletest/CMakeLists.txt
 need g++-multilib test -d /usr/lib/gcc/x86_64-linux-gnu/"$(gcc -dumpversion)"/32
+need clang command -v clang++
+need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -35,5 +37,19 @@ build_and_test() {
 
 build_and_test build 'unit|slow'
 build_and_test build32 'unit|slow' -DMORVANE_M32=ON
+# Same commands, same output on both builds (times and speeds aside).
+bash scripts/compare-builds.sh build/morvane build32/morvane
+
 ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' -DMORVANE_SANITIZE=ON
+
+# The thread rules under ThreadSanitizer: the end-to-end tests that start,
+# stop and replace searches.
+echo "=== build-tsan"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON -DMORVANE_TSAN=ON >/dev/null
+cmake --build build-tsan -j"$JOBS" --target morvane test_e2e >/dev/null
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
+
+# A short fuzzing run of each target from the committed seeds.
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
 echo "All test builds passed."

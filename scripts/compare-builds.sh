@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs the same fixed commands (perft counts, self-test key lines, fixed-depth
+# searches with their node counts and best moves) through two builds and
+# requires identical output apart from times and speeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+a=${1:-build/morvane}
+b=${2:-build32/morvane}
+normalize() {
+  sed -E -e 's/ time [0-9]+/ time T/g' -e 's/ nps [0-9]+/ nps N/g' \
+         -e 's/^(Time: +)[0-9]+$/\1T/' -e 's/^(NPS: +)[0-9]+$/\1N/'
+}
+out_a=$(mktemp) out_b=$(mktemp)
+trap 'rm -f "$out_a" "$out_b"' EXIT
+# A "go" is followed by nothing until its "bestmove" has arrived, so a search
+# is never cut short by the next command and both builds see the same thing.
+run() {
+  coproc ENGINE { timeout 600 "$1"; }
+  local line reply
+  while IFS= read -r line; do
+    echo "$line" >&"${ENGINE[1]}"
+    if [[ $line == go* ]]; then
+      while IFS= read -r reply <&"${ENGINE[0]}"; do
+        echo "$reply"
+        [[ $reply == bestmove* ]] && break
+      done
+    fi
+  done < tests/e2e/compare_commands.txt
+  eval "exec ${ENGINE[1]}>&-"
+  cat <&"${ENGINE[0]}"
+  wait "$ENGINE_PID" || true
+}
+run "$a" | normalize > "$out_a"
+run "$b" | normalize > "$out_b"
+if ! diff -u "$out_a" "$out_b"; then
+  echo "The builds $a and $b disagree." >&2
+  exit 1
+fi
+echo "The builds $a and $b agree on $(wc -l < "$out_a") lines."

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for
+# FUZZ_SECONDS (default 30) from the committed seed corpus. New inputs go to a
+# scratch folder; crashes are written to fuzz-out/ and fail the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${FUZZ_SECONDS:-30}
+echo "=== build-fuzz (${SECONDS_EACH}s per target)"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DMORVANE_FUZZ=ON \
+  -DMORVANE_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
+mkdir -p fuzz-out
+for target in FuzzPosition FuzzCommands; do
+  seeds=fuzz/corpus/${target#Fuzz}
+  seeds=${seeds,,}
+  work=$(mktemp -d)
+  cp "$seeds"/* "$work"/ 2>/dev/null || true
+  ./build-fuzz/fuzz/$target "$work" -max_total_time="$SECONDS_EACH" -max_len=4096 \
+    -timeout=20 -rss_limit_mb=4096 -artifact_prefix=fuzz-out/$target- -print_final_stats=1 \
+    2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss|==[0-9]+==ERROR|SUMMARY|INFO: Running)' || true
+  status=${PIPESTATUS[0]}
+  rm -rf "$work"
+  if [ "$status" != 0 ]; then echo "$target failed (see fuzz-out/)"; exit 1; fi
+done
