@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "core/Attacks.h"
+
+namespace {
+// Reference slider walk, independent of the tables.
+Bitboard walk(Square s, Bitboard occupied, bool diagonal) {
+  static const int dirs[2][4][2] = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}},
+                                    {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}};
+  Bitboard b = 0;
+  for (const auto& d : dirs[diagonal ? 1 : 0]) {
+    int f = s % 8 + d[0], r = s / 8 + d[1];
+    while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+      b |= 1ULL << (r * 8 + f);
+      if (occupied & (1ULL << (r * 8 + f))) break;
+      f += d[0];
+      r += d[1];
+    }
+  }
+  return b;
+}
+
+Bitboard bits(std::initializer_list<Square> squares) {
+  Bitboard b = 0;
+  for (Square s : squares) b |= squareBit[s];
+  return b;
+}
+
+uint64_t rng = 0x2545F4914F6CDD1DULL;
+uint64_t nextRng() {
+  rng ^= rng << 13;
+  rng ^= rng >> 7;
+  rng ^= rng << 17;
+  return rng;
+}
+}  // namespace
+
+TEST(Attacks, RookExamples) {
+  EXPECT_EQ(rookAttacks(A1, 0), (0x0101010101010101ULL | 0xFFULL) & ~squareBit[A1]);
+  EXPECT_EQ(popCount(rookAttacks(A1, 0)), 14);
+  EXPECT_EQ(rookAttacks(A1, squareBit[A4]), bits({A2, A3, A4}) | (0xFFULL & ~squareBit[A1]));
+  EXPECT_EQ(popCount(bishopAttacks(D4, 0)), 13);
+  EXPECT_EQ(queenAttacks(D4, 0), rookAttacks(D4, 0) | bishopAttacks(D4, 0));
+}
+
+// Every occupancy subset of a8's rook mask, then random boards on every square.
+TEST(Attacks, SlidersMatchRayWalk) {
+  const Bitboard mask = rookMask[A8];
+  for (Bitboard sub = 0;; sub = (sub - mask) & mask) {
+    ASSERT_EQ(rookAttacks(A8, sub), walk(A8, sub, false));
+    if (sub == mask) break;
+  }
+  for (Square s = 0; s < 64; ++s) {
+    for (int i = 0; i < 2000; ++i) {
+      const Bitboard occ = nextRng() & nextRng();
+      ASSERT_EQ(rookAttacks(s, occ), walk(s, occ, false)) << s;
+      ASSERT_EQ(bishopAttacks(s, occ), walk(s, occ, true)) << s;
+    }
+  }
+}
+
+TEST(Attacks, GivenMultipliersAndMasks) {
+  EXPECT_EQ(rookMagic[A1], 0x0080001020400080ULL);
+  EXPECT_EQ(rookMagic[B1], 0x0040001000200040ULL);
+  EXPECT_EQ(rookMagic[H8], 0x0001FFFAABFAD1A2ULL);
+  EXPECT_EQ(bishopMagic[A1], 0x0002020202020200ULL);
+  EXPECT_EQ(bishopMagic[B1], 0x0002020202020000ULL);
+  EXPECT_EQ(bishopMagic[H8], 0x0002020202020200ULL);
+  EXPECT_EQ(popCount(rookMask[A1]), 12);
+  EXPECT_EQ(rookMask[A1], bits({A2, A3, A4, A5, A6, A7, B1, C1, D1, E1, F1, G1}));
+  EXPECT_EQ(bishopMask[A1], bits({B2, C3, D4, E5, F6, G7}));
+  EXPECT_EQ(bishopShift[A1], 58);
+  EXPECT_EQ(rookShift[D4], 54);
+}
+
+TEST(Attacks, LeapersAndPawns) {
+  EXPECT_EQ(pawnMoves[WHITE][A2], bits({A3, B3, A4}));
+  EXPECT_EQ(pawnMoves[WHITE][H8], 0u);
+  EXPECT_EQ(pawnMoves[BLACK][A2], bits({A1, B1}));
+  EXPECT_EQ(pawnMoves[BLACK][E7], bits({D6, E6, F6, E5}));
+  EXPECT_EQ(pawnMoves[BLACK][E1], 0u);
+  EXPECT_EQ(pawnMoves[WHITE][E1], bits({D2, E2, F2}));
+  EXPECT_EQ(knightAttacks[A1], bits({B3, C2}));
+  EXPECT_EQ(popCount(knightAttacks[D4]), 8);
+  EXPECT_EQ(kingAttacks[H8], bits({G8, G7, H7}));
+}
+
+TEST(Attacks, LineMasks) {
+  EXPECT_EQ(fileNoSq[E4], 0x1010101010101010ULL & ~squareBit[E4]);
+  EXPECT_EQ(rankNoSq[E4], 0xFF000000ULL & ~squareBit[E4]);
+  EXPECT_EQ(diagNoSq[C1], bits({D2, E3, F4, G5, H6}));
+  EXPECT_EQ(antiDiagNoSq[C1], bits({B2, A3}));
+  EXPECT_EQ(adjacentFiles[A5], 0x0202020202020202ULL);
+  EXPECT_EQ(adjacentFiles[E2], 0x2828282828282828ULL);
+  EXPECT_EQ(passedMask[WHITE][E6], bits({D7, E7, F7, D8, E8, F8}));
+  EXPECT_EQ(passedMask[BLACK][A3], bits({A2, B2, A1, B1}));
+  EXPECT_EQ(passedMask[WHITE][H8], 0u);
+  EXPECT_EQ(castlePath[WHITE][1], bits({F1, G1}));
+  EXPECT_EQ(castlePath[WHITE][2], bits({B1, C1, D1}));
+  EXPECT_EQ(castlePath[BLACK][3], bits({B8, C8, D8, F8, G8}));
+  EXPECT_EQ(castlePath[BLACK][0], 0u);
+  EXPECT_EQ(betweenSquares[A1][H8], bits({B2, C3, D4, E5, F6, G7}));
+  EXPECT_EQ(betweenSquares[A1][B3], 0u);
+  EXPECT_EQ(lineThrough[B2][C3], 0x8040201008040201ULL);
+}

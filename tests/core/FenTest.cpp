@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BoardInvariants.h"
+#include "core/Board.h"
+#include "uci/Output.h"
+
+TEST(Fen, StartPosition) {
+  Board b;
+  for (Square s = A2; s <= H2; ++s) EXPECT_EQ(b.squares[s], WHITE_PAWN);
+  EXPECT_EQ(b.squares[E1], WHITE_KING);
+  EXPECT_EQ(b.squares[D8], BLACK_QUEEN);
+  EXPECT_EQ(b.castleRights[WHITE], 3);
+  EXPECT_EQ(b.castleRights[BLACK], 3);
+  EXPECT_EQ(b.enPassant, SQUARE_NONE);
+  EXPECT_EQ(b.sideToMove, WHITE);
+  EXPECT_EQ(b.fiftyMoveCounter, 0);
+  EXPECT_EQ(b.moveCounter, 1);
+  EXPECT_EQ(b.keyHistory[1], b.key);
+  EXPECT_EQ(b.colorBitboard[COLOR_NONE], ~0ULL);
+  EXPECT_BOARD_VALID(b);
+}
+
+TEST(Fen, FieldsAsWritten) {
+  struct Case {
+    const char* fen;
+    int32_t side, white, black, enPassant, fifty, counter;
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, E4, 0, 1},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", WHITE, 3, 3, SQUARE_NONE, 0, 1},
+      {"8/8/8/8/8/8/8/K6k", BLACK, 0, 0, SQUARE_NONE, 0, 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 3 17", WHITE, 2, 1, SQUARE_NONE, 3, 17},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w QK - 0 1", WHITE, 1, 0, SQUARE_NONE, 0, 1},
+      {"r3k2r/8/8/8/8/8/8/R3K2R x KQkq - 7", BLACK, 3, 3, SQUARE_NONE, 7, 0},
+      // An empty half-move field: the rest " 12 40" gives the full-move number.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -   12 40", WHITE, 3, 3, SQUARE_NONE, 0, 12},
+  };
+  for (const Case& c : cases) {
+    Board b;
+    b.loadFromFen(c.fen);
+    EXPECT_EQ(b.sideToMove, c.side) << c.fen;
+    EXPECT_EQ(b.castleRights[WHITE], c.white) << c.fen;
+    EXPECT_EQ(b.castleRights[BLACK], c.black) << c.fen;
+    EXPECT_EQ(b.enPassant, c.enPassant) << c.fen;
+    EXPECT_EQ(b.fiftyMoveCounter, c.fifty) << c.fen;
+    EXPECT_EQ(b.moveCounter, c.counter) << c.fen;
+    EXPECT_EQ(b.keyHistory[b.moveCounter], b.key) << c.fen;
+    EXPECT_BOARD_VALID(b) << c.fen;
+  }
+}
+
+// Hostile FENs: the board stays consistent and every guard holds.
+TEST(Fen, MalformedInputStaysConsistent) {
+  struct Case {
+    std::string fen;
+    int32_t white, black, enPassant, fifty, counter, pieces;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, 0, SQUARE_NONE, 0, 0, 0},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/RNBQKBNR w KQkq - 0 1", 3, 3, SQUARE_NONE, 0, 1, 32},
+      {"rnbqkbnrrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 32},
+      {"99999999/99999999/k w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 0},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 5000 10000", 0, 0, SQUARE_NONE, 1000, 512, 2},
+      {"4k3/8/8/8/8/8/8/4K3 w - - -5 -9", 0, 0, SQUARE_NONE, 0, 0, 2},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 99999999999", 0, 0, SQUARE_NONE, 1000, 512, 2},
+      {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 2},
+      {"4k3/8/8/4p3/8/8/8/4K3 w - e3 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
+      {"4k3/8/8/4p3/8/8/8/4K3 w - e6 0 1", 0, 0, E5, 0, 1, 3},
+      {"4k3/8/4n3/4p3/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 4},
+      {"4k3/8/8/4P3/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
+      {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", 0, 0, E4, 0, 1, 3},
+      {"4k3/8/8/8/4P3/8/8/4K3 b - z9 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
+      {"4k3/8/8/8/4P3/8/8/4K3 b - e", 0, 0, SQUARE_NONE, 0, 0, 3},
+      {"r3k2r/8/8/8/8/8/8/R3K2R", 0, 0, SQUARE_NONE, 0, 0, 6},
+      {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", 0, 3, SQUARE_NONE, 0, 1, 6},
+      {"1r2k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", 2, 1, SQUARE_NONE, 0, 1, 6},
+      {"r3k2r/8/8/8/8/8/8/R3K2N w KQkq - 0 1", 2, 3, SQUARE_NONE, 0, 1, 6},
+      {"8/8/8/8/8/8/8/8 w KQkq - 0 1", 0, 0, SQUARE_NONE, 0, 1, 0},
+      {"KKKKKKKK/pppppppp/8/8/8/8/PPPPPPPP/kkkkkkkk w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 32},
+      {"xyz!/@#$%/ w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 0},
+      {std::string(10000, 'Q') + " w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 64},
+      {std::string(10000, '9') + " w - - 0 1", 0, 0, SQUARE_NONE, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Board b;
+    b.loadFromFen(c.fen);
+    const std::string label = c.fen.substr(0, 60);
+    EXPECT_EQ(b.castleRights[WHITE], c.white) << label;
+    EXPECT_EQ(b.castleRights[BLACK], c.black) << label;
+    EXPECT_EQ(b.enPassant, c.enPassant) << label;
+    EXPECT_EQ(b.fiftyMoveCounter, c.fifty) << label;
+    EXPECT_EQ(b.moveCounter, c.counter) << label;
+    EXPECT_EQ(popCount(b.colorBitboard[WHITE] | b.colorBitboard[BLACK]), c.pieces) << label;
+    EXPECT_BOARD_VALID(b) << label;
+  }
+}
+
+TEST(Fen, PlacementReadsRanksRightToLeft) {
+  Board b;
+  b.loadFromFen("k7/8/8/8/8/8/8/7K w - - 0 1");
+  EXPECT_EQ(b.squares[A8], BLACK_KING);
+  EXPECT_EQ(b.squares[H1], WHITE_KING);
+  // A short rank shifts every later square.
+  b.loadFromFen("k6/8/8/8/8/8/8/7K w - - 0 1");
+  EXPECT_EQ(b.squares[B8], BLACK_KING);
+  EXPECT_EQ(b.squares[A2], WHITE_KING);
+}
+
+TEST(Fen, PrintBoard) {
+  std::string out;
+  captureOutput(&out);
+  Board b;
+  b.printBoard();
+  captureOutput(nullptr);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(out.substr(start, nl - start));
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[0], std::string(34, '_'));
+  EXPECT_EQ(lines[1], "8| r | n | b | q | k | b | n | r |");
+  EXPECT_EQ(lines[5], "6|   |   |   |   |   |   |   |   |");
+  EXPECT_EQ(lines[15], "1| R | N | B | Q | K | B | N | R |");
+  EXPECT_EQ(lines[16], std::string(34, '_'));
+  EXPECT_EQ(lines[17], "    a   b   c   d   e   f   g   h ");
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BoardInvariants.h"
+#include "core/Board.h"
+
+namespace {
+MoveIterator::Move mv(Square from, Square to, int32_t promotion = EMPTY) {
+  return MoveIterator::Move{from, to, promotion, 0, 0};
+}
+
+Board fromFen(const std::string& fen) {
+  Board b;
+  b.loadFromFen(fen);
+  return b;
+}
+}  // namespace
+
+TEST(MakeMove, DoublePushThenQuietMove) {
+  Board b;
+  const Board before = b;
+  MoveBackup backup;
+  b.doMove(mv(E2, E4), backup);
+  EXPECT_EQ(b.squares[E4], WHITE_PAWN);
+  EXPECT_EQ(b.enPassant, E4);
+  EXPECT_EQ(b.fiftyMoveCounter, 0);
+  EXPECT_EQ(b.moveCounter, 2);
+  EXPECT_EQ(b.sideToMove, BLACK);
+  EXPECT_EQ(b.keyHistory[2], b.key ^ zobristSide);
+  EXPECT_BOARD_VALID(b);
+  MoveBackup second;
+  Board afterE4 = b;
+  b.doMove(mv(G8, F6), second);
+  EXPECT_EQ(b.enPassant, SQUARE_NONE);
+  EXPECT_EQ(b.fiftyMoveCounter, 1);
+  EXPECT_BOARD_VALID(b);
+  b.undoMove(second);
+  EXPECT_TRUE(sameBoard(b, afterE4));
+  b.undoMove(backup);
+  EXPECT_TRUE(sameBoard(b, before));
+}
+
+// Each case: FEN, move, then what must hold after it; undo must restore all.
+TEST(MakeMove, SpecialMovesAndUndo) {
+  struct Case {
+    const char* fen;
+    MoveIterator::Move move;
+    Square pieceSquare;
+    int32_t piece;
+    Square emptySquare;
+    int32_t whiteRights, blackRights;
+  };
+  const Case cases[] = {
+      // King-side castling moves the rook.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", mv(E1, G1), F1, WHITE_ROOK, H1, 0, 3},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", mv(E1, C1), D1, WHITE_ROOK, A1, 0, 3},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", mv(E8, G8), F8, BLACK_ROOK, H8, 3, 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", mv(E8, C8), D8, BLACK_ROOK, A8, 3, 0},
+      // Without rights the same king move is only a king move.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", mv(E1, G1), H1, WHITE_ROOK, F1, 0, 3},
+      // Rook moves and rook captures clear one right each.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", mv(A1, A5), A5, WHITE_ROOK, A1, 1, 3},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", mv(H1, H8), H8, WHITE_ROOK, H1, 2, 2},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", mv(A8, A1), A1, BLACK_ROOK, A8, 1, 1},
+      // En passant takes the pawn on its own square.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", mv(E5, D6), D6, WHITE_PAWN, D5, 0, 0},
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", mv(E4, D3), D3, BLACK_PAWN, D4, 0, 0},
+      // Promotions.
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", mv(A7, A8, WHITE_QUEEN), A8, WHITE_QUEEN, A7, 0, 0},
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", mv(A7, B8, WHITE_KNIGHT), B8, WHITE_KNIGHT, A7, 0, 0},
+      {"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", mv(A2, A1, BLACK_ROOK), A1, BLACK_ROOK, A2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Board b = fromFen(c.fen);
+    const Board before = b;
+    MoveBackup backup;
+    b.doMove(c.move, backup);
+    const std::string label = std::string(c.fen) + " " + moveText(c.move);
+    EXPECT_EQ(b.squares[c.pieceSquare], c.piece) << label;
+    EXPECT_EQ(b.squares[c.emptySquare], EMPTY) << label;
+    EXPECT_EQ(b.castleRights[WHITE], c.whiteRights) << label;
+    EXPECT_EQ(b.castleRights[BLACK], c.blackRights) << label;
+    EXPECT_BOARD_VALID(b) << label;
+    b.undoMove(backup);
+    EXPECT_TRUE(sameBoard(b, before)) << label;
+  }
+}
+
+TEST(MakeMove, CastlingBackupAndFlags) {
+  Board b = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  MoveBackup backup;
+  b.doMove(mv(E1, G1), backup);
+  EXPECT_TRUE(backup.whiteKingSideCastle);
+  EXPECT_FALSE(backup.whiteQueenSideCastle);
+  EXPECT_TRUE(b.hasCastled[WHITE]);
+  b.undoMove(backup);
+  EXPECT_FALSE(b.hasCastled[WHITE]);
+  EXPECT_EQ(b.squares[H1], WHITE_ROOK);
+  // Once castled, a king move e1g1 moves only the king.
+  Board castled = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  castled.hasCastled[WHITE] = true;
+  castled.key = castled.generateKey();
+  castled.doMove(mv(E1, G1), backup);
+  EXPECT_EQ(castled.squares[H1], WHITE_ROOK);
+  EXPECT_EQ(castled.squares[F1], EMPTY);
+  EXPECT_FALSE(backup.whiteKingSideCastle);
+}
+
+TEST(MakeMove, EnPassantBackup) {
+  Board b;
+  b.applyMoves("e2e4 d7d5 e4e5 f7f5");
+  ASSERT_EQ(b.enPassant, F5);
+  MoveBackup backup;
+  const Board before = b;
+  b.doMove(mv(E5, F6), backup);
+  EXPECT_TRUE(backup.hasCapture);
+  EXPECT_EQ(backup.capturedSquare, F5);
+  EXPECT_EQ(backup.capturedPiece, BLACK_PAWN);
+  EXPECT_EQ(b.squares[F5], EMPTY);
+  EXPECT_BOARD_VALID(b);
+  b.undoMove(backup);
+  EXPECT_EQ(b.squares[F5], BLACK_PAWN);
+  EXPECT_TRUE(sameBoard(b, before));
+}
+
+TEST(MakeMove, NullMove) {
+  Board b = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 7 1");
+  const Board before = b;
+  MoveBackup backup;
+  b.doNullMove(backup);
+  EXPECT_EQ(b.enPassant, SQUARE_NONE);
+  EXPECT_EQ(b.fiftyMoveCounter, 7);
+  EXPECT_EQ(b.sideToMove, WHITE);
+  EXPECT_EQ(b.moveCounter, 2);
+  EXPECT_EQ(b.keyHistory[2], b.key ^ zobristSide);
+  EXPECT_BOARD_VALID(b);
+  b.undoNullMove(backup);
+  EXPECT_TRUE(sameBoard(b, before));
+}
+
+TEST(MakeMove, Repetition) {
+  Board b;
+  b.applyMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
+  EXPECT_FALSE(b.isRepetition());
+  EXPECT_FALSE(b.isDraw());
+  b.playMoves("g1f3");
+  EXPECT_TRUE(b.isRepetition());
+  EXPECT_TRUE(b.isDraw());
+  Board fresh;
+  EXPECT_FALSE(fresh.isRepetition());
+}
+
+TEST(MakeMove, FiftyMoveRule) {
+  Board b = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 99 80");
+  EXPECT_FALSE(b.isFiftyMoveDraw());
+  b.fiftyMoveCounter = 100;
+  EXPECT_TRUE(b.isFiftyMoveDraw());
+  EXPECT_TRUE(b.isDraw());
+}
+
+// Make and unmake every pseudo-legal move of varied positions, two plies deep.
+TEST(MakeMove, KeysAndUndoOverWholeTrees) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+  };
+  for (const char* fen : fens) {
+    Board b = fromFen(fen);
+    MoveIterator::MoveList list;
+    list.size = 0;
+    b.generateAllMoves(b.sideToMove, list);
+    for (uint64_t i = 0; i < list.size; ++i) {
+      const Board before = b;
+      MoveBackup backup;
+      b.doMove(list.moves[i], backup);
+      ASSERT_EQ(boardInvariantError(b), "") << fen << " " << moveText(list.moves[i]);
+      MoveIterator::MoveList replies;
+      replies.size = 0;
+      b.generateAllMoves(b.sideToMove, replies);
+      for (uint64_t j = 0; j < replies.size; ++j) {
+        const Board mid = b;
+        MoveBackup inner;
+        b.doMove(replies.moves[j], inner);
+        ASSERT_EQ(boardInvariantError(b), "") << fen << " " << moveText(list.moves[i]) << " "
+                                              << moveText(replies.moves[j]);
+        b.undoMove(inner);
+        ASSERT_TRUE(sameBoard(b, mid));
+      }
+      b.undoMove(backup);
+      ASSERT_TRUE(sameBoard(b, before)) << fen << " " << moveText(list.moves[i]);
+    }
+  }
+}

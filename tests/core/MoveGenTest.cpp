@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BoardInvariants.h"
+#include "core/Board.h"
+
+namespace {
+Board fromFen(const std::string& fen) {
+  Board b;
+  b.loadFromFen(fen);
+  return b;
+}
+
+std::vector<std::string> texts(const MoveIterator::MoveList& list) {
+  std::vector<std::string> out;
+  for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(list.moves[i]));
+  return out;
+}
+
+MoveIterator::MoveList allMoves(const Board& b) {
+  MoveIterator::MoveList list;
+  MoveIterator::resetList(list);
+  b.generateAllMoves(b.sideToMove, list);
+  return list;
+}
+
+bool hasMove(const MoveIterator::MoveList& list, const std::string& text) {
+  for (uint64_t i = 0; i < list.size; ++i)
+    if (moveText(list.moves[i]) == text) return true;
+  return false;
+}
+}  // namespace
+
+TEST(MoveGen, StartPositionOrder) {
+  Board b;
+  MoveIterator it;
+  b.generateAllMoves(WHITE, it);
+  const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                             "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                             "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+  EXPECT_EQ(texts(*it.list), expected);
+  for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.list->moves[i].type, TYPE_QUIET);
+  for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.list->moves[i].type, TYPE_NORMAL);
+  EXPECT_EQ(it.list->moves[0].score, 0);
+  // Black's double step comes before its single step (ascending destination).
+  Board black = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  const std::vector<std::string> got = texts(allMoves(black));
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0], "a7a5");
+  EXPECT_EQ(got[1], "a7a6");
+}
+
+TEST(MoveGen, PromotionOrder) {
+  Board b = fromFen("rn2k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  const MoveIterator::MoveList list = allMoves(b);
+  const std::vector<std::string> got = texts(list);
+  ASSERT_GE(got.size(), 8u);
+  const std::vector<std::string> head(got.begin(), got.begin() + 8);
+  // b8 is blocked by the knight: only the capture on a8, queen first.
+  EXPECT_EQ(head[0], "b7a8q");
+  EXPECT_EQ(head[1], "b7a8r");
+  EXPECT_EQ(head[2], "b7a8b");
+  EXPECT_EQ(head[3], "b7a8n");
+  EXPECT_EQ(list.moves[0].type, TYPE_PROMO_CAPTURE);
+  Board open = fromFen("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  const MoveIterator::MoveList l2 = allMoves(open);
+  const std::vector<std::string> g2 = texts(l2);
+  const std::vector<std::string> expected = {"b7a8q", "b7a8r", "b7a8b", "b7a8n",
+                                             "b7b8q", "b7b8r", "b7b8b", "b7b8n"};
+  ASSERT_GE(g2.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(g2.begin(), g2.begin() + 8), expected);
+  EXPECT_EQ(l2.moves[4].type, TYPE_PROMO);
+  EXPECT_EQ(l2.moves[4].promotionPiece, WHITE_QUEEN);
+  EXPECT_EQ(l2.moves[7].promotionPiece, WHITE_KNIGHT);
+}
+
+TEST(MoveGen, EnPassantIsNormalCapture) {
+  Board b;
+  b.applyMoves("e2e4 d7d5 e4e5 f7f5");
+  const MoveIterator::MoveList list = allMoves(b);
+  ASSERT_TRUE(hasMove(list, "e5f6"));
+  for (uint64_t i = 0; i < list.size; ++i)
+    if (moveText(list.moves[i]) == "e5f6") {
+      EXPECT_EQ(list.moves[i].type, TYPE_NORMAL);
+    }
+  MoveIterator::MoveList captures;
+  MoveIterator::resetList(captures);
+  b.generateCaptures(WHITE, captures);
+  EXPECT_EQ(texts(captures), std::vector<std::string>({"e5f6"}));
+}
+
+TEST(MoveGen, CastlingConditions) {
+  struct Case {
+    const char* fen;
+    bool kingSide, queenSide;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", true, false},
+      {"4k3/8/8/8/8/8/6b1/4K2R w K - 0 1", false, false},    // bishop g2 attacks f1
+      {"4k3/8/8/8/8/5b2/8/4K2R w K - 0 1", true, false},     // bishop f3 attacks only h1
+      {"4k2r/8/8/8/8/8/8/4K2R w K - 0 1", true, false},      // rook h8 attacks only h1
+      {"4k3/8/8/8/8/8/8/R3K2R w Q - 0 1", false, true},
+      {"4k3/8/8/8/8/8/8/Rn2K2R w KQ - 0 1", true, false},    // b1 occupied
+      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, true},     // b1 attacked but empty
+      {"2r1k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, false},    // c1 attacked
+      {"4k3/8/8/8/8/8/5n2/R3K2R w KQ - 0 1", true, false},   // knight f2 attacks d1
+      {"4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", false, true},    // g1 occupied
+      {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
+      {"4k3/8/8/8/8/8/8/R3K2r w Q - 0 1", false, false},     // in check along the rank
+      {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", true, true},
+  };
+  for (const Case& c : cases) {
+    Board b = fromFen(c.fen);
+    const PieceColor side = b.sideToMove;
+    EXPECT_EQ(b.canCastle(side, 1), c.kingSide) << c.fen;
+    EXPECT_EQ(b.canCastle(side, 2), c.queenSide) << c.fen;
+    const MoveIterator::MoveList list = allMoves(b);
+    EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
+    EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
+    MoveIterator::MoveList castles;
+    MoveIterator::resetList(castles);
+    b.generateCastleMoves(side, castles);
+    EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
+    for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);
+  }
+  // Once castled, no further castling whatever the rights say.
+  Board done = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  done.hasCastled[WHITE] = true;
+  EXPECT_FALSE(done.canCastle(WHITE, 1));
+}
+
+TEST(MoveGen, EvasionsAgainstKnightCheck) {
+  Board b = fromFen("4k3/8/8/8/8/3n4/8/R3K2R w KQ - 0 1");
+  ASSERT_TRUE(b.isInCheck(WHITE));
+  MoveIterator it;
+  b.generateEvasions(WHITE, it);
+  for (uint64_t i = 0; i < it.list->size; ++i) {
+    const MoveIterator::Move& m = it.list->moves[i];
+    EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
+    EXPECT_NE(m.type, TYPE_CASTLE);
+  }
+  const std::vector<std::string> got = texts(*it.list);
+  EXPECT_EQ(got, std::vector<std::string>({"e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
+}
+
+TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
+  // The pawn that just double-stepped gives check; en passant removes it.
+  Board ep = fromFen("8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1");
+  ASSERT_TRUE(ep.isInCheck(BLACK));
+  MoveIterator it;
+  ep.generateEvasions(BLACK, it);
+  EXPECT_TRUE(hasMove(*it.list, "e4d3"));
+  // A rook check along the file can be blocked.
+  Board block = fromFen("4r1k1/8/8/8/8/8/3B4/R3K3 w Q - 0 1");
+  MoveIterator it2;
+  block.generateEvasions(WHITE, it2);
+  EXPECT_TRUE(hasMove(*it2.list, "d2e3"));
+  EXPECT_FALSE(hasMove(*it2.list, "e1c1"));
+}
+
+TEST(MoveGen, IsMovePseudoLegal) {
+  Board b;
+  auto m = [](Square f, Square t) { return MoveIterator::Move{f, t, EMPTY, 0, 0}; };
+  EXPECT_TRUE(b.isMovePseudoLegal(m(E2, E4)));
+  EXPECT_TRUE(b.isMovePseudoLegal(m(G1, F3)));
+  EXPECT_FALSE(b.isMovePseudoLegal(m(E3, E4)));       // empty origin
+  EXPECT_FALSE(b.isMovePseudoLegal(m(D1, D2)));       // own piece on target
+  EXPECT_FALSE(b.isMovePseudoLegal(m(E1, G1)));       // path blocked
+  EXPECT_FALSE(b.isMovePseudoLegal(m(E2, E5)));
+  EXPECT_FALSE(b.isMovePseudoLegal(EMPTY_MOVE));
+  EXPECT_TRUE(b.isMovePseudoLegal(m(E7, E5)));        // colour is not checked
+  Board c = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  EXPECT_TRUE(c.isMovePseudoLegal(m(E1, G1)));
+  EXPECT_FALSE(c.pieceCanReach(E1, G1));
+  EXPECT_EQ(c.isMovePseudoLegal(m(E1, C1)), c.canCastle(WHITE, 2));
+  Board d = fromFen("4k3/8/8/8/8/8/6b1/R3K2R w KQ - 0 1");
+  EXPECT_FALSE(d.isMovePseudoLegal(m(E1, G1)));
+  Board ep;
+  ep.applyMoves("e2e4 d7d5 e4e5 f7f5");
+  EXPECT_TRUE(ep.isMovePseudoLegal(m(E5, F6)));
+  EXPECT_FALSE(ep.isMovePseudoLegal(m(E5, D6)));
+  EXPECT_TRUE(ep.isMovePseudoLegal(m(E5, E6)));
+}
+
+TEST(MoveGen, AttackTestsWithoutKing) {
+  Board b = fromFen("8/8/8/8/8/8/8/r6K b - - 0 1");
+  EXPECT_FALSE(b.isInCheck(BLACK));
+  EXPECT_TRUE(b.isInCheck(WHITE));
+  EXPECT_FALSE(b.isPieceAttacked(BLACK, QUEEN));
+  MoveIterator it;
+  b.generateEvasions(BLACK, it);
+  EXPECT_EQ(it.list->size, 0u);
+}
+
+// Boards with many promoted pieces fill the list without overrunning it.
+TEST(MoveGen, CrowdedBoardsStayInBounds) {
+  // More pseudo-legal moves than the list holds: the list fills up and stops.
+  Board b = fromFen("rQQrQQQk/Q6Q/rQ5Q/QQ1Q3Q/Q6Q/Q6Q/rQ5Q/KQQQQQQr w - - 0 1");
+  MoveIterator it;
+  b.generateAllMoves(WHITE, it);
+  EXPECT_EQ(it.list->size, MAX_MOVES);
+  EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
+  EXPECT_BOARD_VALID(b);
+  // The richest known legal position fits with room to spare.
+  Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
+  MoveIterator it2;
+  c.generateAllMoves(WHITE, it2);
+  EXPECT_EQ(it2.list->size, 218u);
+}

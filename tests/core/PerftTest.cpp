@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BoardInvariants.h"
+#include "PerftSuite.h"
+#include "core/Board.h"
+#include "search/SimplePVSearch.h"
+#include "uci/Output.h"
+
+namespace {
+// The plain algorithm: iterator per level, make, test, recurse, unmake.
+uint64_t literalPerft(Board& board, int depth) {
+  if (depth == 0) return 1;
+  MoveIterator it;
+  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, it);
+  else board.generateAllMoves(board.sideToMove, it);
+  uint64_t sum = 0;
+  MoveBackup backup;
+  while (it.list->current < it.list->size) {
+    board.doMove(it.list->moves[it.list->current++], backup);
+    if (!board.isLastMoveIllegal()) sum += literalPerft(board, depth - 1);
+    board.undoMove(backup);
+  }
+  return sum;
+}
+
+uint64_t perftOf(const std::string& fen, int depth) {
+  Board b;
+  b.loadFromFen(fen);
+  SimplePVSearch search;
+  return search.perft(b, depth, 1);
+}
+}  // namespace
+
+TEST(Perft, StartPosition) {
+  const uint64_t expected[] = {1, 20, 400, 8902, 197281};
+  for (int depth = 0; depth <= 4; ++depth) EXPECT_EQ(perftOf(START_FEN, depth), expected[depth]);
+  EXPECT_EQ(perftOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 1), 20u);
+}
+
+TEST(Perft, MateAndStalemateCountZero) {
+  EXPECT_EQ(perftOf("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", 1), 0u);
+  EXPECT_EQ(perftOf("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 1), 0u);
+}
+
+// Every suite position to each depth below one million leaves.
+TEST(Perft, SuiteShallowDepths) {
+  const auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd");
+  ASSERT_GE(cases.size(), 100u);
+  for (const PerftCase& c : cases) {
+    Board b;
+    b.loadFromFen(c.fen);
+    const Board before = b;
+    SimplePVSearch search;
+    for (size_t d = 0; d < c.counts.size() && c.counts[d] < 1000000; ++d)
+      EXPECT_EQ(search.perft(b, static_cast<int>(d) + 1, 1), c.counts[d]) << c.fen << " depth " << d + 1;
+    EXPECT_TRUE(sameBoard(b, before)) << c.fen;
+  }
+}
+
+// The last-level shortcut must count exactly what make-and-test counts, also
+// on boards no game reaches.
+TEST(Perft, ShortcutMatchesPlainAlgorithm) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1",
+      "8/8/8/8/k2Pp2Q/8/8/4K3 b - d3 0 1",
+      "4k3/8/8/8/8/8/8/r6K b - - 0 1",
+      "K6K/8/8/3k4/8/8/8/k7 w - - 0 1",
+      "8/8/8/3q4/8/8/8/8 w - - 0 1",
+      "PPPPPPPP/8/4k3/8/8/4K3/8/pppppppp w - - 0 1",
+      "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1",
+      "rnbqkbnr/ppppp1pp/8/5p1Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2",
+  };
+  for (const char* fen : fens) {
+    for (int depth = 1; depth <= 3; ++depth) {
+      Board b;
+      b.loadFromFen(fen);
+      Board plain = b;
+      EXPECT_EQ(SimplePVSearch().perft(b, depth, 1), literalPerft(plain, depth)) << fen << " " << depth;
+    }
+  }
+}
+
+TEST(Perft, OutputOnlyAtTopWithFlag) {
+  std::string out;
+  captureOutput(&out);
+  Board b;
+  SimplePVSearch quiet;
+  quiet.perft(b, 2, 1);
+  SimplePVSearch loud;
+  loud.uciOutput = true;
+  loud.perft(b, 3, 2);
+  EXPECT_EQ(out, "");
+  loud.perft(b, 3, 1);
+  captureOutput(nullptr);
+  EXPECT_EQ(out.rfind("Node count: 8902\nTime: ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+}
