@@ -12,23 +12,31 @@ normalize() {
 }
 out_a=$(mktemp) out_b=$(mktemp)
 trap 'rm -f "$out_a" "$out_b"' EXIT
+[ -n "${KEEP_COMPARE:-}" ] && trap - EXIT
 # A "go" is followed by nothing until its "bestmove" has arrived, so a search
 # is never cut short by the next command and both builds see the same thing.
 run() {
-  coproc ENGINE { timeout 600 "$1"; }
+  local dir
+  dir=$(mktemp -d)
+  mkfifo "$dir/in" "$dir/out"
+  timeout 600 "$1" < "$dir/in" > "$dir/out" &
+  local pid=$!
+  exec {to}>"$dir/in" {from}<"$dir/out"
   local line reply
   while IFS= read -r line; do
-    echo "$line" >&"${ENGINE[1]}"
+    echo "$line" >&"$to"
     if [[ $line == go* ]]; then
-      while IFS= read -r reply <&"${ENGINE[0]}"; do
+      while IFS= read -r reply <&"$from"; do
         echo "$reply"
         [[ $reply == bestmove* ]] && break
       done
     fi
   done < tests/e2e/compare_commands.txt
-  eval "exec ${ENGINE[1]}>&-"
-  cat <&"${ENGINE[0]}"
-  wait "$ENGINE_PID" || true
+  exec {to}>&-
+  cat <&"$from"
+  exec {from}<&-
+  wait "$pid"
+  rm -rf "$dir"
 }
 run "$a" | normalize > "$out_a"
 run "$b" | normalize > "$out_b"
