@@ -29,6 +29,7 @@ uint64_t perftOf(const std::string& fen, int depth) {
   Board b;
   b.loadFromFen(fen);
   SimplePVSearch search;
+  search.uciOutput = false;
   return search.perft(b, depth, 1);
 }
 }  // namespace
@@ -53,6 +54,7 @@ TEST(Perft, SuiteShallowDepths) {
     b.loadFromFen(c.fen);
     const Board before = b;
     SimplePVSearch search;
+    search.uciOutput = false;
     for (size_t d = 0; d < c.counts.size() && c.counts[d] < 1000000; ++d)
       EXPECT_EQ(search.perft(b, static_cast<int>(d) + 1, 1), c.counts[d]) << c.fen << " depth " << d + 1;
     EXPECT_TRUE(sameBoard(b, before)) << c.fen;
@@ -78,7 +80,9 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
       Board b;
       b.loadFromFen(fen);
       Board plain = b;
-      EXPECT_EQ(SimplePVSearch().perft(b, depth, 1), literalPerft(plain, depth)) << fen << " " << depth;
+      SimplePVSearch search;
+      search.uciOutput = false;
+      EXPECT_EQ(search.perft(b, depth, 1), literalPerft(plain, depth)) << fen << " " << depth;
     }
   }
 }
@@ -88,6 +92,7 @@ TEST(Perft, OutputOnlyAtTopWithFlag) {
   captureOutput(&out);
   Board b;
   SimplePVSearch quiet;
+  quiet.uciOutput = false;
   quiet.perft(b, 2, 1);
   SimplePVSearch loud;
   loud.uciOutput = true;

@@ -78,6 +78,7 @@ TEST(PlayMoves, PawnOnLastRankStaysSafe) {
   ASSERT_EQ(b.squares[H8], WHITE_PAWN);
   EXPECT_BOARD_VALID(b);
   SimplePVSearch search;
+  search.uciOutput = false;
   EXPECT_GT(search.perft(b, 3, 1), 0u);
   EXPECT_BOARD_VALID(b);
 }
