@@ -1,0 +1,250 @@
+// The search driver: report lines, move text, line copying, whole searches
+// from positions with known answers, depth limits and the infinite mode.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/search/SearchTestUtil.h"
+
+using namespace search_test;
+
+TEST(Driver, MoveText) {
+  struct Case {
+    Move move;
+    const char* text;
+  };
+  const Case cases[] = {
+      {rawMove(E2, E4), "e2e4"},
+      {rawMove(E7, E8, WHITE_QUEEN), "e7e8q"},
+      {rawMove(A7, A8, WHITE_KNIGHT), "a7a8n"},
+      {rawMove(B2, B1, BLACK_ROOK), "b2b1r"},
+      {rawMove(H2, H1, BLACK_BISHOP), "h2h1b"},
+      {rawMove(E1, G1, EMPTY, TYPE_CASTLE), "e1g1"},
+      {EMPTY_MOVE, ""},
+      {rawMove(SQUARE_NONE, E4), ""},
+      {rawMove(E2, SQUARE_NONE), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SimplePVSearch::moveToString(c.move), c.text);
+}
+
+TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
+  PrincipalVariation child;
+  clearLine(child);
+  child.length = 2;
+  child.moves[0] = Move{E7, E5, EMPTY, 11, TYPE_QUIET};
+  child.moves[1] = Move{G1, F3, EMPTY, 12, TYPE_QUIET};
+  PrincipalVariation line;
+  clearLine(line);
+  line.length = 7;
+  const Move move{E2, E4, EMPTY, -33, TYPE_QUIET};
+  SimplePVSearch::updatePv(line, child, move);
+  ASSERT_EQ(line.length, 3);
+  EXPECT_EQ(line.moves[0].score, -33);
+  EXPECT_EQ(line.moves[0].type, TYPE_QUIET);
+  EXPECT_TRUE(sameMove(line.moves[1], child.moves[0]));
+  EXPECT_EQ(line.moves[2].score, 12);
+  // An empty child gives a line of one move; a full child is never overrun.
+  child.length = 0;
+  SimplePVSearch::updatePv(line, child, move);
+  EXPECT_EQ(line.length, 1);
+  child.length = MAX_PLY + 1;
+  SimplePVSearch::updatePv(line, child, move);
+  EXPECT_EQ(line.length, MAX_PLY + 1);
+}
+
+TEST(Driver, ScoreTextAndInfoLines) {
+  struct Case {
+    int32_t score;
+    const char* text;
+  };
+  const Case cases[] = {
+      {19999, "mate 1"},  {19998, "mate 1"},   {19997, "mate 2"},  {-19998, "mate -1"},
+      {-19996, "mate -2"}, {-19999, "mate 0"}, {19700, "cp 19700"}, {-19700, "cp -19700"},
+      {19701, "mate 150"}, {0, "cp 0"},        {-35, "cp -35"},
+  };
+  SimplePVSearch search(&testAgent());
+  search.nodes = 5000;
+  PrincipalVariation line;
+  clearLine(line);
+  line.length = 2;
+  line.moves[0] = rawMove(E2, E4);
+  line.moves[1] = rawMove(E7, E5);
+  for (const Case& c : cases) {
+    Move best = line.moves[0];
+    best.score = c.score;
+    std::string out;
+    captureOutput(&out);
+    search.printInfo(line, best, 700, 12, 9);
+    captureOutput(nullptr);
+    const auto lines = splitLines(out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "info depth 9");
+    EXPECT_EQ(lines[1], std::string("info depth 9 score ") + c.text +
+                            " time 700 nodes 5000 nps 5000 pv e2e4 e7e5");
+    EXPECT_EQ(lines[2], "info nodes 5000 time 700 nps 5000 hashfull 12");
+  }
+}
+
+TEST(Driver, NodesPerSecondUsesWholeSeconds) {
+  SimplePVSearch search(&testAgent());
+  search.nodes = 9000;
+  PrincipalVariation line;
+  clearLine(line);
+  line.length = 1;
+  line.moves[0] = rawMove(E2, E4);
+  struct Case {
+    int64_t ms;
+    const char* nps;
+  };
+  for (const Case& c : {Case{1000, "9000"}, Case{1001, "9000"}, Case{2500, "4500"},
+                        Case{3999, "3000"}}) {
+    std::string out;
+    captureOutput(&out);
+    search.printInfo(line, line.moves[0], c.ms, 0, 1);
+    captureOutput(nullptr);
+    EXPECT_EQ(splitLines(out)[2], "info nodes 9000 time " + std::to_string(c.ms) + " nps " +
+                                      c.nps + " hashfull 0");
+  }
+  // Nothing is printed without a move or without output.
+  std::string out;
+  captureOutput(&out);
+  search.printInfo(line, EMPTY_MOVE, 5, 0, 1);
+  PrincipalVariation empty;
+  clearLine(empty);
+  search.printInfo(empty, line.moves[0], 5, 0, 1);
+  search.uciOutput = false;
+  search.printInfo(line, line.moves[0], 5, 0, 1);
+  captureOutput(nullptr);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Driver, DepthOneFromTheStartPosition) {
+  const SearchRun run = runFixedDepth(START_FEN, 1);
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[0], "info depth 1");
+  EXPECT_TRUE(startsWith(run.lines[1], "info depth 1 score cp "));
+  EXPECT_TRUE(startsWith(run.lines[2], "info nodes "));
+  EXPECT_TRUE(startsWith(run.lines[3], "bestmove "));
+  EXPECT_FALSE(testAgent().searching.load());
+}
+
+TEST(Driver, KnownResults) {
+  struct Case {
+    const char* fen;
+    int32_t depth;
+    const char* score;  // in the last principal-variation line
+    const char* best;
+  };
+  const Case cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, " score mate 1 ", "bestmove a1a8"},
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 5, " score mate 1 ", "bestmove a1a8"},
+      // every black move allows Qg7 mate
+      {"7k/p4Q2/6K1/8/8/8/8/8 b - - 0 1", 3, " score mate -1 ", "bestmove a7a"},
+      // under-promotion to a knight mates at once
+      {"8/8/8/8/8/8/1k1p4/1R2K3 b - - 0 1", 3, " score ", "bestmove "},
+      // a free queen
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", 4, " score cp ", "bestmove e4d5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const SearchRun run = runFixedDepth(c.fen, c.depth);
+    ASSERT_GE(run.lines.size(), 4u);
+    EXPECT_EQ(run.lines[run.lines.size() - 4], "info depth " + std::to_string(c.depth));
+    EXPECT_NE(run.lines[run.lines.size() - 3].find(c.score), std::string::npos)
+        << run.lines[run.lines.size() - 3];
+    EXPECT_TRUE(startsWith(run.lines.back(), c.best)) << run.lines.back();
+  }
+}
+
+TEST(Driver, NoLegalMoveOrNoIterationGivesOnlyBestmoveNone) {
+  struct Case {
+    const char* fen;
+    int32_t depth;
+  };
+  const char* mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+  const char* stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+  const Case cases[] = {
+      {mated, 3},     {stalemate, 3},  {START_FEN, 0}, {START_FEN, -5},
+      {mated, 1000},  {stalemate, 2147483647}, {mated, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
+    const SearchRun run = runFixedDepth(c.fen, c.depth);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0], "bestmove (none)");
+  }
+}
+
+TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
+  SearchAgent& agent = testAgent();
+  agent.waitForSearch();
+  agent.hashTable->clear();
+  agent.searchBoard = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  agent.searching.store(true);
+  SimplePVSearch search(&agent);
+  search.maxDepth = 2147483647;
+  std::string out;
+  captureOutput(&out);
+  std::thread stopper([&agent] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    agent.stopSearch();
+  });
+  search.search();
+  stopper.join();
+  captureOutput(nullptr);
+  const auto lines = splitLines(out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
+  EXPECT_NE(lines.back(), "bestmove (none)");
+}
+
+TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
+  SearchAgent& agent = testAgent();
+  agent.waitForSearch();
+  // No legal move: the 80 iterations end at once, then the search waits.
+  agent.searchBoard = fromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+  agent.searching.store(true);
+  std::atomic<bool> returned{false};
+  std::string out;
+  captureOutput(&out);
+  std::thread runner([&agent, &returned] {
+    SimplePVSearch search(&agent);
+    search.infinite = true;
+    search.maxDepth = DEFAULT_MAX_DEPTH;
+    search.search();
+    returned.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(returned.load());
+  agent.stopSearch();
+  runner.join();
+  captureOutput(nullptr);
+  EXPECT_EQ(out, "bestmove (none)\n");
+}
+
+// Node counts of fixed searches from a cleared table: any change to the
+// search, the ordering or the evaluation shows here. Same on 32 and 64 bits.
+TEST(Driver, BenchSignature) {
+  struct Case {
+    const char* fen;
+    int32_t depth;
+    const char* best;
+  };
+  const Case cases[] = {
+      {START_FEN, 7, "b1c3"},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6, "b1c3"},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, "e2a6"},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, "b4f4"},
+      {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5, "c3d5"},
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 6, "d1d8"},
+  };
+  uint64_t total = 0;
+  std::string bests;
+  for (const Case& c : cases) {
+    const SearchRun run = runFixedDepth(c.fen, c.depth);
+    total += run.nodes;
+    bests += SimplePVSearch::moveToString(run.best) + " ";
+    EXPECT_EQ(SimplePVSearch::moveToString(run.best), c.best) << c.fen;
+  }
+  EXPECT_EQ(total, 505297u) << bests;
+}

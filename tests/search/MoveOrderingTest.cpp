@@ -1,0 +1,351 @@
+// Ordering scores, the exchange evaluation, the staged picker and its rules
+// for stored moves, and the root sorts.
+#include <set>
+
+#include "tests/search/SearchTestUtil.h"
+
+using namespace search_test;
+
+namespace {
+
+struct ScoreCase {
+  const char* fen;
+  const char* move;
+  int32_t score;
+  int32_t type;
+};
+
+// Scores one generated move the way a node's list would be scored.
+Move scored(SimplePVSearch& search, const Board& board, const Move& move) {
+  MoveIterator::MoveList list;
+  list.size = 0;
+  list.current = 0;
+  appendMove(list, move.from, move.to, move.promotionPiece, move.type);
+  search.scoreMoves(board, list);
+  return list.moves[0];
+}
+
+}  // namespace
+
+TEST(MoveOrdering, ScoresByKind) {
+  const ScoreCase cases[] = {
+      // queen takes a pawn defended by a pawn: 100 - 975 = -875, minus 900
+      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -1775, TYPE_LOSING_CAPTURE},
+      // pawn takes an undefended queen
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 5975, TYPE_WINNING_CAPTURE},
+      // knight takes a knight defended by a pawn: even
+      {"4k3/2p5/3n4/8/4N3/8/8/4K3 w - - 0 1", "e4d6", 5000, TYPE_EVEN_CAPTURE},
+      // capturing promotion onto an undefended rook: 500 + 9500
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", 10000, TYPE_PROMO_CAPTURE},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 9000, TYPE_PROMO},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", 5000, TYPE_CASTLE},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", 100, TYPE_QUIET},
+  };
+  SimplePVSearch search(&testAgent());
+  for (const ScoreCase& c : cases) {
+    SCOPED_TRACE(c.move);
+    Board board = fromFen(c.fen);
+    Move m = scored(search, board, findMove(board, c.move));
+    EXPECT_EQ(m.score, c.score);
+    EXPECT_EQ(m.type, c.type);
+  }
+}
+
+TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
+  SimplePVSearch search(&testAgent());
+  Board board;
+  const Move knight = findMove(board, "b1c3");
+  const int32_t placement = Evaluator::pieceSquareValue(WHITE_KNIGHT, C3, board.moveCounter) -
+                            Evaluator::pieceSquareValue(WHITE_KNIGHT, B1, board.moveCounter);
+  EXPECT_EQ(scored(search, board, knight).score, placement + 100);
+  search.history[KNIGHT][C3] = 3;
+  Move m = scored(search, board, knight);
+  EXPECT_EQ(m.score, 400);
+  EXPECT_EQ(m.type, TYPE_QUIET);
+  // A record that was labelled before keeps its kind and gains its bonus.
+  MoveIterator::MoveList list;
+  list.size = list.current = 0;
+  appendMove(list, E2, E4, EMPTY, TYPE_QUIET);
+  list.moves[0].score = 40;
+  search.scoreMoves(board, list);
+  EXPECT_EQ(list.moves[0].score, 140);
+}
+
+TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
+  SimplePVSearch search(&testAgent());
+  Board board;
+  const Move knight = findMove(board, "b1c3");
+  search.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
+  search.updateHistory(board, knight, 80);
+  EXPECT_EQ(search.history[KNIGHT][C3], HISTORY_LIMIT);
+  search.updateHistory(board, knight, 80);
+  EXPECT_EQ(search.history[KNIGHT][C3], HISTORY_LIMIT);
+  EXPECT_EQ(scored(search, board, knight).score, HISTORY_LIMIT * 100 + 100);
+  // Ordinary growth is untouched.
+  search.updateHistory(board, findMove(board, "g1f3"), 7);
+  EXPECT_EQ(search.history[KNIGHT][F3], 7);
+}
+
+TEST(MoveOrdering, StaticExchange) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    int32_t gain;
+  };
+  const Case cases[] = {
+      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -875},
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 975},
+      // the rook behind the capturer joins through the vacated file
+      {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
+      // without it the first rook is lost for a pawn
+      {"3rk3/8/8/3p4/8/8/3R4/4K3 w - - 0 1", "d2d5", -400},
+      // the king takes part with its full value
+      {"4k3/8/8/8/8/2p5/3p4/4K3 w - - 0 1", "e1d2", -9900},
+      {"4k3/2p5/3n4/8/4N3/8/8/4K3 w - - 0 1", "e4d6", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+    Board board = fromFen(c.fen);
+    const uint64_t keyBefore = board.getKey();
+    EXPECT_EQ(staticExchange(board, findMove(board, c.move)), c.gain);
+    EXPECT_EQ(board.getKey(), keyBefore);
+  }
+}
+
+TEST(MoveOrdering, PickBestTakesTheFirstOfEqualScores) {
+  MoveIterator::MoveList list;
+  list.size = list.current = 0;
+  for (int32_t s = 0; s < 4; ++s) appendMove(list, s, s + 8, EMPTY, TYPE_QUIET);
+  EXPECT_EQ(pickBest(list).from, 0);
+  EXPECT_EQ(pickBest(list).from, 1);
+  // The maximum further down swaps places with the record at the cursor.
+  list.moves[3].score = 10;
+  EXPECT_EQ(pickBest(list).from, 3);
+  EXPECT_EQ(list.moves[3].from, 2);
+  EXPECT_EQ(pickBest(list).from, 2);
+  EXPECT_EQ(list.current, 4u);
+}
+
+namespace {
+
+struct Picked {
+  std::vector<Move> moves;
+  std::vector<int32_t> stages;
+};
+
+// Every move the picker hands out for one node, with the stage after each.
+Picked pickAll(const SimplePVSearch& search, const Board& board, const Move& hashMove,
+               int32_t ply) {
+  Picked picked;
+  MoveIterator::MoveList list;
+  list.size = list.current = list.savedCurrent = 0;
+  list.stage = 0;
+  const bool inCheck = board.isInCheck(board.sideToMove);
+  Move offered = hashMove;
+  for (int guard = 0; guard < 600; ++guard) {
+    const Move m = search.nextMove(board, list, offered, inCheck, ply);
+    if (list.stage == STAGE_END) break;
+    picked.moves.push_back(m);
+    picked.stages.push_back(list.stage);
+  }
+  return picked;
+}
+
+std::vector<std::string> texts(const std::vector<Move>& moves) {
+  std::vector<std::string> out;
+  for (const Move& m : moves) out.push_back(SimplePVSearch::moveToString(m));
+  return out;
+}
+
+std::multiset<std::string> generatedSet(const Board& board) {
+  MoveIterator::MoveList list;
+  list.size = 0;
+  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
+  else board.generateAllMoves(board.sideToMove, list);
+  std::multiset<std::string> all;
+  for (uint64_t i = 0; i < list.size; ++i)
+    all.insert(SimplePVSearch::moveToString(list.moves[i]));
+  return all;
+}
+
+}  // namespace
+
+TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
+  struct Case {
+    const char* fen;
+    const char* hash;
+    const char* killer0;
+    const char* killer1;
+  };
+  const Case cases[] = {
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", "d2d3", "b1c3",
+       "e1g1"},
+      {"r3k2r/pp3ppp/2n1bn2/q2pp3/3PP3/2N1BN2/PPQ2PPP/R3K2R w KQkq - 0 1", "e4d5", "a2a3", "h2h3"},
+      {"4k3/1P6/8/3q4/4P3/2n5/8/R3K2R w KQ - 0 1", "e1g1", "a1a7", "h1h7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    SimplePVSearch search(&testAgent());
+    Board board = fromFen(c.fen);
+    const Move hash = findMove(board, c.hash);
+    search.killers[3][0] = findMove(board, c.killer0);
+    search.killers[3][1] = findMove(board, c.killer1);
+    const Picked picked = pickAll(search, board, hash, 3);
+
+    std::multiset<std::string> handed;
+    for (const std::string& t : texts(picked.moves)) handed.insert(t);
+    EXPECT_EQ(handed, generatedSet(board));
+
+    size_t i = 0;
+    const bool hashPlayable = hash.type != TYPE_CASTLE;
+    if (hashPlayable) {
+      ASSERT_FALSE(picked.moves.empty());
+      EXPECT_TRUE(sameMove(picked.moves[0], hash));
+      i = 1;
+    }
+    // Good captures by falling score, then the two killers.
+    int32_t last = INT32_MAX;
+    for (; i < picked.moves.size() && picked.stages[i] == STAGE_CAPTURES; ++i) {
+      EXPECT_NE(picked.moves[i].type, TYPE_LOSING_CAPTURE);
+      EXPECT_LE(picked.moves[i].score, last);
+      last = picked.moves[i].score;
+    }
+    ASSERT_LT(i + 1, picked.moves.size());
+    EXPECT_TRUE(sameMove(picked.moves[i], search.killers[3][0]));
+    EXPECT_TRUE(sameMove(picked.moves[i + 1], search.killers[3][1]));
+    // Then quiet moves by falling score, the losing captures last of all.
+    last = INT32_MAX;
+    bool losing = false;
+    for (i += 2; i < picked.moves.size(); ++i) {
+      EXPECT_EQ(picked.stages[i], STAGE_QUIETS);
+      EXPECT_LE(picked.moves[i].score, last);
+      last = picked.moves[i].score;
+      if (picked.moves[i].type == TYPE_LOSING_CAPTURE) losing = true;
+      else EXPECT_FALSE(losing) << "a quiet move after a losing capture";
+    }
+  }
+}
+
+TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
+  struct Case {
+    const char* fen;
+    Move hash;
+    bool first;
+  };
+  const Case cases[] = {
+      {START_FEN, rawMove(E2, E4), true},
+      {START_FEN, rawMove(E4, E5), false},                        // nothing on from
+      {START_FEN, rawMove(D1, D2), false},                        // onto an own piece
+      {START_FEN, rawMove(E7, E5), false},                        // the opponent's pawn
+      {START_FEN, rawMove(G8, F6), false},                        // the opponent's knight
+      {START_FEN, EMPTY_MOVE, false},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", rawMove(E1, G1, EMPTY, TYPE_CASTLE), false},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8), false},  // a pawn on the last rank
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8, WHITE_QUEEN, TYPE_PROMO), true},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8, BLACK_QUEEN, TYPE_PROMO), false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", rawMove(A1, A2, WHITE_QUEEN), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SimplePVSearch::moveToString(c.hash));
+    SimplePVSearch search(&testAgent());
+    Board board = fromFen(c.fen);
+    MoveIterator::MoveList list;
+    list.size = list.current = 0;
+    list.stage = 0;
+    Move offered = c.hash;
+    const Move m = search.nextMove(board, list, offered, false, 0);
+    EXPECT_EQ(sameMove(m, c.hash) && list.stage == STAGE_CAPTURES_GEN, c.first);
+    // Whatever happened, every real move of the position is still handed out once.
+    std::multiset<std::string> handed;
+    for (const std::string& t : texts(pickAll(search, board, c.hash, 0).moves)) handed.insert(t);
+    EXPECT_EQ(handed, generatedSet(board));
+  }
+  // The opponent-piece move would pass the board's own pseudo-legality test.
+  Board start;
+  EXPECT_TRUE(start.isMovePseudoLegal(rawMove(E7, E5)));
+}
+
+TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
+  SimplePVSearch search(&testAgent());
+  Board board;
+  const Move e4 = findMove(board, "e2e4");
+  const Move nf3 = findMove(board, "g1f3");
+  struct Case {
+    Move killer0;
+    Move killer1;
+    std::vector<std::string> afterHash;  // moves handed out right after the hash move
+  };
+  const Case cases[] = {
+      {e4, nf3, {"g1f3"}},                         // killer 0 equals the hash move
+      {rawMove(E7, E5), nf3, {"g1f3"}},            // the opponent's move is passed over
+      {rawMove(E4, E5), rawMove(B1, D2), {}},      // neither is playable here
+      {nf3, findMove(board, "b1c3"), {"g1f3", "b1c3"}},
+  };
+  for (const Case& c : cases) {
+    search.killers[0][0] = c.killer0;
+    search.killers[0][1] = c.killer1;
+    const Picked picked = pickAll(search, board, e4, 0);
+    ASSERT_EQ(picked.moves.size(), 20u);
+    EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[0]), "e2e4");
+    for (size_t k = 0; k < c.afterHash.size(); ++k)
+      EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[1 + k]), c.afterHash[k]);
+    EXPECT_EQ(picked.stages[1 + c.afterHash.size()], STAGE_QUIETS);
+  }
+}
+
+TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
+  SimplePVSearch search(&testAgent());
+  // Black checks along the e-file; white can block, capture or step aside.
+  Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
+  ASSERT_TRUE(board.isInCheck(WHITE));
+  const Move block = findMove(board, "d2e4");
+  const Picked picked = pickAll(search, board, block, 0);
+  ASSERT_FALSE(picked.moves.empty());
+  EXPECT_TRUE(sameMove(picked.moves[0], block));
+  std::multiset<std::string> handed;
+  for (const std::string& t : texts(picked.moves)) handed.insert(t);
+  EXPECT_EQ(handed, generatedSet(board));
+  for (size_t i = 1; i < picked.stages.size(); ++i) EXPECT_EQ(picked.stages[i], STAGE_EVASIONS);
+}
+
+TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
+  SimplePVSearch search(&testAgent());
+  Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
+  const Move quiet = findMove(board, "h1h5");
+  search.updateKillers(board, quiet, 5);
+  search.updateKillers(board, quiet, 5);
+  EXPECT_TRUE(sameMove(search.killers[5][0], quiet));
+  EXPECT_EQ(search.killers[5][1].from, SQUARE_NONE);
+  const Move other = findMove(board, "e1f1");
+  search.updateKillers(board, other, 5);
+  EXPECT_TRUE(sameMove(search.killers[5][0], other));
+  EXPECT_TRUE(sameMove(search.killers[5][1], quiet));
+  // Captures, promotions and castling never become killers.
+  for (const char* t : {"e4d5", "a7a8q", "e1g1"}) {
+    search.updateKillers(board, findMove(board, t), 5);
+    EXPECT_TRUE(sameMove(search.killers[5][0], other)) << t;
+  }
+}
+
+TEST(MoveOrdering, RootSortsAreStable) {
+  MoveIterator::MoveList list;
+  list.size = list.current = 0;
+  const int32_t scores[] = {5, 9, 5, 12, 9};
+  for (int32_t i = 0; i < 5; ++i) {
+    appendMove(list, i, i + 8, EMPTY, TYPE_QUIET);
+    list.moves[i].score = scores[i];
+  }
+  sortByScore(list);
+  const int32_t expectedFrom[] = {3, 1, 4, 0, 2};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(list.moves[i].from, expectedFrom[i]);
+
+  uint64_t counts[MAX_MOVES] = {7, 30, 7, 1, 30};
+  sortByNodeCount(list, counts);
+  // counts travel with their moves: {3:7, 1:30, 4:7, 0:1, 2:30} sorted by count
+  const int32_t byCount[] = {1, 2, 3, 4, 0};
+  const uint64_t sortedCounts[] = {30, 30, 7, 7, 1};
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(list.moves[i].from, byCount[i]);
+    EXPECT_EQ(counts[i], sortedCounts[i]);
+  }
+}

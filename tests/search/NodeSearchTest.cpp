@@ -1,0 +1,203 @@
+// The node searches: quiescence rules, extensions and reductions, pruning
+// conditions, draws and the ply limit.
+#include "tests/search/SearchTestUtil.h"
+
+using namespace search_test;
+
+namespace {
+
+// A search object over the test agent, ready to be called node by node.
+struct NodeFixture : ::testing::Test {
+  void SetUp() override {
+    agent.waitForSearch();
+    agent.hashTable->clear();
+    agent.searching.store(true);
+  }
+  void TearDown() override { agent.searching.store(false); }
+  SearchAgent& agent = testAgent();
+  SimplePVSearch search{&agent};
+  PrincipalVariation line{};
+};
+
+}  // namespace
+
+TEST_F(NodeFixture, QuiescenceStandPatTests) {
+  // White is in check here; the static score decides before any evasion.
+  Board checked = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
+  const int32_t eval = search.evaluator.evaluate(checked);
+  search.nodes = 0;
+  EXPECT_EQ(search.qSearch(checked, eval - 10, eval, 0, 0, line), eval);
+  EXPECT_EQ(search.nodes, 1u);
+  // Checkmated, but far below alpha: alpha comes back at once.
+  Board mated = fromFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+  const int32_t matedEval = search.evaluator.evaluate(mated);
+  search.nodes = 0;
+  EXPECT_EQ(search.qSearch(mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
+  EXPECT_EQ(search.nodes, 1u);
+  // With a window around its score the mate is found.
+  EXPECT_EQ(search.qSearch(mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
+  // At ply 100 the static score is returned.
+  Board start;
+  const int32_t startEval = search.evaluator.evaluate(start);
+  EXPECT_EQ(search.qSearch(start, -MATE_SCORE, MATE_SCORE, 0, MAX_PLY, line), startEval);
+}
+
+TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
+  // The only capture is the queen taking a defended pawn.
+  Board board = fromFen("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1");
+  const int32_t eval = search.evaluator.evaluate(board);
+  struct Case {
+    int32_t alpha;
+    int32_t beta;
+    int32_t qdepth;
+    bool searched;
+  };
+  const Case cases[] = {
+      {eval + 10, eval + 11, 0, true},    // zero window, first quiescence ply
+      {eval + 10, eval + 11, -1, false},  // zero window, deeper
+      {eval - 100, eval + 100, -1, true}, // wide window
+  };
+  for (const Case& c : cases) {
+    search.nodes = 0;
+    search.qSearch(board, c.alpha, c.beta, c.qdepth, 0, line);
+    EXPECT_EQ(search.nodes > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
+  }
+}
+
+TEST_F(NodeFixture, DrawsScoreZeroBelowTheRoot) {
+  // A rook up, yet the position is drawn by the fifty-move rule.
+  Board fifty = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 100 80");
+  EXPECT_EQ(search.pvSearch(fifty, -MATE_SCORE, MATE_SCORE, 3, 1, line), 0);
+  EXPECT_EQ(search.zwSearch(fifty, -1, 0, 3, 1, line, true), 0);
+  EXPECT_EQ(search.qSearch(fifty, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
+  Board ninetyNine = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 99 80");
+  EXPECT_GT(search.qSearch(ninetyNine, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
+  // The same position for the third time (two earlier entries of the history).
+  Board repeated;
+  repeated.playMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3");
+  ASSERT_TRUE(repeated.isRepetition());
+  EXPECT_EQ(search.pvSearch(repeated, -MATE_SCORE, MATE_SCORE, 4, 1, line), 0);
+}
+
+TEST_F(NodeFixture, NodesBeyondThePlyLimitReturnTheStaticScore) {
+  Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  const int32_t eval = search.evaluator.evaluate(board);
+  const uint64_t key = board.getKey();
+  EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, MAX_PLY, line), eval);
+  EXPECT_EQ(search.zwSearch(board, -1, 0, 6, MAX_PLY, line, true), eval);
+  // One ply short of the limit the node searches, its children stop.
+  search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 3, MAX_PLY - 1, line);
+  EXPECT_EQ(board.getKey(), key);
+  EXPECT_LE(line.length, 1);
+}
+
+TEST_F(NodeFixture, ExtensionsAndReductions) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    int32_t depth;
+    int32_t quietCount;
+    bool inCheck;
+    int32_t extension;
+    int32_t reduction;
+  };
+  const char* middle = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  const Case cases[] = {
+      {middle, "a2a3", 5, 3, false, 0, 2},
+      {middle, "a2a3", 4, 3, false, 0, 0},   // too shallow
+      {middle, "a2a3", 5, 2, false, 0, 0},   // one of the first two quiet moves
+      {middle, "a2a3", 5, 3, true, 1, 0},    // answering a check
+      {middle, "f3e5", 5, 3, false, 0, 0},   // a capture
+      {"4k3/8/8/8/4P3/8/8/4K2R w - - 0 1", "e4e5", 5, 3, false, 0, 2},
+      {"4k3/8/8/4P3/8/8/8/4K2R w - - 0 1", "e5e6", 5, 3, false, 1, 0},  // pawn to the 6th
+      {"4k2r/8/8/8/4p3/8/8/4K3 b - - 0 1", "e4e3", 5, 3, false, 1, 0},  // pawn to the 3rd
+      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", "a2a3", 5, 3, false, 0, 0},    // kings and pawns only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+    Board board = fromFen(c.fen);
+    Move move = findMove(board, c.move);
+    MoveIterator::MoveList list;
+    list.size = list.current = 0;
+    appendMove(list, move.from, move.to, move.promotionPiece, move.type);
+    search.scoreMoves(board, list);
+    move = list.moves[0];
+    MoveBackup backup;
+    board.doMove(move, backup);
+    const ExtensionReduction er =
+        search.extensionAndReduction(board, move, backup, c.depth, c.quietCount, c.inCheck, 4);
+    EXPECT_EQ(er.extension, c.extension);
+    EXPECT_EQ(er.reduction, c.reduction);
+    EXPECT_EQ(er.reduced, c.reduction > 0);
+    // A killer or a move with history is never reduced.
+    if (c.reduction > 0) {
+      search.killers[4][1] = move;
+      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
+      search.killers[4][1] = EMPTY_MOVE;
+      search.history[pieceType[backup.movingPiece]][move.to] = 1;
+      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
+      search.history[pieceType[backup.movingPiece]][move.to] = 0;
+    }
+    board.undoMove(backup);
+  }
+}
+
+TEST_F(NodeFixture, StaticNullMoveNeedsPiecesOnTheBoard) {
+  // Far ahead in both: with a queen the shallow node returns estimate - 900
+  // at once; with pawns alone it has to search.
+  const char* withQueen = "4k3/8/8/8/8/8/8/3QK3 w - - 0 1";
+  const char* pawnsOnly = "4k3/8/PPPPPPPP/8/8/8/PPPPPPPP/4K3 w - - 0 1";
+  Board queen = fromFen(withQueen);
+  const int32_t estimate = search.evaluator.quickEvaluate(queen);
+  search.nodes = 0;
+  EXPECT_EQ(search.zwSearch(queen, -1, 0, 2, 1, line, true), estimate - 900);
+  EXPECT_EQ(search.nodes, 1u);
+  // Forbidden below a null move.
+  search.nodes = 0;
+  search.zwSearch(queen, -1, 0, 2, 1, line, false);
+  EXPECT_GT(search.nodes, 1u);
+  Board pawns = fromFen(pawnsOnly);
+  ASSERT_GE(search.evaluator.quickEvaluate(pawns), 900);
+  search.nodes = 0;
+  search.zwSearch(pawns, -1, 0, 2, 1, line, true);
+  EXPECT_GT(search.nodes, 1u);
+}
+
+TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
+  Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  const uint64_t key = board.getKey();
+  struct Case {
+    int32_t score;
+    int32_t depth;
+    int32_t bound;
+    int32_t alpha;
+    int32_t beta;
+    bool cut;
+  };
+  const Case cases[] = {
+      {37, 5, EXACT, 99, 100, true},
+      {37, 4, EXACT, 99, 100, false},          // too shallow
+      {120, 5, LOWER_BOUND, 99, 100, true},
+      {90, 5, LOWER_BOUND, 99, 100, false},
+      {-50, 5, UPPER_BOUND, -40, 100, true},   // at most alpha
+      {-30, 5, UPPER_BOUND, -40, 100, false},  // below beta, above alpha
+  };
+  for (const Case& c : cases) {
+    agent.hashTable->store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
+    search.nodes = 0;
+    const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
+    EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << c.bound << " " << c.score;
+  }
+  // The full-window node never takes a score from the table.
+  agent.hashTable->store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);
+  EXPECT_NE(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
+}
+
+TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
+  Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  agent.searching.store(false);
+  const uint64_t writes = agent.hashTable->getWrites();
+  EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
+  EXPECT_EQ(search.zwSearch(board, -1, 0, 6, 1, line, true), 0);
+  EXPECT_EQ(agent.hashTable->getWrites(), writes);
+}

@@ -1,0 +1,199 @@
+// The time budget, the stop poll and the rules applied after each iteration.
+#include <cmath>
+
+#include "tests/search/SearchTestUtil.h"
+
+using namespace search_test;
+
+TEST(TimeControl, BudgetFromTheClock) {
+  struct Case {
+    int32_t mode;
+    int64_t time;
+    int64_t increment;
+    int32_t movesToGo;
+    int64_t moveTime;
+    int64_t budget;
+  };
+  const Case cases[] = {
+      {TIME_CONTROL, 60000, 0, 0, 0, 2400},    // 60000 / 25
+      {TIME_CONTROL, 45000, 0, 0, 0, 1500},    // 45000 / 30
+      {TIME_CONTROL, 800, 0, 0, 0, 47},        // 800 / 17
+      {TIME_CONTROL, 60000, 0, 20, 0, 3000},   // movestogo 20
+      {MOVE_TIME, 60000, 0, 0, 5000, 5000},    // movetime, whatever the clock
+      {TIME_CONTROL, 900000, 0, 0, 0, 30000},  // beyond the table: 30
+      {TIME_CONTROL, 179999, 0, 0, 0, 7199},
+      {TIME_CONTROL, 180000, 0, 0, 0, 6666},
+      {TIME_CONTROL, 5000, 0, 0, 0, 238},
+      {TIME_CONTROL, 0, 0, 0, 0, 0},
+      {TIME_CONTROL, -500, 0, 0, 0, 0},
+      {MOVE_TIME, 0, 0, 0, -7, 0},
+      // Safety reserve: never the whole remaining time.
+      {TIME_CONTROL, 1000, 0, 1, 0, 950},
+      {TIME_CONTROL, 60000, 0, 1, 0, 59950},
+      {TIME_CONTROL, 40, 0, 1, 0, 30},
+      {TIME_CONTROL, 3, 0, 1, 0, 2},
+      // Increments: three quarters added, at most half the clock.
+      {TIME_CONTROL, 60000, 1000, 0, 0, 3150},
+      {TIME_CONTROL, 100, 2000, 0, 0, 50},
+      {TIME_CONTROL, 2000, 2000, 0, 0, 1000},
+      {TIME_CONTROL, 2147483647, 0, 0, 0, 71582788},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(timeBudgetFor(c.mode, c.time, c.increment, c.movesToGo, c.moveTime), c.budget)
+        << c.time << " +" << c.increment << " mtg " << c.movesToGo;
+  }
+}
+
+TEST(TimeControl, BudgetNeverReachesTheEndOfTheClock) {
+  for (int64_t time : {1, 2, 10, 49, 50, 51, 199, 200, 201, 1000, 5000, 100000}) {
+    for (int64_t inc : {0, 10, 1000, 100000}) {
+      for (int32_t mtg : {0, 1, 2, 40}) {
+        const int64_t budget = timeBudgetFor(TIME_CONTROL, time, inc, mtg, 0);
+        EXPECT_GE(budget, 0);
+        EXPECT_LE(budget, time - std::min<int64_t>(50, std::max<int64_t>(time / 4, 1))) << time << " " << inc << " " << mtg;
+      }
+    }
+  }
+}
+
+TEST(TimeControl, AgentBudgetUsesTheSideToMove) {
+  SearchAgent& agent = testAgent();
+  agent.waitForSearch();
+  agent.searchMode = TIME_CONTROL;
+  agent.whiteTime = 60000;
+  agent.blackTime = 800;
+  agent.whiteIncrement = agent.blackIncrement = 0;
+  agent.movesToGo = 0;
+  agent.searchBoard = fromFen(START_FEN);
+  EXPECT_EQ(agent.searchTimeBudget(), 2400);
+  agent.searchBoard = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_EQ(agent.searchTimeBudget(), 47);
+  agent.searchMode = MOVE_TIME;
+  agent.moveTime = 5000;
+  EXPECT_EQ(agent.searchTimeBudget(), 5000);
+  agent.newGame();
+}
+
+TEST(TimeControl, StopPoll) {
+  SearchAgent& agent = testAgent();
+  SimplePVSearch search(&agent);
+  search.deadline = 0;  // long past
+  search.nodes = 5;
+  EXPECT_TRUE(search.stopRequested(false));
+  EXPECT_FALSE(search.stopRequested(true));  // depth-limited: no clock
+  search.infinite = true;
+  search.fixedDepth = false;
+  EXPECT_FALSE(search.stopRequested(true));
+  search.infinite = false;
+  search.nodes = 0;
+  EXPECT_FALSE(search.stopRequested(true));  // nothing counted yet
+  search.nodes = 1;
+  EXPECT_TRUE(search.stopRequested(true));
+  // A deadline far ahead does not stop, however many polls.
+  SimplePVSearch later(&agent);
+  later.fixedDepth = false;
+  later.deadline = INT64_MAX;
+  for (uint64_t n = 1; n < 5000; n += 7) {
+    later.nodes = n;
+    ASSERT_FALSE(later.stopRequested(true));
+  }
+}
+
+namespace {
+
+// Rule inputs: root scores, the last accepted best move and node counts.
+struct RulesFixture : ::testing::Test {
+  void SetUp() override {
+    search.fixedDepth = false;
+    search.searchTime = 1000;
+    MoveIterator::MoveList& root = *search.rootMoves.list;
+    root.size = root.current = 0;
+    appendMove(root, E2, E4, EMPTY, TYPE_QUIET);
+    appendMove(root, D2, D4, EMPTY, TYPE_QUIET);
+    root.moves[0].score = 30;
+    root.moves[1].score = 20;
+    search.bestMove = root.moves[0];
+    search.nodes = 1000;
+    search.rootNodeCounts[0] = 500;
+  }
+  // Iteration j with the given end times and scores (oldest first).
+  bool stops(std::vector<int64_t> times, std::vector<int32_t> scores) {
+    return search.iterationRulesStop(static_cast<int32_t>(times.size()) - 1, times.data(),
+                                     scores.data(), easy);
+  }
+  SimplePVSearch search{&testAgent()};
+  Move easy = EMPTY_MOVE;
+};
+
+}  // namespace
+
+TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
+  EXPECT_TRUE(stops({1, 2, 3, 4, 5}, {7, 7, 7, 7, 7}));
+  EXPECT_FALSE(stops({1, 2, 3, 4}, {7, 7, 7, 7}));
+  EXPECT_FALSE(stops({1, 2, 3, 4, 5}, {8, 7, 7, 7, 7}));
+}
+
+TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
+  search.rootMoves.list->moves[0].score = 470;
+  EXPECT_FALSE(stops({1, 2}, {1, 2}));
+  EXPECT_FALSE(sameMove(easy, search.rootMoves.list->moves[0]));  // 450 is not more than 450
+  search.rootMoves.list->moves[0].score = 471 + 1;
+  EXPECT_FALSE(stops({1, 2}, {1, 2}));
+  EXPECT_TRUE(sameMove(easy, search.rootMoves.list->moves[0]));
+}
+
+TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
+  search.rootMoves.list->size = 1;
+  EXPECT_FALSE(stops({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}));
+  EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(stops({900, 901, 902}, {1, 2, 3}));  // depth 3 never predicts
+}
+
+TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
+  easy = search.bestMove;
+  search.rootNodeCounts[0] = 800;  // 80 % of the nodes
+  const std::vector<int32_t> s = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));   // 67 > 1000 / 15
+  EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 66}, s));
+  search.rootNodeCounts[0] = 799;
+  EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));
+}
+
+TEST_F(RulesFixture, PredictionOfTheNextIteration) {
+  // r = 0.4 * 100/200 + 0.6 * 200/400 = 0.5; 400 * e^(e^0.5 * 0.4) = 773.
+  const long double r = 0.5L;
+  const auto predicted = static_cast<int64_t>(400.0L * std::exp(std::exp(r) * 400.0L / 1000.0L));
+  ASSERT_EQ(predicted, 773);
+  EXPECT_FALSE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
+  // The budget enters the exponent too: 900 gives 832, 800 gives 912.
+  search.searchTime = 900;
+  EXPECT_FALSE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
+  search.searchTime = 800;
+  EXPECT_TRUE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
+  // Zero times or a zero budget give no finite prediction: no stop.
+  search.searchTime = 1000;
+  EXPECT_FALSE(stops({0, 0, 0, 0}, {1, 2, 3, 4}));
+  EXPECT_FALSE(stops({0, 0, 0, 5}, {1, 2, 3, 4}));
+  search.searchTime = 0;
+  EXPECT_FALSE(stops({0, 1, 2, 3}, {1, 2, 3, 4}));
+}
+
+TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
+  SearchAgent& agent = testAgent();
+  agent.waitForSearch();
+  agent.hashTable->clear();
+  agent.searchBoard = Board();
+  agent.searching.store(true);
+  SimplePVSearch search(&agent);
+  search.fixedDepth = false;
+  search.searchTime = 0;
+  std::string out;
+  captureOutput(&out);
+  search.search();
+  captureOutput(nullptr);
+  const auto lines = splitLines(out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "info depth 1");
+  EXPECT_TRUE(startsWith(lines[3], "bestmove "));
+  EXPECT_FALSE(agent.searching.load());
+}
