@@ -194,3 +194,27 @@ TEST(MakeMove, KeysAndUndoOverWholeTrees) {
     }
   }
 }
+
+// The boards of the "test" command: the incremental key after each game line
+// equals the key composed from scratch.
+TEST(MakeMove, SelfTestBoardsKeepKeys) {
+  struct Case {
+    const char* moves;
+    int32_t counter;
+  };
+  const Case cases[] = {
+      {"c2c4 h7h6 g1f3 g7g6 e2e4 f7f6 f3h4 e7e6 h4g6 d7d6 g6h8 c7c6 d2d4 b7b6 b1c3 a7a6 d1h5", 18},
+      {"", 1},
+      {"e2e4 h7h6 d2d4 g7g6 b1c3 f7f6 d1g4 e7e6 g4g6", 10},
+  };
+  for (const Case& c : cases) {
+    Board b;
+    b.applyMoves(c.moves);
+    EXPECT_EQ(b.moveCounter, c.counter) << c.moves;
+    EXPECT_EQ(b.key, b.generateKey()) << c.moves;
+    EXPECT_BOARD_VALID(b) << c.moves;
+  }
+  Board fen;
+  fen.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_EQ(fen.key, fen.generateKey());
+}
