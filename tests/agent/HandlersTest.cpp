@@ -1,0 +1,149 @@
+// The command handlers acting on the agent, in-process.
+#include <gtest/gtest.h>
+
+#include "agent/SearchAgent.h"
+#include "uci/Output.h"
+#include "uci/Uci.h"
+
+namespace {
+struct Handlers : ::testing::Test {
+  void SetUp() override {
+    captureOutput(&out);
+    uci.clearOptions();
+    uci.setOptions(defaultOptions());
+    run("ucinewgame");
+    out.clear();
+  }
+  void TearDown() override {
+    agent.stopSearch();
+    agent.waitForSearch();
+    captureOutput(nullptr);
+    uci.clearOptions();
+  }
+  void run(const std::string& line) {
+    uci.setLine(line);
+    uci.execute();
+  }
+  // Runs a "go" line and ends the search it starts at once.
+  void go(const std::string& line) {
+    run(line);
+    agent.stopSearch();
+    agent.waitForSearch();
+  }
+  Uci& uci = Uci::getInstance();
+  SearchAgent& agent = SearchAgent::getInstance();
+  std::string out;
+};
+}  // namespace
+
+TEST_F(Handlers, GoFormsSetModeAndClock) {
+  struct Case {
+    std::string line;
+    int32_t mode;
+    int32_t depth;
+    int64_t wtime, winc, btime, binc;
+    int32_t movesToGo;
+    int64_t moveTime;
+  };
+  // Values not named by a line keep what the previous line left.
+  const Case cases[] = {
+      {"go", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
+      {"go ponder", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
+      {"go btime 1000", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
+      {"go depth 6", FIXED_DEPTH, 6, 0, 0, 0, 0, 0, 0},
+      {"go depth 5 wtime 100", TIME_CONTROL, 6, 100, 0, 0, 0, 0, 0},
+      {"go wtime 60000 btime 60000", TIME_CONTROL, 6, 60000, 0, 60000, 0, 0, 0},
+      {"go wtime 50000 btime 50000 movestogo 20", TIME_CONTROL, 6, 50000, 0, 50000, 0, 20, 0},
+      {"go binc 7 btime 9 winc 3 wtime 11", TIME_CONTROL, 6, 11, 3, 9, 7, 0, 0},
+      {"go movestogo 10", MOVES_TO_GO, 6, 11, 3, 9, 7, 10, 0},
+      {"go movetime 500", MOVE_TIME, 6, 11, 3, 9, 7, 10, 500},
+      {"go infinite depth 6", INFINITE_SEARCH, 6, 11, 3, 9, 7, 10, 500},
+      {"go searchmoves e2e4", SEARCH_MOVES, 6, 11, 3, 9, 7, 10, 500},
+      {"go infinite", INFINITE_SEARCH, 6, 11, 3, 9, 7, 10, 500},
+  };
+  for (const Case& c : cases) {
+    go(c.line);
+    EXPECT_EQ(agent.searchMode, c.mode) << c.line;
+    EXPECT_EQ(agent.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.whiteIncrement, c.winc) << c.line;
+    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.blackIncrement, c.binc) << c.line;
+    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+  }
+  run("ucinewgame");
+  EXPECT_EQ(agent.searchMode, TIME_CONTROL);
+  EXPECT_EQ(agent.depth, 5);
+  EXPECT_EQ(agent.whiteTime + agent.blackTime + agent.moveTime, 0);
+}
+
+TEST_F(Handlers, HashOptionRebuildsTheTable) {
+  const std::pair<std::string, size_t> cases[] = {
+      {"setoption name Hash value 64", 2097152},
+      {"setoption name Hash value abc", 1},
+      {"setoption name Hash value 1", 32768},
+      {"setoption name Hash", 1},
+      {"setoption name Hash value -5", 32768},  // negative counts as the 1 MB minimum
+      {"setoption name Hash value 3", 65536},
+      {"setoption name hash value 64", 65536},  // other letter case: nothing happens
+      {"setoption name Hash value 256", 8388608},
+  };
+  for (const auto& [line, slots] : cases) {
+    run(line);
+    EXPECT_EQ(agent.hashTable->getEntryCount(), slots) << line;
+    EXPECT_EQ(agent.hashTable->getName(), "DefaultHashTable");
+  }
+  EXPECT_EQ(uci.getOption("Hash").getValue(), "256");
+  EXPECT_EQ(agent.hashSize, 256);
+  EXPECT_TRUE(out.empty()) << out;
+}
+
+TEST_F(Handlers, ClearHashAndThreads) {
+  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  ASSERT_NE(agent.hashTable->probe(42), nullptr);
+  run("setoption name Clear Hash");
+  EXPECT_EQ(agent.hashTable->probe(42), nullptr);
+  EXPECT_EQ(uci.getOption("Clear Hash").getValue(), "");
+  const size_t before = agent.hashTable->getEntryCount();
+  run("setoption name Threads value 3");
+  EXPECT_EQ(uci.getOption("Threads").getValue(), "3");
+  EXPECT_EQ(agent.hashTable->getEntryCount(), before);
+  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  run("ucinewgame");
+  EXPECT_EQ(agent.hashTable->probe(42), nullptr);
+  EXPECT_TRUE(out.empty()) << out;
+}
+
+TEST_F(Handlers, PositionForms) {
+  run("position startpos moves e2e4 e7e5");
+  EXPECT_EQ(agent.board.squares[E4], WHITE_PAWN);
+  EXPECT_EQ(agent.board.sideToMove, WHITE);
+  const uint64_t key = agent.board.key;
+  for (const std::string line : {"position", "position foo", "position fen", "position  fen"}) {
+    run(line);
+    EXPECT_EQ(agent.board.key, key) << line;
+  }
+  run("position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2");
+  EXPECT_EQ(agent.board.squares[A2], WHITE_KING);
+  EXPECT_EQ(agent.board.sideToMove, BLACK);
+  run("position startpos");
+  EXPECT_EQ(agent.board.squares[E2], WHITE_PAWN);
+  run("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4");
+  EXPECT_EQ(agent.board.squares[E4], WHITE_PAWN);
+}
+
+TEST_F(Handlers, SecondGoAndPerftDuringASearchAreRefused) {
+  run("go infinite");
+  run("go depth 3");
+  run("perft 4");
+  EXPECT_EQ(agent.depth, 4);  // the refused perft still stored its depth
+  agent.stopSearch();
+  agent.waitForSearch();
+  EXPECT_NE(out.find("Search in progress...\nSearch in progress...\n"), std::string::npos) << out;
+  out.clear();
+  run("perft 2");
+  EXPECT_EQ(out.substr(0, 24), "info Executing perft...\n");
+  EXPECT_NE(out.find("Node count: 400\n"), std::string::npos);
+  EXPECT_NE(out.find("info Finished perft: 400\n"), std::string::npos);
+}
