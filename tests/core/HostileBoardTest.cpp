@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BoardInvariants.h"
+#include "core/Board.h"
+#include "search/SimplePVSearch.h"
+
+namespace {
+uint64_t seed = 0x853C49E6748FEA9BULL;
+
+// Deterministic stream for the generated inputs.
+uint32_t nextRandom32() {
+  seed ^= seed << 13;
+  seed ^= seed >> 7;
+  seed ^= seed << 17;
+  return static_cast<uint32_t>(seed >> 32);
+}
+
+// Text built from an alphabet, length up to maxLength.
+std::string randomText(const std::string& alphabet, uint32_t maxLength) {
+  std::string s;
+  const uint32_t length = nextRandom32() % (maxLength + 1);
+  for (uint32_t i = 0; i < length; ++i) s += alphabet[nextRandom32() % alphabet.size()];
+  return s;
+}
+
+// A FEN-like line: mostly plausible fields, often broken ones.
+std::string randomFen() {
+  std::string fen = randomText("PNBRQKpnbrqk12345678//", 80);
+  fen += ' ' + randomText("wb-x", 2);
+  fen += ' ' + randomText("KQkq-", 5);
+  fen += ' ' + randomText("abcdefgh36-", 3);
+  fen += ' ' + randomText("0123456789-", 6);
+  fen += ' ' + randomText("0123456789 ", 8);
+  return fen;
+}
+}  // namespace
+
+// Generated FENs and move lists: every board stays consistent, and move
+// generation, perft and make/unmake stay inside their tables (the sanitizer
+// build turns any stray access into a failure).
+TEST(HostileBoard, GeneratedInputsKeepInvariants) {
+  SimplePVSearch search;
+  search.uciOutput = false;
+  for (int round = 0; round < 2000; ++round) {
+    Board b;
+    const std::string fen = randomFen();
+    b.loadFromFen(fen);
+    ASSERT_EQ(boardInvariantError(b), "") << fen;
+    const Board before = b;
+    search.perft(b, 2, 1);
+    ASSERT_TRUE(sameBoard(b, before)) << fen;
+    MoveIterator::MoveList list;
+    MoveIterator::resetList(list);
+    b.generateAllMoves(b.sideToMove, list);
+    b.generateCaptures(b.sideToMove, list);
+    if (b.isInCheck(b.sideToMove)) b.generateEvasions(b.sideToMove, list);
+    // Whatever the generators write, the stored-move test accepts.
+    for (uint64_t i = 0; i < list.size; ++i) {
+      const MoveIterator::Move& m = list.moves[i];
+      ASSERT_EQ(pieceColor[b.squares[m.from]], b.sideToMove) << fen << " " << moveText(m);
+      ASSERT_TRUE(b.isMovePseudoLegal(m)) << fen << " " << moveText(m);
+    }
+    std::string moves;
+    for (int i = 0; i < 12; ++i) moves += randomText("abcdefghi0123456789qrnbx", 6) + ' ';
+    for (uint64_t i = 0; i < list.size && i < 3; ++i) {
+      const MoveIterator::Move& m = list.moves[i];
+      moves += std::string(squareName[m.from]) + squareName[m.to] + ' ';
+    }
+    b.playMoves(moves);
+    ASSERT_EQ(boardInvariantError(b), "") << fen << " / " << moves;
+    MoveBackup backup;
+    b.doNullMove(backup);
+    ASSERT_EQ(boardInvariantError(b), "") << fen;
+    b.undoNullMove(backup);
+  }
+}
