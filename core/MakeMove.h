@@ -105,6 +105,9 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
         else if (from == H8) castleRights[BLACK] &= ~1;
       }
     }
+    // Only an illegal position lets a king be taken; its side then keeps no
+    // rights, so castling can never move a rook for a missing king.
+    if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
     if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK]) {
       if (side == WHITE) {
         if (to == A8) castleRights[BLACK] &= ~2;

@@ -3,6 +3,7 @@
 // kept small so every input finishes quickly; a search still running at the
 // end of an input is stopped and waited for.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "agent/SearchAgent.h"
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SearchAgent::getInstance().resizeHashTable(1);
     Uci& u = Uci::getInstance();
     u.setOptions(defaultOptions());
+    // The program entry releases these at the end; so does the fuzzer.
+    std::atexit([] { Uci::getInstance().clearOptions(); });
     return u;
   }();
   const std::string text(reinterpret_cast<const char*>(data), size);

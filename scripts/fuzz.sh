@@ -10,15 +10,17 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DMORVANE_FUZZ=O
   -DMORVANE_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
 mkdir -p fuzz-out
-for target in FuzzPosition FuzzCommands; do
+for target in ${FUZZ_TARGETS:-FuzzPosition FuzzCommands}; do
   seeds=fuzz/corpus/${target#Fuzz}
   seeds=${seeds,,}
   work=$(mktemp -d)
   cp "$seeds"/* "$work"/ 2>/dev/null || true
+  status=0
   ./build-fuzz/fuzz/$target "$work" -max_total_time="$SECONDS_EACH" -max_len=4096 \
     -timeout=20 -rss_limit_mb=4096 -artifact_prefix=fuzz-out/$target- -print_final_stats=1 \
-    2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss|==[0-9]+==ERROR|SUMMARY|INFO: Running)' || true
-  status=${PIPESTATUS[0]}
+    > "fuzz-out/$target.log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss|SUMMARY|invariant|.*ERROR)' \
+    "fuzz-out/$target.log" || true
   rm -rf "$work"
   if [ "$status" != 0 ]; then echo "$target failed (see fuzz-out/)"; exit 1; fi
 done

@@ -1,0 +1,36 @@
+// Inputs found by fuzzing, kept so their faults stay fixed.
+#include <gtest/gtest.h>
+
+#include "tests/core/BoardInvariants.h"
+
+namespace {
+MoveIterator::Move findMove(Board& board, Square from, Square to) {
+  MoveIterator it;
+  board.generateAllMoves(board.sideToMove, it);
+  for (uint64_t i = 0; i < it.list->size; ++i)
+    if (it.list->moves[i].from == from && it.list->moves[i].to == to) return it.list->moves[i];
+  return EMPTY_MOVE;
+}
+}  // namespace
+
+// In an illegal position (the side not to move in check) a king can be taken;
+// its castling rights must go with it, or a later castling would move a rook
+// that belongs to nobody's king.
+TEST(Regression, CapturedKingTakesItsCastlingRights) {
+  const char* fens[] = {"r3k2r/8/8/8/8/8/8/4RK2 w kq - 0 1", "4k3/8/8/8/8/8/8/R3K2r b Q - 0 1"};
+  for (const char* fen : fens) {
+    Board board;
+    board.loadFromFen(fen);
+    ASSERT_EQ(boardInvariantError(board), "") << fen;
+    const Board before = board;
+    const Square king = board.sideToMove == WHITE ? E8 : E1;
+    const MoveIterator::Move take = findMove(board, board.sideToMove == WHITE ? E1 : H1, king);
+    ASSERT_NE(take.from, SQUARE_NONE) << fen;
+    MoveBackup backup;
+    board.doMove(take, backup);
+    EXPECT_EQ(board.castleRights[board.sideToMove], 0) << fen;
+    EXPECT_EQ(boardInvariantError(board), "") << fen;
+    board.undoMove(backup);
+    EXPECT_TRUE(sameBoard(board, before)) << fen;
+  }
+}
