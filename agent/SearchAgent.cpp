@@ -40,6 +40,9 @@ void SearchAgent::startSearch() {
   }
   joinSearchThread();
   searchBoard = board;
+  searchModeAtStart = searchMode;
+  depthAtStart = depth;
+  budgetAtStart = (searchMode == TIME_CONTROL || searchMode == MOVE_TIME) ? searchTimeBudget() : 0;
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
@@ -59,15 +62,15 @@ void SearchAgent::startSearch() {
 void* SearchAgent::searchThreadMain(void* arg) {
   SearchAgent& agent = *static_cast<SearchAgent*>(arg);
   SimplePVSearch search(&agent);
-  switch (agent.searchMode) {
+  switch (agent.searchModeAtStart) {
     case FIXED_DEPTH:
       search.fixedDepth = true;
-      search.maxDepth = agent.depth;
+      search.maxDepth = agent.depthAtStart;
       break;
     case TIME_CONTROL:
     case MOVE_TIME:
       search.fixedDepth = false;
-      search.searchTime = agent.searchTimeBudget();
+      search.searchTime = agent.budgetAtStart;
       break;
     case INFINITE_SEARCH:
       search.infinite = true;

@@ -80,9 +80,13 @@ class SearchAgent {
   int64_t moveTime = 0;
   std::unique_ptr<HashTable> hashTable;
 
-  // The board a search starts from, copied on the command thread before the
-  // search thread is started, so "position" never races a starting search.
+  // What a search starts from, taken on the command thread before the search
+  // thread is started: a refused "go" or a "position" arriving while the new
+  // thread starts up cannot change the search it gets.
   Board searchBoard;
+  int32_t searchModeAtStart = TIME_CONTROL;
+  int32_t depthAtStart = 5;
+  int64_t budgetAtStart = 0;
 
  private:
   SearchAgent();

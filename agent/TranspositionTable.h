@@ -65,6 +65,9 @@ class TranspositionTable {
 
   void clear() { std::memset(static_cast<void*>(entries), 0, entryCount * sizeof(HashEntry)); }
 
+  // Starts loading the key's slot into the cache ahead of its probe.
+  void prefetch(Key key) const { __builtin_prefetch(&entries[slotOf(key)]); }
+
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(Key key) const {
     const HashEntry* e = &entries[slotOf(key)];
