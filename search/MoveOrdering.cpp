@@ -155,7 +155,7 @@ bool SimplePVSearch::isKiller(const Move& move, int32_t ply) const {
 
 // Hash move, captures, killers, quiet moves, losing captures; in check the
 // hash move and then every evasion. Groups are generated when reached.
-Move SimplePVSearch::nextMove(const Board& board, MoveList& list, const Move& hashMove,
+Move SimplePVSearch::nextMove(const Board& board, MoveList& list, Move& hashMove,
                               bool inCheck, int32_t ply) const {
   const PieceColor side = board.sideToMove;
   for (;;) {
@@ -163,6 +163,7 @@ Move SimplePVSearch::nextMove(const Board& board, MoveList& list, const Move& ha
       case STAGE_START:
         list.stage = inCheck ? STAGE_EVASIONS_GEN : STAGE_CAPTURES_GEN;
         if (acceptsStoredMove(board, hashMove, false)) return hashMove;
+        hashMove = EMPTY_MOVE;
         break;
       case STAGE_EVASIONS_GEN:
         board.generateEvasions(side, list);

@@ -90,12 +90,13 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
 
   MoveList list;
   startList(list);
+  Move offered = hashMove;
   MoveBackup backup;
   Move best = EMPTY_MOVE;
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
   for (;;) {
-    const Move move = nextMove(board, list, hashMove, inCheck, ply);
+    const Move move = nextMove(board, list, offered, inCheck, ply);
     if (list.stage == STAGE_END) break;
     board.doMove(move, backup);
     if (board.isLastMoveIllegal()) {
@@ -209,8 +210,9 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
   MoveList list;
   startList(list);
+  Move offered = hashMove;
   for (;;) {
-    const Move move = nextMove(board, list, hashMove, inCheck, ply);
+    const Move move = nextMove(board, list, offered, inCheck, ply);
     if (list.stage == STAGE_END) break;
     if (!inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 && futile < beta &&
         !sameMove(move, hashMove) && !givesDirectCheck(board, move)) {

@@ -104,8 +104,10 @@ class SimplePVSearch {
 
   // Move ordering (MoveOrdering.cpp).
   void scoreMoves(const Board& board, MoveIterator::MoveList& list) const;
+  // A hash move that stage 0 refuses is cleared, so that the same move (a
+  // castling) is still handed out by the quiet stage.
   MoveIterator::Move nextMove(const Board& board, MoveIterator::MoveList& list,
-                              const MoveIterator::Move& hashMove, bool inCheck, int32_t ply) const;
+                              MoveIterator::Move& hashMove, bool inCheck, int32_t ply) const;
   bool acceptsStoredMove(const Board& board, const MoveIterator::Move& move, bool castlingToo) const;
   bool isKiller(const MoveIterator::Move& move, int32_t ply) const;
   void updateKillers(const Board& board, const MoveIterator::Move& move, int32_t ply);

@@ -36,7 +36,8 @@ int64_t divisorFor(int64_t time) {
 
 // The share of the remaining time for this move. An increment adds three
 // quarters of itself, but never lifts the budget past half the clock; no
-// budget ever reaches into the last min(50 ms, a quarter) of the clock.
+// budget ever reaches into the last min(50 ms, a quarter) of the clock
+// (at least 1 ms of it).
 int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime) {
   if (searchMode == MOVE_TIME) return std::clamp<int64_t>(moveTime, 0, MAX_CLOCK_MS);
@@ -46,7 +47,7 @@ int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32
   const int64_t base = time / divisor;
   int64_t budget = base;
   if (increment > 0) budget = std::min(base + increment * 3 / 4, std::max(base, time / 2));
-  const int64_t reserve = std::min(SAFETY_RESERVE_MS, std::max<int64_t>(time, 0) / 4);
+  const int64_t reserve = std::min(SAFETY_RESERVE_MS, std::max<int64_t>(time / 4, 1));
   budget = std::min(budget, time - reserve);
   return std::max<int64_t>(budget, 0);
 }
