@@ -48,37 +48,43 @@ bool promotionConsistent(const Board& board, const Move& move) {
 }  // namespace
 
 // Swap-list exchange on the destination square, on copies of the occupancy.
+// The capturer leaves first, so sliders behind it count from the start; a
+// later capturer uncovers new sliders only along its own line to the square.
 int32_t staticExchange(const Board& board, const Move& move) {
   const Square to = move.to;
-  Bitboard occ = board.occupied();
-  Bitboard attackers = attackersTo(board, to, occ);
   const Bitboard* pb = board.pieceBitboard;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
+  const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
+  const Bitboard straightLines = fileNoSq[to] | rankNoSq[to];
+
+  int32_t capturer = board.squares[move.from];
+  if (capturer == EMPTY) return PIECE_VALUE[board.squares[to]];
+  Bitboard occ = board.occupied() & ~squareBit[move.from];
+  Bitboard attackers = attackersTo(board, to, occ) & occ;
+  PieceColor side = pieceColor[capturer];
 
   int32_t gain[40];
   int32_t k = 0;
   gain[0] = PIECE_VALUE[board.squares[to]];
-  int32_t capturer = board.squares[move.from];
-  Bitboard fromBit = squareBit[move.from];
-  PieceColor side = pieceColor[capturer];
   for (;;) {
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
-    occ &= ~fromBit;
-    attackers &= ~fromBit;
-    attackers |= ((bishopAttacks(to, occ) & diagonal) | (rookAttacks(to, occ) & straight)) & occ;
     side ^= 1;
-    if (side > BLACK) break;  // a capturer without a colour (no piece on from)
+    const Bitboard own = attackers & board.colorBitboard[side];
+    if (own == 0 || k + 2 >= 40) break;
     Bitboard next = 0;
-    for (PieceType kind = PAWN; kind <= KING && next == 0; ++kind) {
-      const Bitboard candidates = attackers & pb[colorPieces[side][kind]];
+    for (PieceType kind = PAWN; kind <= KING; ++kind) {
+      const Bitboard candidates = own & pb[colorPieces[side][kind]];
       if (candidates != 0) {
         next = candidates & (0 - candidates);
         capturer = colorPieces[side][kind];
+        break;
       }
     }
-    if (next == 0 || k + 2 >= 40) break;
-    fromBit = next;
+    occ &= ~next;
+    attackers &= ~next;
+    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
+    else if ((next & straightLines) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
     ++k;
   }
   for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);

@@ -73,7 +73,7 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   int32_t a = std::max(alpha, ply - MATE_SCORE);
   const int32_t b = std::min(beta, MATE_SCORE - 1 - ply);
   if (a >= b) return a;
-  if (ply >= MAX_PLY) return evaluator.evaluate(board);
+  if (ply >= MAX_PLY) return cachedEvaluate(board);
 
   SearchAgent::HashTable& table = *agent->hashTable;
   const uint64_t key = board.getKey();
@@ -148,7 +148,7 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (board.isDraw()) return 0;
   if (beta < ply - MATE_SCORE) return beta;
   if (beta > MATE_SCORE - 1 - ply) return beta - 1;
-  if (ply >= MAX_PLY) return evaluator.evaluate(board);
+  if (ply >= MAX_PLY) return cachedEvaluate(board);
 
   SearchAgent::HashTable& table = *agent->hashTable;
   const uint64_t key = board.getKey();
@@ -266,7 +266,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isDraw()) return 0;
-  const int32_t standPat = evaluator.evaluate(board);
+  const int32_t standPat = cachedEvaluate(board);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
   if (ply >= MAX_PLY) return standPat;

@@ -64,11 +64,13 @@ SimplePVSearch::SimplePVSearch(SearchAgent* owner)
   for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
+  for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
 }
 
 // Killers and history start from nothing in every search; row 100 is never
 // written by a node, so it keeps its empty records.
 void SimplePVSearch::resetTables() {
+  for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
   for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, 0};
 }

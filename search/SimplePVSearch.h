@@ -19,6 +19,8 @@ inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
 // Scores the history table is allowed to reach: far beyond any ordinary
 // search, and small enough that entry * 100 + 100 stays inside int32.
 inline constexpr int32_t HISTORY_LIMIT = 1 << 24;
+// Slots of the search's private cache of static evaluations (a power of two).
+inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 15;
 // Nodes between two readings of the processor clock in a timed search; at
 // the engine's node rates this is a fraction of a millisecond.
 inline constexpr uint64_t CLOCK_POLL_NODES = 512;
@@ -50,6 +52,12 @@ inline constexpr int32_t STAGE_END = 10;
 struct PrincipalVariation {
   int32_t length;
   MoveIterator::Move moves[MAX_PLY + 1];
+};
+
+// One remembered evaluation: the position's cache key and its score.
+struct EvalCacheEntry {
+  uint64_t key;
+  int32_t score;
 };
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
@@ -138,6 +146,27 @@ class SimplePVSearch {
     }
     return timeUp;
   }
+  // The evaluation of the position, from the cache when the same position
+  // (with the same move counter and castling history) was evaluated before.
+  int32_t cachedEvaluate(const Board& board) {
+    const uint64_t k = evalCacheKey(board);
+    EvalCacheEntry& e = evalCache[static_cast<uint32_t>(k) & (EVAL_CACHE_SIZE - 1)];
+    if (e.key == k) return e.score;
+    const int32_t score = evaluator.evaluate(board);
+    e.key = k;
+    e.score = score;
+    return score;
+  }
+  // Everything the evaluation reads: pieces and side (in the position key),
+  // the move counter and who has castled. Never 0 for a real position.
+  static uint64_t evalCacheKey(const Board& board) {
+    uint64_t k = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
+                                   0x9E3779B97F4A7C15ULL);
+    if (board.hasCastled[WHITE]) k ^= 0xD1B54A32D192ED03ULL;
+    if (board.hasCastled[BLACK]) k ^= 0x8CB92BA72F3D8DD7ULL;
+    return k | 1;
+  }
+
   bool stopRequested() { return stopRequested(agentSearching->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
@@ -165,6 +194,7 @@ class SimplePVSearch {
   void writeBestMove() const;
 
   std::atomic<bool>* agentSearching = nullptr;
+  EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
   uint64_t nextClockPoll = 0;
   bool timeUp = false;
 };
