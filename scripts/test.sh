@@ -28,7 +28,7 @@ need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
   local dir=$1 labels=$2; shift 2
-  echo "=== $dir ($*)"
+  echo "=== $dir ($*) at ${SECONDS}s"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
   cmake --build "$dir" -j"$JOBS" >/dev/null
@@ -38,13 +38,14 @@ build_and_test() {
 build_and_test build 'unit|slow'
 build_and_test build32 'unit|slow' -DMORVANE_M32=ON
 # Same commands, same output on both builds (times and speeds aside).
+echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
 
 ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' -DMORVANE_SANITIZE=ON
 
 # The thread rules under ThreadSanitizer: the end-to-end tests that start,
 # stop and replace searches.
-echo "=== build-tsan"
+echo "=== build-tsan at ${SECONDS}s"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON -DMORVANE_TSAN=ON >/dev/null
 cmake --build build-tsan -j"$JOBS" --target morvane test_e2e >/dev/null
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
@@ -52,4 +53,4 @@ cmake --build build-tsan -j"$JOBS" --target morvane test_e2e >/dev/null
 
 # A short fuzzing run of each target from the committed seeds.
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
-echo "All test builds passed."
+echo "All test builds passed in ${SECONDS}s."
