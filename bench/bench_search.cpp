@@ -1,7 +1,9 @@
 // Search speed: nodes per second of fixed-depth searches over a fixed set of
-// positions, and of the same positions under a per-move time limit, which
-// shows what reading the clock costs a timed search.
+// positions; of the same trees with the clock polled as in a timed search;
+// and of the same positions under a per-move time limit.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "agent/SearchAgent.h"
 #include "core/Board.h"
@@ -15,30 +17,30 @@ struct BenchPosition {
 };
 
 const BenchPosition POSITIONS[] = {
-    {START_FEN, 10},
-    {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 9},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 7},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 14},
-    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 8},
-    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 12},
+    {START_FEN, 9},
+    {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 8},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 13},
+    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 7},
+    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 11},
 };
 
 constexpr int64_t MOVE_TIME_MS = 400;
 
+enum class Limit { FIXED_DEPTH, TIMED_SAME_DEPTH, MOVE_TIME };
+
 // One search of one position from a cleared table; returns its node count.
-uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, bool timed) {
+// TIMED_SAME_DEPTH runs the fixed-depth tree with the clock polled and a
+// budget too large to end it: the difference to FIXED_DEPTH is the clock.
+uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, Limit limit) {
   agent.hashTable->clear();
   agent.searchBoard.loadFromFen(p.fen);
   agent.searching.store(true);
   SimplePVSearch search(&agent);
   search.uciOutput = false;
-  if (timed) {
-    search.fixedDepth = false;
-    search.searchTime = MOVE_TIME_MS;
-  } else {
-    search.fixedDepth = true;
-    search.maxDepth = p.depth;
-  }
+  search.fixedDepth = limit == Limit::FIXED_DEPTH;
+  search.maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth;
+  search.searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000;
   search.search();
   return search.nodes;
 }
@@ -54,21 +56,61 @@ SearchAgent& benchAgent() {
   return agent;
 }
 
-void runAll(benchmark::State& state, bool timed) {
+void runAll(benchmark::State& state, Limit limit) {
   SearchAgent& agent = benchAgent();
   uint64_t nodes = 0;
   for (auto _ : state) {
-    for (const BenchPosition& p : POSITIONS) nodes += searchOnce(agent, p, timed);
+    for (const BenchPosition& p : POSITIONS) nodes += searchOnce(agent, p, limit);
   }
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
-void BM_SearchFixedDepth(benchmark::State& state) { runAll(state, false); }
-void BM_SearchMoveTime(benchmark::State& state) { runAll(state, true); }
+// The machine is shared, so single runs are noisy: the two kinds of search
+// alternate per position and the fastest of several runs of each counts.
+void BM_ClockCostPaired(benchmark::State& state) {
+  SearchAgent& agent = benchAgent();
+  constexpr int RUNS = 3;
+  double fixedSeconds = 0;
+  double timedSeconds = 0;
+  uint64_t fixedNodes = 0;
+  uint64_t timedNodes = 0;
+  for (auto _ : state) {
+    for (const BenchPosition& p : POSITIONS) {
+      double bestFixed = 1e30;
+      double bestTimed = 1e30;
+      for (int r = 0; r < RUNS; ++r) {
+        int64_t t0 = SimplePVSearch::clockUs();
+        const uint64_t nf = searchOnce(agent, p, Limit::FIXED_DEPTH);
+        int64_t t1 = SimplePVSearch::clockUs();
+        const uint64_t nt = searchOnce(agent, p, Limit::TIMED_SAME_DEPTH);
+        int64_t t2 = SimplePVSearch::clockUs();
+        bestFixed = std::min(bestFixed, static_cast<double>(t1 - t0) / 1e6);
+        bestTimed = std::min(bestTimed, static_cast<double>(t2 - t1) / 1e6);
+        if (r == 0) {
+          fixedNodes += nf;
+          timedNodes += nt;
+        }
+      }
+      fixedSeconds += bestFixed;
+      timedSeconds += bestTimed;
+    }
+  }
+  const double fixedNps = static_cast<double>(fixedNodes) / fixedSeconds;
+  const double timedNps = static_cast<double>(timedNodes) / timedSeconds;
+  state.counters["fixed_nps"] = fixedNps;
+  state.counters["timed_nps"] = timedNps;
+  state.counters["timed/fixed"] = timedNps / fixedNps;
+}
+
+void BM_SearchFixedDepth(benchmark::State& state) { runAll(state, Limit::FIXED_DEPTH); }
+void BM_SearchTimedSameDepth(benchmark::State& state) { runAll(state, Limit::TIMED_SAME_DEPTH); }
+void BM_SearchMoveTime(benchmark::State& state) { runAll(state, Limit::MOVE_TIME); }
 
 }  // namespace
 
+BENCHMARK(BM_ClockCostPaired)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SearchFixedDepth)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SearchTimedSameDepth)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_SearchMoveTime)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK_MAIN();
