@@ -201,3 +201,24 @@ TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   EXPECT_EQ(search.zwSearch(board, -1, 0, 6, 1, line, true), 0);
   EXPECT_EQ(agent.hashTable->getWrites(), writes);
 }
+
+TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
+  // The same pieces with and without castling behind them, and at another
+  // move counter, are different entries; every answer equals a fresh evaluation.
+  Board castled = fromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 9");
+  Board walked = castled;
+  MoveBackup backup;
+  castled.doMove(rawMove(E1, G1), backup);
+  walked.loadFromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R4RK1 b kq - 1 10");
+  ASSERT_EQ(castled.getKey(), walked.getKey());
+  ASSERT_NE(castled.hasCastled[WHITE], walked.hasCastled[WHITE]);
+  Board later = walked;
+  later.moveCounter += 30;
+  for (int round = 0; round < 2; ++round) {
+    for (const Board* b : {&castled, &walked, &later}) {
+      EXPECT_EQ(search.cachedEvaluate(*b), search.evaluator.evaluate(*b));
+    }
+  }
+  EXPECT_NE(SimplePVSearch::evalCacheKey(castled), SimplePVSearch::evalCacheKey(walked));
+  EXPECT_NE(SimplePVSearch::evalCacheKey(walked), SimplePVSearch::evalCacheKey(later));
+}
