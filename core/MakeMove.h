@@ -211,7 +211,10 @@ inline bool Board::isRepetition() const {
   if (n <= 1) return false;
   const uint64_t current = keyHistory[n];
   int count = 0;
-  for (int32_t i = 1; i < n; ++i) {
+  // Positions before the last capture or pawn move cannot come back, so the
+  // scan starts there; the answer is the same as a scan from entry 1.
+  const int32_t first = fiftyMoveCounter < n ? n - fiftyMoveCounter : 1;
+  for (int32_t i = first < 1 ? 1 : first; i < n; ++i) {
     if (keyHistory[i] == current && ++count >= 2) return true;
   }
   return false;

@@ -6,6 +6,13 @@
 namespace {
 std::mutex outputMutex;
 std::string* captured = nullptr;
+// Reused under the lock and reserved before main, so writing a search's
+// reports allocates nothing.
+std::string lineBuffer = [] {
+  std::string b;
+  b.reserve(16384);
+  return b;
+}();
 }  // namespace
 
 // One fwrite per line keeps a line contiguous even if someone else writes to
@@ -17,11 +24,9 @@ void writeLine(std::string_view line) {
     captured->push_back('\n');
     return;
   }
-  std::string buffer;
-  buffer.reserve(line.size() + 1);
-  buffer.append(line);
-  buffer.push_back('\n');
-  std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+  lineBuffer.assign(line);
+  lineBuffer.push_back('\n');
+  std::fwrite(lineBuffer.data(), 1, lineBuffer.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -65,7 +65,8 @@ TEST(Allocation, SearchesAllocateNothing) {
     agent.searchBoard = fromFen(c.fen);
     agent.searching.store(true);
     SimplePVSearch search(&agent);
-    search.uciOutput = false;
+    // Reports included: the line writer reuses its buffer.
+    search.uciOutput = true;
     search.fixedDepth = !c.timed;
     search.maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth;
     search.searchTime = 30;
