@@ -5,10 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-30}
-echo "=== build-fuzz (${SECONDS_EACH}s per target)"
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DMORVANE_FUZZ=ON \
-  -DMORVANE_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
+# FUZZ_BUILD names a build folder already configured with clang and
+# -DMORVANE_FUZZ=ON (the test script's sanitizer build); without it a
+# folder of its own is configured.
+BUILD=${FUZZ_BUILD:-build-fuzz}
+echo "=== fuzzing in $BUILD (${SECONDS_EACH}s per target)"
+if [ -z "${FUZZ_BUILD:-}" ]; then
+  CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMORVANE_FUZZ=ON \
+    -DMORVANE_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD" -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
 mkdir -p fuzz-out
 for target in ${FUZZ_TARGETS:-FuzzPosition FuzzCommands}; do
   seeds=fuzz/corpus/${target#Fuzz}
@@ -16,7 +22,7 @@ for target in ${FUZZ_TARGETS:-FuzzPosition FuzzCommands}; do
   work=$(mktemp -d)
   cp "$seeds"/* "$work"/ 2>/dev/null || true
   status=0
-  ./build-fuzz/fuzz/$target "$work" -max_total_time="$SECONDS_EACH" -max_len=4096 \
+  ./"$BUILD"/fuzz/$target "$work" -max_total_time="$SECONDS_EACH" -max_len=4096 \
     -timeout=20 -rss_limit_mb=4096 -artifact_prefix=fuzz-out/$target- -print_final_stats=1 \
     > "fuzz-out/$target.log" 2>&1 || status=$?
   grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss|SUMMARY|invariant|.*ERROR)' \

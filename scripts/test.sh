@@ -41,7 +41,10 @@ build_and_test build32 'unit|slow' -DMORVANE_M32=ON
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
 
-ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' -DMORVANE_SANITIZE=ON
+# The sanitizer build uses clang, so a second compiler sees the code, and
+# carries the fuzz targets, which the smoke run below uses.
+ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' \
+  -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
 
 # The thread rules under ThreadSanitizer: the end-to-end tests that start,
 # stop and replace searches.
@@ -52,5 +55,5 @@ cmake --build build-tsan -j"$JOBS" --target morvane test_e2e >/dev/null
   ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
+FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
 echo "All test builds passed in ${SECONDS}s."

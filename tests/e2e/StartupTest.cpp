@@ -7,6 +7,10 @@
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define MORVANE_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORVANE_UNDER_SANITIZER 1
+#endif
 #endif
 
 TEST(Startup, TableAllocationFailureEndsWithStatusOne) {
