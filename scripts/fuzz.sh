@@ -16,17 +16,36 @@ if [ -z "${FUZZ_BUILD:-}" ]; then
 fi
 cmake --build "$BUILD" -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
 mkdir -p fuzz-out
-for target in ${FUZZ_TARGETS:-FuzzPosition FuzzCommands}; do
+
+# fuzz_one <target>: one run from a scratch copy of its seeds; exit status is the fuzzer's.
+fuzz_one() {
+  local target=$1 seeds work status=0
   seeds=fuzz/corpus/${target#Fuzz}
   seeds=${seeds,,}
   work=$(mktemp -d)
   cp "$seeds"/* "$work"/ 2>/dev/null || true
-  status=0
   ./"$BUILD"/fuzz/$target "$work" -max_total_time="$SECONDS_EACH" -max_len=4096 \
     -timeout=20 -rss_limit_mb=4096 -artifact_prefix=fuzz-out/$target- -print_final_stats=1 \
     > "fuzz-out/$target.log" 2>&1 || status=$?
+  rm -rf "$work"
+  return "$status"
+}
+
+# The targets run side by side; each reports its figures when all are done.
+pids=()
+targets=(${FUZZ_TARGETS:-FuzzPosition FuzzCommands})
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  status=0
+  wait "${pids[$i]}" || status=$?
+  echo "--- $target"
   grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss|SUMMARY|invariant|.*ERROR)' \
     "fuzz-out/$target.log" || true
-  rm -rf "$work"
-  if [ "$status" != 0 ]; then echo "$target failed (see fuzz-out/)"; exit 1; fi
+  if [ "$status" != 0 ]; then echo "$target failed (see fuzz-out/$target.log)"; failed=1; fi
 done
+exit "$failed"

@@ -46,12 +46,12 @@ bash scripts/compare-builds.sh build/morvane build32/morvane
 ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' \
   -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
 
-# The thread rules under ThreadSanitizer: the end-to-end tests that start,
-# stop and replace searches.
+# The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
+# that start, stop and replace searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON -DMORVANE_TSAN=ON >/dev/null
-cmake --build build-tsan -j"$JOBS" --target morvane test_e2e >/dev/null
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON >/dev/null
+cmake --build build-tsan -j"$JOBS" --target morvane >/dev/null
+(cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
   ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.

@@ -8,14 +8,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+// The engine under test: the build's own executable, or the one named by
+// MORVANE_ENGINE (how the thread-sanitizer engine is run by these tests).
+inline std::string engineUnderTest() {
+  const char* override = std::getenv("MORVANE_ENGINE");
+  return override != nullptr && *override != '\0' ? override : MORVANE_EXE;
+}
+
 class EngineProcess {
  public:
-  explicit EngineProcess(const std::string& exe = MORVANE_EXE) {
+  explicit EngineProcess(const std::string& exe = engineUnderTest()) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid = fork();

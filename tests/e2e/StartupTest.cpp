@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "e2e/EngineProcess.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define MORVANE_UNDER_SANITIZER 1
 #elif defined(__has_feature)
@@ -19,7 +21,7 @@ TEST(Startup, TableAllocationFailureEndsWithStatusOne) {
 #else
   // 200 MB of address space cannot hold the 320 MB default table.
   const std::string command =
-      std::string("sh -c 'ulimit -v 200000; exec ") + MORVANE_EXE + "' </dev/null 2>&1";
+      "sh -c 'ulimit -v 200000; exec " + engineUnderTest() + "' </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
