@@ -11,12 +11,6 @@
 #include "search/SimplePVSearch.h"
 
 namespace {
-class CoreEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { initCore(); }
-};
-const auto* const coreEnvironment = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
-
 struct Result {
   std::string fen;
   int depth;
