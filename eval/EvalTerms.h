@@ -94,25 +94,56 @@ inline int32_t bishopPair(const Board& board, int color) {
                                                                : -BISHOP_PAIR_BONUS;
 }
 
-// Doubled, isolated and unsupported penalties plus passed-pawn bonus.
+// Set-wise helpers for the pawn term: whole-board shifts with the files that
+// would wrap masked off.
+inline constexpr Bitboard FILE_A_SQUARES = 0x0101010101010101ULL;
+inline constexpr Bitboard FILE_H_SQUARES = 0x8080808080808080ULL;
+inline constexpr Bitboard RANK_1_SQUARES = 0x00000000000000FFULL;
+
+inline Bitboard northFill(Bitboard b) {
+  b |= b << 8;
+  b |= b << 16;
+  return b | (b << 32);
+}
+inline Bitboard southFill(Bitboard b) {
+  b |= b >> 8;
+  b |= b >> 16;
+  return b | (b >> 32);
+}
+inline Bitboard sideways(Bitboard b) {
+  return ((b << 1) & ~FILE_A_SQUARES) | ((b >> 1) & ~FILE_H_SQUARES);
+}
+
+// Doubled, isolated and unsupported penalties plus passed-pawn bonus. Each
+// per-pawn test is answered for all pawns at once; the sums equal those of
+// the pawn-by-pawn rules.
 inline int32_t pawnStructure(const Board& board, int color) {
   const Bitboard own = board.pieceBitboard[colorPieces[color][PAWN]];
+  if (own == 0) return 0;
   const Bitboard enemy = board.pieceBitboard[colorPieces[color ^ 1][PAWN]];
-  int32_t score = 0;
-  for (Bitboard b = own; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
-    const Bitboard others = own ^ (b & (~b + 1));  // own pawns without sq
-    if (others & fileNoSq[squareFile[sq]]) {
-      score -= DOUBLED_PAWN_PENALTY;
-    }
-    if (!((others | enemy) & passedMask[color][sq])) {
-      score += PASSED_PAWN_BONUS[color][squareRank[sq]];
-    }
-    if (!(others & adjacentFiles[sq])) {
-      score -= ISOLATED_PAWN_PENALTY;
-    } else if (!(others & kingAttacks[sq])) {
-      score -= UNSUPPORTED_PAWN_PENALTY;
-    }
+
+  // Doubled: another own pawn on the file, not counting one on rank 1.
+  const Bitboard counted = own & ~RANK_1_SQUARES;
+  const Bitboard doubled = own & (northFill(counted << 8) | southFill(counted >> 8));
+
+  // Passed: no pawn of either colour ahead on the pawn's or a neighbouring file.
+  const Bitboard blockers = own | enemy;
+  const Bitboard ahead = color == WHITE ? southFill(blockers >> 8) : northFill(blockers << 8);
+  Bitboard passed = own & ~(ahead | sideways(ahead));
+
+  // Isolated: no own pawn on a neighbouring file; unsupported: none of the
+  // eight surrounding squares holds an own pawn.
+  const Bitboard files = northFill(own) | southFill(own);
+  const Bitboard isolated = own & ~sideways(files);
+  const Bitboard side = sideways(own);
+  const Bitboard neighbours = side | (side << 8) | (side >> 8) | (own << 8) | (own >> 8);
+  const Bitboard unsupported = own & ~isolated & ~neighbours;
+
+  int32_t score = -DOUBLED_PAWN_PENALTY * popCount(doubled) -
+                  ISOLATED_PAWN_PENALTY * popCount(isolated) -
+                  UNSUPPORTED_PAWN_PENALTY * popCount(unsupported);
+  for (; passed; passed &= passed - 1) {
+    score += PASSED_PAWN_BONUS[color][squareRank[bitScanForward(passed)]];
   }
   return score;
 }

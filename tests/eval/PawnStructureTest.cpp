@@ -52,3 +52,46 @@ TEST(PawnStructureScore, SidesAreIndependentOfOtherPieces) {
 }
 
 }  // namespace
+
+namespace {
+// The pawn term pawn by pawn, exactly as its rules read; the engine answers
+// the same questions for all pawns at once.
+int32_t pawnStructureByPawn(const Board& board, int color) {
+  const Bitboard own = board.pieceBitboard[colorPieces[color][PAWN]];
+  const Bitboard enemy = board.pieceBitboard[colorPieces[color ^ 1][PAWN]];
+  int32_t score = 0;
+  for (Bitboard b = own; b; b &= b - 1) {
+    const int sq = bitScanForward(b);
+    const Bitboard others = own & ~squareBit[sq];
+    if (others & fileNoSq[squareFile[sq]]) score -= DOUBLED_PAWN_PENALTY;
+    if (!((others | enemy) & passedMask[color][sq])) score += PASSED_PAWN_BONUS[color][squareRank[sq]];
+    if (!(others & adjacentFiles[sq])) score -= ISOLATED_PAWN_PENALTY;
+    else if (!(others & kingAttacks[sq])) score -= UNSUPPORTED_PAWN_PENALTY;
+  }
+  return score;
+}
+}  // namespace
+
+// Random pawn sets, rank 1 and 8 included, so every edge of the shifts and
+// fills is crossed.
+TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
+  Evaluator evaluator;
+  uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    Board board = boardFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    const Bitboard white = next() & next();
+    const Bitboard black = next() & next() & ~white;
+    board.pieceBitboard[WHITE_PAWN] = white;
+    board.pieceBitboard[BLACK_PAWN] = black;
+    for (int color = WHITE; color <= BLACK; ++color) {
+      ASSERT_EQ(evaluator.pawnStructureScore(board, color), pawnStructureByPawn(board, color))
+          << "white " << white << " black " << black << " colour " << color;
+    }
+  }
+}
