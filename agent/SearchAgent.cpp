@@ -38,7 +38,7 @@ void SearchAgent::startSearch() {
     writeLine("Search in progress...");
     return;
   }
-  joinSearchThread();
+  waitForSearch();
   searchBoard = board;
   searchModeAtStart = searchMode;
   depthAtStart = depth;
@@ -92,9 +92,7 @@ void SearchAgent::clearSearching() {
 
 void SearchAgent::stopSearch() { clearSearching(); }
 
-void SearchAgent::waitForSearch() { joinSearchThread(); }
-
-void SearchAgent::joinSearchThread() {
+void SearchAgent::waitForSearch() {
   if (!threadAlive) return;
   pthread_join(searchThread, nullptr);
   threadAlive = false;
@@ -104,7 +102,7 @@ void SearchAgent::joinSearchThread() {
 // table without a lock.
 void SearchAgent::newGame() {
   clearSearching();
-  joinSearchThread();
+  waitForSearch();
   board.setInitialPosition();
   hashTable->clear();
   searchMode = TIME_CONTROL;
@@ -116,7 +114,7 @@ void SearchAgent::newGame() {
 
 void SearchAgent::resizeHashTable(int64_t megabytes) {
   clearSearching();
-  joinSearchThread();
+  waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   hashSize = megabytes < 0 ? 1 : std::min(megabytes, MAX_HASH_MB);
   createHashTable();
@@ -124,13 +122,13 @@ void SearchAgent::resizeHashTable(int64_t megabytes) {
 
 void SearchAgent::clearHashTable() {
   clearSearching();
-  joinSearchThread();
+  waitForSearch();
   hashTable->clear();
 }
 
 void SearchAgent::shutdown() {
   clearSearching();
-  joinSearchThread();
+  waitForSearch();
   hashTable.reset();
 }
 
@@ -139,7 +137,7 @@ void SearchAgent::doPerft() {
     writeLine("Search in progress...");
     return;
   }
-  joinSearchThread();
+  waitForSearch();
   writeLine("info Executing perft...");
   SimplePVSearch counter(this);
   const uint64_t count = counter.perft(board, std::max(depth, 0), 1);

@@ -90,7 +90,6 @@ class SearchAgent {
 
  private:
   SearchAgent();
-  void joinSearchThread();
   static void* searchThreadMain(void* agent);
 
   std::atomic<bool> reported{false};

@@ -42,6 +42,15 @@ inline Square Board::epTarget(PieceColor c) const {
   return c == WHITE ? enPassant + 8 : enPassant - 8;
 }
 
+// The four promotions of one pawn step, queen first.
+inline void appendPromotions(MoveIterator::MoveList& list, Square from, Square to,
+                             const PieceTypeByColor* own, MoveType type) {
+  appendMove(list, from, to, own[QUEEN], type);
+  appendMove(list, from, to, own[ROOK], type);
+  appendMove(list, from, to, own[BISHOP], type);
+  appendMove(list, from, to, own[KNIGHT], type);
+}
+
 // Pawn captures of c onto targets (which already hold the en-passant square).
 inline void Board::addPawnCaptures(PieceColor c, MoveIterator::MoveList& list,
                                    Bitboard targets) const {
@@ -51,13 +60,7 @@ inline void Board::addPawnCaptures(PieceColor c, MoveIterator::MoveList& list,
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnMoves[c][from] & ~fileNoSq[from] & targets;
     if (squareRank[from] == promoRank) {
-      for (; dest != 0; dest &= dest - 1) {
-        const Square to = bitScanForward(dest);
-        appendMove(list, from, to, own[QUEEN], TYPE_PROMO_CAPTURE);
-        appendMove(list, from, to, own[ROOK], TYPE_PROMO_CAPTURE);
-        appendMove(list, from, to, own[BISHOP], TYPE_PROMO_CAPTURE);
-        appendMove(list, from, to, own[KNIGHT], TYPE_PROMO_CAPTURE);
-      }
+      for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO_CAPTURE);
     } else {
       for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
     }
@@ -77,13 +80,7 @@ inline void Board::addPawnMoves(PieceColor c, MoveIterator::MoveList& list,
     if ((single & empty) == 0) continue;
     Bitboard dest = pawnMoves[c][from] & fileNoSq[from] & empty & targets;
     if (squareRank[from] == promoRank) {
-      for (; dest != 0; dest &= dest - 1) {
-        const Square to = bitScanForward(dest);
-        appendMove(list, from, to, own[QUEEN], TYPE_PROMO);
-        appendMove(list, from, to, own[ROOK], TYPE_PROMO);
-        appendMove(list, from, to, own[BISHOP], TYPE_PROMO);
-        appendMove(list, from, to, own[KNIGHT], TYPE_PROMO);
-      }
+      for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
     } else {
       for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_QUIET);
     }

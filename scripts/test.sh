@@ -29,6 +29,14 @@ need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt
 build_and_test() {
   local dir=$1 labels=$2; shift 2
   echo "=== $dir ($*) at ${SECONDS}s"
+  # CMake cannot switch the compiler of a configured folder: start it afresh.
+  local arg
+  for arg in "$@"; do
+    if [[ $arg == -DCMAKE_CXX_COMPILER=* && -f $dir/CMakeCache.txt ]] &&
+       ! grep -q "^CMAKE_CXX_COMPILER:.*${arg#*=}\$" "$dir/CMakeCache.txt"; then
+      rm -rf "$dir"
+    fi
+  done
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
   cmake --build "$dir" -j"$JOBS" >/dev/null

@@ -3,21 +3,6 @@
 
 #include "e2e/EngineProcess.h"
 
-namespace {
-// Starts an engine and swallows its banner.
-struct Engine : EngineProcess {
-  Engine() { EXPECT_TRUE(readLine().has_value()); }
-  // The count reported by "perft <depth>" after the given position commands.
-  std::string perft(const std::vector<std::string>& setup, int depth) {
-    for (const auto& line : setup) send(line);
-    send("perft " + std::to_string(depth));
-    auto lines = readUntil("info Finished perft: ", 60000);
-    if (lines.empty() || lines.back().rfind("info Finished perft: ", 0) != 0) return "<no answer>";
-    return lines.back().substr(21);
-  }
-};
-}  // namespace
-
 TEST(Commands, PositionForms) {
   const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
       {{"position startpos moves e2e4 e7e5"}, 1, "29"},
@@ -33,13 +18,13 @@ TEST(Commands, PositionForms) {
       {{"position startpos moves e2e4 e7e5", "position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2 h1g1"}, 1, "5"},
   };
   for (const auto& [setup, depth, count] : cases) {
-    Engine engine;
+    StartedEngine engine;
     EXPECT_EQ(engine.perft(setup, depth), count) << setup.back();
   }
 }
 
 TEST(Commands, PerftOutputLines) {
-  Engine engine;
+  StartedEngine engine;
   engine.send("perft 3");
   auto lines = engine.readUntil("info Finished perft: ");
   ASSERT_EQ(lines.size(), 4u);
@@ -61,7 +46,7 @@ TEST(Commands, PerftOutputLines) {
 }
 
 TEST(Commands, HashValuesKeepTheEngineAlive) {
-  Engine engine;
+  StartedEngine engine;
   for (const std::string value : {"64", "abc", "", "-5", "4096", "999999999999", "0", "1"}) {
     engine.send("setoption name Hash value " + value);
     engine.send("isready");
@@ -78,7 +63,7 @@ TEST(Commands, HashValuesKeepTheEngineAlive) {
 }
 
 TEST(Commands, SelfTestReportsMatchingKeys) {
-  Engine engine;
+  StartedEngine engine;
   engine.send("test");
   engine.send("isready");
   auto lines = engine.readUntil("readyok", 120000);

@@ -2,6 +2,7 @@
 // Runs the real engine as a child process and talks to it through pipes, the
 // way a GUI does. Every read has a deadline so a hang fails the test.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -137,4 +138,42 @@ class EngineProcess {
   bool eof = false;
   bool reaped = false;
   std::string buffer;
+};
+
+inline bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// An engine past its banner, with the exchanges the end-to-end tests share.
+struct StartedEngine : EngineProcess {
+  StartedEngine() { EXPECT_TRUE(readLine().has_value()) << "no banner"; }
+
+  // Whether "isready" is answered.
+  bool ready(int timeoutMs = 10000) {
+    send("isready");
+    auto lines = readUntil("readyok", timeoutMs);
+    return !lines.empty() && lines.back() == "readyok";
+  }
+  // Everything printed for one "go", up to and including "bestmove".
+  std::vector<std::string> go(const std::string& position, const std::string& goLine,
+                              int timeoutMs = 20000) {
+    send(position);
+    send(goLine);
+    return readUntil("bestmove", timeoutMs);
+  }
+  // The move of the "bestmove" line a "go" ends with, or "<none>".
+  std::string bestmove(const std::string& goLine, int timeoutMs = 30000) {
+    send(goLine);
+    auto lines = readUntil("bestmove", timeoutMs);
+    if (lines.empty() || !startsWith(lines.back(), "bestmove ")) return "<none>";
+    return lines.back().substr(9);
+  }
+  // The count of "perft <depth>" after the given commands, or "<no answer>".
+  std::string perft(const std::vector<std::string>& setup, int depth) {
+    for (const auto& line : setup) send(line);
+    send("perft " + std::to_string(depth));
+    auto lines = readUntil("info Finished perft: ", 60000);
+    if (lines.empty() || !startsWith(lines.back(), "info Finished perft: ")) return "<no answer>";
+    return lines.back().substr(21);
+  }
 };

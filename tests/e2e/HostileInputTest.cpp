@@ -5,20 +5,11 @@
 #include <algorithm>
 
 #include "agent/SearchAgent.h"
+#include "core/BoardInvariants.h"
 #include "e2e/EngineProcess.h"
 #include "uci/Uci.h"
 
 namespace {
-struct Engine : EngineProcess {
-  Engine() { EXPECT_TRUE(readLine().has_value()); }
-  std::string bestmove(const std::string& go, int timeoutMs = 30000) {
-    send(go);
-    auto lines = readUntil("bestmove", timeoutMs);
-    if (lines.empty() || lines.back().rfind("bestmove ", 0) != 0) return "<none>";
-    return lines.back().substr(9);
-  }
-};
-
 // The legal moves of the position the engine holds after these commands,
 // computed in-process by the same handlers.
 std::vector<std::string> legalMovesAfter(const std::vector<std::string>& commands) {
@@ -35,11 +26,7 @@ std::vector<std::string> legalMovesAfter(const std::vector<std::string>& command
     const MoveIterator::Move& m = it.list->moves[i];
     MoveBackup backup;
     board.doMove(m, backup);
-    if (!board.isLastMoveIllegal()) {
-      std::string text = std::string(squareName[m.from]) + squareName[m.to];
-      if (m.promotionPiece != EMPTY) text += "pnbrqk"[pieceType[m.promotionPiece]];
-      moves.push_back(text);
-    }
+    if (!board.isLastMoveIllegal()) moves.push_back(moveText(m));
     board.undoMove(backup);
   }
   return moves;
@@ -109,7 +96,7 @@ const std::vector<std::string> HOSTILE = {
 }  // namespace
 
 TEST(HostileInput, EveryLineLeavesAWorkingEngine) {
-  Engine engine;
+  StartedEngine engine;
   for (const std::string& line : HOSTILE) {
     const std::string shown = line.substr(0, 60);
     engine.send(line);
@@ -146,7 +133,7 @@ TEST(HostileInput, LongGameStaysInsideTheHistory) {
   const std::string line = "position startpos moves " + moves;
   const auto legal = legalMovesAfter({line});
   ASSERT_EQ(legal.size(), 20u);  // back at the start position, white to move
-  Engine engine;
+  StartedEngine engine;
   engine.send(line);
   const std::string move = engine.bestmove("go depth 6", 120000);
   EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;

@@ -6,20 +6,8 @@
 
 #include "e2e/EngineProcess.h"
 
-namespace {
-struct Engine : EngineProcess {
-  Engine() { EXPECT_TRUE(readLine().has_value()); }
-  bool ready(int timeoutMs = 10000) {
-    send("isready");
-    auto lines = readUntil("readyok", timeoutMs);
-    return !lines.empty() && lines.back() == "readyok";
-  }
-};
-bool startsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-}  // namespace
-
 TEST(SearchControl, SecondGoIsRefusedAndIsreadyAnswersAtOnce) {
-  Engine engine;
+  StartedEngine engine;
   engine.send("go infinite");
   engine.send("go depth 3");
   auto lines = engine.readUntil("Search in progress...", 5000);
@@ -41,7 +29,7 @@ TEST(SearchControl, SecondGoIsRefusedAndIsreadyAnswersAtOnce) {
 }
 
 TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
-  Engine engine;
+  StartedEngine engine;
   // A bare endgame runs out of iterations quickly; the search must still wait for "stop".
   for (const std::string setup : {"position startpos", "position fen 8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
     engine.send(setup);
@@ -60,7 +48,7 @@ TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
 }
 
 TEST(SearchControl, GoRightAfterBestmoveIsAlwaysAccepted) {
-  Engine engine;
+  StartedEngine engine;
   int searches = 0;
   for (int i = 0; i < 200; ++i) {
     engine.send("go depth 1");
@@ -76,7 +64,7 @@ TEST(SearchControl, GoRightAfterBestmoveIsAlwaysAccepted) {
 TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {
   for (const std::string command : {"ucinewgame", "setoption name Hash value 16",
                                     "setoption name Clear Hash", "quit"}) {
-    Engine engine;
+    StartedEngine engine;
     engine.send("position startpos moves e2e4");
     engine.send("go infinite");
     engine.send(command);
@@ -96,7 +84,7 @@ TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {
 }
 
 TEST(SearchControl, StopWithoutSearchSaysNothing) {
-  Engine engine;
+  StartedEngine engine;
   engine.send("stop");
   engine.send("stop");
   engine.send("isready");

@@ -4,24 +4,8 @@
 
 #include "e2e/EngineProcess.h"
 
-namespace {
-
-struct SearchEngine : EngineProcess {
-  SearchEngine() { EXPECT_TRUE(readLine().has_value()); }
-  // Everything the engine prints for one "go", up to and including "bestmove".
-  std::vector<std::string> go(const std::string& position, const std::string& go) {
-    send(position);
-    send(go);
-    return readUntil("bestmove", 20000);
-  }
-};
-
-bool startsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-
-}  // namespace
-
 TEST(SearchOutput, DepthOneFromTheStartPosition) {
-  SearchEngine engine;
+  StartedEngine engine;
   const auto lines = engine.go("position startpos", "go depth 1");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "info depth 1");
@@ -42,7 +26,7 @@ TEST(SearchOutput, MateScores) {
       {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", " score mate 1 ", "bestmove a1a8"},
       {"position fen 7k/p4Q2/6K1/8/8/8/8/8 b - - 0 1", " score mate -1 ", "bestmove a7a"},
   };
-  SearchEngine engine;
+  StartedEngine engine;
   for (const Case& c : cases) {
     const auto lines = engine.go(c.position, "go depth 4");
     ASSERT_GE(lines.size(), 4u);
@@ -52,7 +36,7 @@ TEST(SearchOutput, MateScores) {
 }
 
 TEST(SearchOutput, NoLegalMovePrintsOnlyBestmoveNone) {
-  SearchEngine engine;
+  StartedEngine engine;
   for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
                           "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
     for (const char* go : {"go depth 3", "go wtime 1000 btime 1000"}) {
@@ -64,7 +48,7 @@ TEST(SearchOutput, NoLegalMovePrintsOnlyBestmoveNone) {
 }
 
 TEST(SearchOutput, TimedSearchAnswersWithinItsClock) {
-  SearchEngine engine;
+  StartedEngine engine;
   const auto lines = engine.go("position startpos moves e2e4 e7e5", "go wtime 300 btime 300");
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
