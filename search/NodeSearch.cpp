@@ -35,6 +35,24 @@ inline bool hasPieces(const Board& board) {
 
 inline bool ordinaryBeta(int32_t beta) { return beta >= -ORDINARY_BETA && beta <= ORDINARY_BETA; }
 
+// At a fifty-move count of 100 or more a checkmate still ends the game as a
+// loss; any other position is a draw.
+int32_t fiftyMoveScore(Board& board, int32_t ply) {
+  const PieceColor side = board.sideToMove;
+  if (!board.isInCheck(side)) return 0;
+  MoveList list;
+  startList(list);
+  board.generateEvasions(side, list);
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    board.doMove(list.moves[i], backup);
+    const bool illegal = board.isLastMoveIllegal();
+    board.undoMove(backup);
+    if (!illegal) return 0;
+  }
+  return ply - MATE_SCORE;
+}
+
 }  // namespace
 
 // Check evasions and pawn pushes to the last three ranks are extended;
@@ -69,7 +87,8 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, alpha, beta, 0, ply, line);
   ++nodes;
-  if (board.isDraw()) return 0;
+  if (board.isRepetition()) return 0;
+  if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
   int32_t a = std::max(alpha, ply - MATE_SCORE);
   const int32_t b = std::min(beta, MATE_SCORE - 1 - ply);
   if (a >= b) return a;
@@ -145,7 +164,8 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, beta - 1, beta, 0, ply, line);
   ++nodes;
-  if (board.isDraw()) return 0;
+  if (board.isRepetition()) return 0;
+  if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
   if (beta < ply - MATE_SCORE) return beta;
   if (beta > MATE_SCORE - 1 - ply) return beta - 1;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
@@ -265,7 +285,8 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
                                 int32_t ply, PrincipalVariation& line) {
   ++nodes;
   if (stopRequested()) return 0;
-  if (board.isDraw()) return 0;
+  if (board.isRepetition()) return 0;
+  if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
   const int32_t standPat = cachedEvaluate(board);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;

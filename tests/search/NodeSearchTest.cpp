@@ -79,6 +79,56 @@ TEST_F(NodeFixture, DrawsScoreZeroBelowTheRoot) {
   EXPECT_EQ(search.pvSearch(repeated, -MATE_SCORE, MATE_SCORE, 4, 1, line), 0);
 }
 
+TEST_F(NodeFixture, MateOnTheHundredthHalfMoveIsStillMate) {
+  struct Case {
+    const char* fen;
+    int32_t score;  // at ply 3, in every node search
+  };
+  const Case cases[] = {
+      {"1Q5k/8/6K1/8/8/8/8/8 b - - 100 80", 3 - MATE_SCORE},  // black is mated
+      {"8/8/8/8/8/6k1/8/1q5K w - - 100 80", 3 - MATE_SCORE},  // white is mated
+      {"1Q5k/8/6K1/8/8/8/8/8 b - - 250 80", 3 - MATE_SCORE},  // far past 100
+      {"7k/8/6K1/8/8/8/8/7Q b - - 100 80", 0},  // in check, but the king walks out
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate stays a draw
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", 0},  // a rook up, not in check
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Board board = fromFen(c.fen);
+    EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 3, 3, line), c.score);
+    EXPECT_EQ(search.zwSearch(board, -1, 0, 3, 3, line, true), c.score);
+    EXPECT_EQ(search.qSearch(board, -MATE_SCORE, MATE_SCORE, 0, 3, line), c.score);
+  }
+}
+
+// Whole searches around the hundredth half-move: a mate that reaches it wins,
+// anything else that reaches it draws.
+TEST(FiftyMoves, MateDeliveredOnTheHundredthHalfMove) {
+  struct Case {
+    const char* fen;
+    const char* score;
+    const char* best;
+  };
+  const Case cases[] = {
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 99 80", " score mate 1 ", "bestmove b1b8"},
+      {"1q6/8/8/8/8/6k1/8/7K b - - 99 80", " score mate 1 ", "bestmove b8b1"},
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 98 80", " score mate 1 ", "bestmove b1b8"},
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 100 80", " score mate 1 ", "bestmove b1b8"},
+      // No mate in one: every move reaches the hundredth half-move and draws,
+      // the checks included.
+      {"7k/8/5K2/8/8/8/8/1Q6 w - - 99 80", " score cp 0 ", "bestmove "},
+      {"7k/8/5K2/8/8/8/8/1Q6 w - - 100 80", " score cp 0 ", "bestmove "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const SearchRun run = runFixedDepth(c.fen, 4);
+    ASSERT_GE(run.lines.size(), 4u);
+    EXPECT_NE(run.lines[run.lines.size() - 3].find(c.score), std::string::npos)
+        << run.lines[run.lines.size() - 3];
+    EXPECT_TRUE(startsWith(run.lines.back(), c.best)) << run.lines.back();
+  }
+}
+
 TEST_F(NodeFixture, NodesBeyondThePlyLimitReturnTheStaticScore) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   const int32_t eval = search.evaluator.evaluate(board);
