@@ -27,7 +27,10 @@ int32_t rightsFromField(const std::string& field, const char* both, char king, c
 
 }  // namespace
 
-Board::Board() : key(0), pieceBitboard{}, moveCounter(0), fiftyMoveCounter(0) { setInitialPosition(); }
+Board::Board()
+    : key(0), pieceBitboard{}, moveCounter(0), fiftyMoveCounter(0), nullMoveCount(0) {
+  setInitialPosition();
+}
 
 void Board::setInitialPosition() { loadFromFen(START_FEN); }
 
@@ -50,6 +53,7 @@ void Board::loadFromFen(const std::string& fen) {
   enPassant = SQUARE_NONE;
   moveCounter = 0;
   fiftyMoveCounter = 0;
+  nullMoveCount = 0;
 
   // Rank texts in order, each read from its last character: h8 down to a8,
   // then h7 down. The index runs on across '/' and stays at -1 below a1.

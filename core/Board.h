@@ -129,6 +129,9 @@ class Board {
   uint64_t keyHistory[KEY_HISTORY_SIZE];
   int32_t moveCounter;
   int32_t fiftyMoveCounter;
+  // Null moves on the board not yet taken back: they advance moveCounter but
+  // not fiftyMoveCounter, so the repetition scan reaches back by them too.
+  int32_t nullMoveCount;
 
  private:
   void placePiece(PieceTypeByColor p, Square s);

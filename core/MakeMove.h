@@ -191,6 +191,7 @@ inline void Board::doNullMove(MoveBackup& backup) {
     enPassant = SQUARE_NONE;
   }
   ++moveCounter;
+  ++nullMoveCount;
   keyHistory[moveCounter] = key;
   key ^= zobristSide;
   sideToMove ^= 1;
@@ -201,6 +202,7 @@ inline void Board::undoNullMove(const MoveBackup& backup) {
   castleRights[BLACK] = backup.blackCastleRights;
   enPassant = backup.enPassant;
   --moveCounter;
+  --nullMoveCount;
   sideToMove ^= 1;
   key = backup.key;
 }
@@ -212,8 +214,10 @@ inline bool Board::isRepetition() const {
   const uint64_t current = keyHistory[n];
   int count = 0;
   // Positions before the last capture or pawn move cannot come back, so the
-  // scan starts there; the answer is the same as a scan from entry 1.
-  const int32_t first = fiftyMoveCounter < n ? n - fiftyMoveCounter : 1;
+  // scan starts there; the answer is the same as a scan from entry 1. Null
+  // moves add entries without counting towards fiftyMoveCounter.
+  const int32_t back = fiftyMoveCounter + nullMoveCount;
+  const int32_t first = back < n ? n - back : 1;
   for (int32_t i = first < 1 ? 1 : first; i < n; ++i) {
     if (keyHistory[i] == current && ++count >= 2) return true;
   }

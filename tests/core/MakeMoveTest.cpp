@@ -151,6 +151,20 @@ TEST(MakeMove, Repetition) {
   EXPECT_FALSE(fresh.isRepetition());
 }
 
+// A null move adds a history entry without counting towards the fifty-move
+// counter; the scan must still reach the position after the last pawn move.
+TEST(MakeMove, RepetitionAcrossANullMove) {
+  Board b = fromFen("4k3/8/8/8/8/8/P7/4K3 w - - 0 1");
+  b.playMoves("a2a3 e8d8 e1d1 d8e8 d1e1");
+  MoveBackup null;
+  b.doNullMove(null);
+  b.playMoves("e1d1 e8d8 d1d2 d8e8");
+  EXPECT_FALSE(b.isRepetition());
+  b.playMoves("d2e1");
+  EXPECT_TRUE(b.isRepetition());  // third time: after a2a3, after d1e1, now
+  EXPECT_TRUE(b.isDraw());
+}
+
 TEST(MakeMove, FiftyMoveRule) {
   Board b = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 99 80");
   EXPECT_FALSE(b.isFiftyMoveDraw());
