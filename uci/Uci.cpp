@@ -10,7 +10,8 @@ Uci& Uci::getInstance() {
   return instance;
 }
 
-// End of input or a read error counts as "quit".
+// End of input or a read error counts as "quit"; one trailing carriage
+// return is part of the line ending, not of the command.
 int32_t Uci::readCommand(std::istream& in) {
   std::string line;
   if (!std::getline(in, line)) {
@@ -18,6 +19,8 @@ int32_t Uci::readCommand(std::istream& in) {
     commandLine.clear();
     return command;
   }
+  // A client that ends its lines with CR LF still means the bare command.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return setLine(std::move(line));
 }
 

@@ -63,7 +63,7 @@ TEST(Protocol, LineClassification) {
       {"  uci", {"Unknown command( uci). "}},
       {"UCI", {"Unknown command(UCI). "}},
       {"Go", {"Unknown command(Go). "}},
-      {"uci\r", {"Unknown command(uci\r). "}},
+      {"uci\r\r", {"Unknown command(uci\r). "}},  // only one carriage return is dropped
       {"go\tdepth 3", {"Unknown command(go\tdepth 3). "}},
       {"none", {}},
       {"unknow", {"Unknown command(unknow). "}},
@@ -81,6 +81,27 @@ TEST(Protocol, LineClassification) {
   EXPECT_EQ(uci.front(), "id name Morvane 0.5 QX");
   EXPECT_EQ(uci.back(), "uciok");
   engine.send("quit");
+  EXPECT_EQ(engine.waitExit(), 0);
+}
+
+// A client that ends its lines with CR LF is understood like any other.
+TEST(Protocol, CarriageReturnLineFeedEndings) {
+  EngineProcess engine;
+  ASSERT_EQ(engine.readLine(), BANNER_LINE);
+  engine.sendRaw("uci\r\n");
+  auto uci = engine.readUntil("uciok");
+  ASSERT_FALSE(uci.empty());
+  EXPECT_EQ(uci.front(), "id name Morvane 0.5 QX");
+  EXPECT_EQ(uci.back(), "uciok");
+  engine.sendRaw("isready\r\n");
+  EXPECT_EQ(engine.readLine(), "readyok");
+  engine.sendRaw("position startpos moves e2e4\r\ngo infinite\r\n");
+  engine.sendRaw("stop\r\n");
+  auto search = engine.readUntil("bestmove");
+  ASSERT_FALSE(search.empty());
+  EXPECT_TRUE(search.back().rfind("bestmove ", 0) == 0) << search.back();
+  EXPECT_NE(search.back(), "bestmove (none)");
+  engine.sendRaw("go depth 2\r\nquit\r\n");
   EXPECT_EQ(engine.waitExit(), 0);
 }
 
