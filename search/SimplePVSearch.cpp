@@ -127,7 +127,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
   scoreMoves(board, root);
 
-  const int32_t lastDepth = std::min(maxDepth, MAX_ITERATIONS);
+  // A depth below 1 still searches one ply: "bestmove (none)" is kept for
+  // positions without a legal move.
+  const int32_t lastDepth = std::clamp(maxDepth, 1, MAX_ITERATIONS);
   int64_t times[MAX_ITERATIONS];
   int32_t scores[MAX_ITERATIONS];
   Move easyMove = EMPTY_MOVE;

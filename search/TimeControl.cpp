@@ -40,8 +40,10 @@ int64_t divisorFor(int64_t time) {
 // (at least 1 ms of it).
 int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime) {
+  // Every clock value is bounded before any arithmetic: a negative clock is
+  // no time left, and nothing can overflow.
   if (searchMode == MOVE_TIME) return std::clamp<int64_t>(moveTime, 0, MAX_CLOCK_MS);
-  time = std::min(time, MAX_CLOCK_MS);
+  time = std::clamp<int64_t>(time, 0, MAX_CLOCK_MS);
   increment = std::clamp<int64_t>(increment, 0, MAX_CLOCK_MS);
   const int64_t divisor = movesToGo > 0 ? movesToGo : divisorFor(time);
   const int64_t base = time / divisor;

@@ -1,5 +1,6 @@
 #include "uci/StringUtil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -54,8 +55,9 @@ int64_t toLong(const std::string& text) {
   return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
+// Out of range saturates at the int32 limits: a huge number stays huge.
 int32_t toInt(const std::string& text) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(toLong(text))));
+  return static_cast<int32_t>(std::clamp<int64_t>(toLong(text), INT32_MIN, INT32_MAX));
 }
 
 std::string toString(int32_t value) { return std::to_string(value); }

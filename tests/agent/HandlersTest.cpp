@@ -147,3 +147,50 @@ TEST_F(Handlers, SecondGoAndPerftDuringASearchAreRefused) {
   EXPECT_NE(out.find("Node count: 400\n"), std::string::npos);
   EXPECT_NE(out.find("info Finished perft: 400\n"), std::string::npos);
 }
+
+// Numbers beyond their field's range saturate instead of wrapping, and the
+// clock values are bounded before the budget is worked out (the sanitizer
+// build reports any overflow here).
+TEST_F(Handlers, OutOfRangeNumbersSaturate) {
+  struct Case {
+    std::string line;
+    int32_t depth;
+    int64_t wtime, btime;
+    int32_t movesToGo;
+    int64_t moveTime;
+    int64_t budget;  // the budget of the search this line starts
+  };
+  const Case cases[] = {
+      {"go depth 2147483648", INT32_MAX, 0, 0, 0, 0, 0},
+      {"go depth 4294967297", INT32_MAX, 0, 0, 0, 0, 0},
+      {"go depth -4294967297", INT32_MIN, 0, 0, 0, 0, 0},
+      {"go wtime -9223372036854775808 btime -9223372036854775809", INT32_MIN, INT64_MIN,
+       INT64_MIN, 0, 0, 0},
+      {"go wtime 99999999999999999999 btime 5 movestogo 4294967297", INT32_MIN, INT64_MAX, 5,
+       INT32_MAX, 0, 465},
+      {"go wtime 1000 btime 1000 movestogo -4294967297", INT32_MIN, 1000, 1000, INT32_MIN, 0, 52},
+      {"go movetime 9223372036854775808", INT32_MIN, 1000, 1000, INT32_MIN, INT64_MAX,
+       1000000000000},
+      {"go movetime -9223372036854775809", INT32_MIN, 1000, 1000, INT32_MIN, INT64_MIN, 0},
+  };
+  for (const Case& c : cases) {
+    out.clear();
+    go(c.line);
+    EXPECT_EQ(agent.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+    EXPECT_EQ(agent.budgetAtStart, c.budget) << c.line;
+    // Every one of them searched the start position and named a move.
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << c.line;
+    EXPECT_EQ(out.find("bestmove (none)"), std::string::npos) << c.line << "\n" << out;
+  }
+  // The largest table the build can address, not a wrapped-around one-slot table.
+  run("setoption name Hash value 4294967296");
+  EXPECT_EQ(agent.hashSize, MAX_HASH_MB);
+  EXPECT_EQ(agent.hashTable->getEntryCount(), static_cast<size_t>(MAX_HASH_MB) * 32768u);
+  run("setoption name Hash value -4294967296");
+  EXPECT_EQ(agent.hashSize, 1);
+  run("setoption name Hash value 256");
+}

@@ -156,7 +156,7 @@ TEST(Driver, KnownResults) {
   }
 }
 
-TEST(Driver, NoLegalMoveOrNoIterationGivesOnlyBestmoveNone) {
+TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
   struct Case {
     const char* fen;
     int32_t depth;
@@ -164,14 +164,25 @@ TEST(Driver, NoLegalMoveOrNoIterationGivesOnlyBestmoveNone) {
   const char* mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
   const char* stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
   const Case cases[] = {
-      {mated, 3},     {stalemate, 3},  {START_FEN, 0}, {START_FEN, -5},
-      {mated, 1000},  {stalemate, 2147483647}, {mated, INT32_MIN},
+      {mated, 3},    {stalemate, 3}, {mated, 0},        {stalemate, -5},
+      {mated, 1000}, {stalemate, 2147483647}, {mated, INT32_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
     const SearchRun run = runFixedDepth(c.fen, c.depth);
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0], "bestmove (none)");
+  }
+}
+
+TEST(Driver, DepthBelowOneSearchesOnePly) {
+  for (int32_t depth : {0, -1, -5, INT32_MIN}) {
+    SCOPED_TRACE(depth);
+    const SearchRun run = runFixedDepth(START_FEN, depth);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_EQ(run.lines[0], "info depth 1");
+    EXPECT_TRUE(startsWith(run.lines[3], "bestmove ")) << run.lines[3];
+    EXPECT_NE(run.lines[3], "bestmove (none)");
   }
 }
 

@@ -37,6 +37,14 @@ TEST(TimeControl, BudgetFromTheClock) {
       {TIME_CONTROL, 100, 2000, 0, 0, 50},
       {TIME_CONTROL, 2000, 2000, 0, 0, 1000},
       {TIME_CONTROL, 2147483647, 0, 0, 0, 71582788},
+      // Out-of-range clocks are bounded before any arithmetic.
+      {TIME_CONTROL, INT64_MIN, 0, 0, 0, 0},
+      {TIME_CONTROL, INT64_MIN, INT64_MIN, INT32_MIN, 0, 0},
+      {TIME_CONTROL, -1, INT64_MAX, 0, 0, 0},
+      {TIME_CONTROL, INT64_MAX, INT64_MAX, 0, 0, 500000000000},
+      {TIME_CONTROL, INT64_MAX, 0, INT32_MAX, 0, 465},
+      {MOVE_TIME, 0, 0, 0, INT64_MIN, 0},
+      {MOVE_TIME, 0, 0, 0, INT64_MAX, 1000000000000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(timeBudgetFor(c.mode, c.time, c.increment, c.movesToGo, c.moveTime), c.budget)

@@ -34,13 +34,20 @@ TEST(StringUtil, Numbers) {
       {"", 0},   {"abc", 0}, {" ", 0},   {"-5", -5},  {"42abc", 42},
       {"  7", 7}, {"+3", 3}, {"\t9", 9}, {"12 movestogo 5", 12}, {"-", 0}};
   for (const auto& [text, value] : ints) EXPECT_EQ(toInt(text), value) << "[" << text << "]";
-  // Only the low 32 bits of the long survive in an int.
-  EXPECT_EQ(toInt("4294967297"), 1);
-  EXPECT_EQ(toInt("999999999999"), static_cast<int32_t>(999999999999LL & 0xFFFFFFFFLL));
-  EXPECT_EQ(toLong("999999999999"), 999999999999LL);
-  // Out-of-range text saturates as strtol does, on both builds alike.
-  EXPECT_EQ(toLong("99999999999999999999999"), LLONG_MAX);
-  EXPECT_EQ(toLong("-99999999999999999999999"), LLONG_MIN);
+  // Out of range saturates at the limits of the type, on both builds alike:
+  // nothing wraps into a small or negative number.
+  const std::pair<std::string, int32_t> saturated[] = {
+      {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX},  {"4294967296", INT32_MAX},
+      {"4294967297", INT32_MAX},  {"999999999999", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"-2147483649", INT32_MIN}, {"-4294967296", INT32_MIN},
+      {"99999999999999999999999", INT32_MAX}, {"-9223372036854775808", INT32_MIN}};
+  for (const auto& [text, value] : saturated) EXPECT_EQ(toInt(text), value) << "[" << text << "]";
+  const std::pair<std::string, int64_t> longs[] = {
+      {"999999999999", 999999999999LL},          {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", INT64_MAX},        {"99999999999999999999999", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},       {"-9223372036854775809", INT64_MIN},
+      {"-99999999999999999999999", INT64_MIN}};
+  for (const auto& [text, value] : longs) EXPECT_EQ(toLong(text), value) << "[" << text << "]";
   EXPECT_EQ(toString(0), "0");
   EXPECT_EQ(toString(-12), "-12");
   EXPECT_EQ(toString(INT32_MIN), "-2147483648");
