@@ -31,7 +31,5 @@ void Board::selfTest() {
   writeLine("Time:        " + std::to_string(elapsed));
   writeLine("Perft:       " + std::to_string(made));
   writeLine("MoveCounter: " + std::to_string(moveCounter));
-  // Under one second of processor time the divisor is taken as one second.
-  const int64_t seconds = (getTickCount() - start) / 1000;
-  writeLine("NPS:         " + std::to_string(made / static_cast<uint64_t>(seconds > 0 ? seconds : 1)));
+  writeLine("NPS:         " + std::to_string(perSecond(made, getTickCount() - start)));
 }

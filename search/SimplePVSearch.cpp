@@ -46,12 +46,6 @@ class LineBuffer {
   size_t len = 0;
 };
 
-// nodes per whole second, or the node count within the first second.
-uint64_t nodesPerSecond(uint64_t nodes, int64_t ms) {
-  if (ms > 1000) return nodes / static_cast<uint64_t>(ms / 1000);
-  return nodes;
-}
-
 }  // namespace
 
 void clearLine(PrincipalVariation& line) {
@@ -261,7 +255,7 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
                                int32_t hashfull, int32_t depth) const {
   if (!uciOutput || best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
-  const uint64_t nps = nodesPerSecond(nodes, ms);
+  const uint64_t nps = perSecond(nodes, ms);
 
   LineBuffer depthLine;
   depthLine.text("info depth ").number(depth);

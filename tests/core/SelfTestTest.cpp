@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/Board.h"
@@ -19,4 +20,39 @@ TEST(SelfTest, StartPositionLines) {
   EXPECT_NE(out.find("\nPerft:       20000000\nMoveCounter: 1\nNPS:         "), std::string::npos);
   EXPECT_NE(out.find("\nTime:        "), std::string::npos);
   EXPECT_EQ(b.key, key);
+}
+
+TEST(SelfTest, RatePerSecond) {
+  struct Case {
+    uint64_t count;
+    int64_t ms;
+    uint64_t rate;
+  };
+  const Case cases[] = {
+      {20000000, 1500, 13333333}, {20000000, 500, 40000000}, {20000000, 0, 20000000000},
+      {20000000, -3, 20000000000}, {9000, 1001, 8991},       {0, 10, 0},
+      {UINT64_MAX, 1000, UINT64_MAX / 1000 * 1000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(perSecond(c.count, c.ms), c.rate) << c.count << " " << c.ms;
+}
+
+// The "NPS:" line is the moves made over the milliseconds taken, not over
+// whole seconds: it agrees with the "Perft:" and "Time:" lines beside it.
+TEST(SelfTest, NpsLineIsTheTrueRate) {
+  std::string out;
+  captureOutput(&out);
+  Board b;
+  b.selfTest();
+  captureOutput(nullptr);
+  auto number = [&out](const std::string& label) {
+    const size_t at = out.find("\n" + label);
+    EXPECT_NE(at, std::string::npos) << label;
+    return std::stoull(out.substr(at + 1 + label.size()));
+  };
+  const uint64_t made = number("Perft:       ");
+  const uint64_t ms = number("Time:        ");
+  const uint64_t nps = number("NPS:         ");
+  // Read a moment after "Time:", so within a few milliseconds of it.
+  EXPECT_LE(nps, made * 1000 / std::max<uint64_t>(ms, 1));
+  EXPECT_GE(nps, made * 1000 / (ms + 50));
 }

@@ -80,12 +80,12 @@ TEST(Driver, ScoreTextAndInfoLines) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "info depth 9");
     EXPECT_EQ(lines[1], std::string("info depth 9 score ") + c.text +
-                            " time 700 nodes 5000 nps 5000 pv e2e4 e7e5");
-    EXPECT_EQ(lines[2], "info nodes 5000 time 700 nps 5000 hashfull 12");
+                            " time 700 nodes 5000 nps 7142 pv e2e4 e7e5");
+    EXPECT_EQ(lines[2], "info nodes 5000 time 700 nps 7142 hashfull 12");
   }
 }
 
-TEST(Driver, NodesPerSecondUsesWholeSeconds) {
+TEST(Driver, NodesPerSecondIsTheTrueRate) {
   SimplePVSearch search(&testAgent());
   search.nodes = 9000;
   PrincipalVariation line;
@@ -96,14 +96,19 @@ TEST(Driver, NodesPerSecondUsesWholeSeconds) {
     int64_t ms;
     const char* nps;
   };
-  for (const Case& c : {Case{1000, "9000"}, Case{1001, "9000"}, Case{2500, "4500"},
-                        Case{3999, "3000"}}) {
+  // Under a millisecond counts as one; no whole-second rounding anywhere.
+  for (const Case& c : {Case{0, "9000000"}, Case{1, "9000000"}, Case{7, "1285714"},
+                        Case{1000, "9000"}, Case{1001, "8991"}, Case{2500, "3600"},
+                        Case{3999, "2250"}}) {
     std::string out;
     captureOutput(&out);
     search.printInfo(line, line.moves[0], c.ms, 0, 1);
     captureOutput(nullptr);
-    EXPECT_EQ(splitLines(out)[2], "info nodes 9000 time " + std::to_string(c.ms) + " nps " +
-                                      c.nps + " hashfull 0");
+    const auto lines = splitLines(out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(" nps " + std::string(c.nps) + " pv "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "info nodes 9000 time " + std::to_string(c.ms) + " nps " + c.nps +
+                            " hashfull 0");
   }
   // Nothing is printed without a move or without output.
   std::string out;
@@ -184,6 +189,27 @@ TEST(Driver, DepthBelowOneSearchesOnePly) {
     EXPECT_TRUE(startsWith(run.lines[3], "bestmove ")) << run.lines[3];
     EXPECT_NE(run.lines[3], "bestmove (none)");
   }
+}
+
+// The reported rate is the reported nodes over the reported milliseconds.
+TEST(Driver, NodesPerSecondOfARealSearch) {
+  const SearchRun run = runFixedDepth(START_FEN, 6);
+  int checked = 0;
+  for (const std::string& line : run.lines) {
+    if (!startsWith(line, "info nodes ")) continue;
+    std::istringstream in(line);
+    std::string word;
+    uint64_t nodes = 0, nps = 0;
+    int64_t ms = 0;
+    while (in >> word) {
+      if (word == "nodes") in >> nodes;
+      else if (word == "time") in >> ms;
+      else if (word == "nps") in >> nps;
+    }
+    EXPECT_EQ(nps, nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(ms, 1))) << line;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
 }
 
 TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
