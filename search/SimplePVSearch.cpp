@@ -69,26 +69,33 @@ void SimplePVSearch::resetTables() {
   for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, 0};
 }
 
-// Processor time of the whole process, in microseconds, 64-bit everywhere.
-int64_t SimplePVSearch::clockUs() {
+namespace {
+int64_t readClockUs(clockid_t id) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(id, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + static_cast<int64_t>(ts.tv_nsec) / 1000;
 }
+}  // namespace
+
+// Processor time of the whole process, in microseconds, 64-bit everywhere.
+int64_t SimplePVSearch::clockUs() { return readClockUs(CLOCK_PROCESS_CPUTIME_ID); }
+
+// Wall time that never jumps back: what a GUI's clock charges the engine.
+int64_t SimplePVSearch::wallClockUs() { return readClockUs(CLOCK_MONOTONIC); }
 
 // Copies the position handed over at "go", deepens, reports, then releases
 // the agent: "bestmove" is written before the flag is cleared.
 void SimplePVSearch::search() {
   if (agent == nullptr) return;
+  // The clocks start before any set-up: the GUI's clock is already running.
+  startClocks();
   Board board = agent->searchBoard;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   resetTables();
-  startTime = clockMs();
-  const int64_t now = clockUs();
   const int64_t budget = std::max<int64_t>(searchTime, 0);
-  // A 64-bit deadline; budgets too large to add are simply "never".
-  deadline = budget > (INT64_MAX - now) / 1000 ? INT64_MAX : now + budget * 1000;
+  // Budgets too large to count in microseconds are simply "never".
+  deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   finalScore = iterativeDeepening(board);
   agent->clearSearching();
 }
@@ -136,12 +143,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     int32_t score = rootSearch(board, alpha, beta, depth, 0, line);
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, 0, line);
-    times[j] = clockMs() - startTime;
+    times[j] = elapsedMs();
     if (depth > 1 && stopRequestedNow()) break;
 
     scores[j] = score;
     bestMove = line.moves[0];
-    elapsedTime = static_cast<int32_t>(clockMs() - startTime);
+    elapsedTime = static_cast<int32_t>(elapsedMs());
     const int32_t hashfull = agent != nullptr ? agent->hashTable->hashFull() : 0;
     printInfo(line, bestMove, elapsedTime, hashfull, depth);
 
@@ -194,7 +201,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       board.undoMove(backup);
       continue;
     }
-    elapsedTime = static_cast<int32_t>(clockMs() - startTime);
+    elapsedTime = static_cast<int32_t>(elapsedMs());
     ++moveNumber;
     if (move.type == TYPE_QUIET) ++quietCount;
     if (uciOutput && elapsedTime > 1500) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -130,11 +131,25 @@ class SimplePVSearch {
   static std::string moveToString(const MoveIterator::Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const MoveIterator::Move& move);
+  // Processor time of the whole process and a monotonic wall clock, both in
+  // microseconds.
   static int64_t clockUs();
-  static int64_t clockMs() { return clockUs() / 1000; }
+  static int64_t wallClockUs();
+  // Starts the search's clocks: elapsed time counts from here.
+  void startClocks() {
+    startCpuUs = clockUs();
+    startWallUs = wallClockUs();
+  }
+  // Time since startClocks: whichever of processor time and wall time has run
+  // further. Idle, that is the processor time; under load a GUI's wall clock
+  // is never overrun.
+  int64_t elapsedUs() const {
+    return std::max(clockUs() - startCpuUs, wallClockUs() - startWallUs);
+  }
+  int64_t elapsedMs() const { return elapsedUs() / 1000; }
 
   // The search's poll: a "stop", or a timed search past its deadline. The
-  // clock is read at most once every CLOCK_POLL_NODES nodes.
+  // clocks are read at most once every CLOCK_POLL_NODES nodes.
   bool stopRequested(bool searching) {
     if (!searching) return true;
     if (fixedDepth || infinite) return false;
@@ -142,7 +157,7 @@ class SimplePVSearch {
     if (timeUp) return true;
     if (nodes >= nextClockPoll) {
       nextClockPoll = nodes + CLOCK_POLL_NODES;
-      timeUp = clockUs() >= deadline;
+      timeUp = elapsedUs() >= deadline;
     }
     return timeUp;
   }
@@ -176,12 +191,15 @@ class SimplePVSearch {
   int32_t finalScore = 0;
   bool uciOutput = true;
   int64_t searchTime = 0;
-  int64_t startTime = 0;
+  // Clock readings at the start of the search (startClocks).
+  int64_t startCpuUs = 0;
+  int64_t startWallUs = 0;
   uint64_t nodes = 0;
   bool fixedDepth = true;
   bool infinite = false;
   int32_t elapsedTime = 0;
   MoveIterator::Move bestMove = EMPTY_MOVE;
+  // Elapsed microseconds (elapsedUs) at which a timed search stops.
   int64_t deadline = 0;
   MoveIterator rootMoves;
   MoveIterator::Move killers[MAX_PLY + 1][2];

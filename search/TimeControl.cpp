@@ -65,7 +65,7 @@ bool SimplePVSearch::stopRequestedNow() {
   if (agentSearching == nullptr || !agentSearching->load(std::memory_order_relaxed)) return true;
   if (fixedDepth || infinite) return false;
   if (nodes == 0) return false;
-  if (!timeUp) timeUp = clockUs() >= deadline;
+  if (!timeUp) timeUp = elapsedUs() >= deadline;
   return timeUp;
 }
 

@@ -1,5 +1,7 @@
 // The time budget, the stop poll and the rules applied after each iteration.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "tests/search/SearchTestUtil.h"
 
@@ -105,6 +107,21 @@ TEST(TimeControl, StopPoll) {
     later.nodes = n;
     ASSERT_FALSE(later.stopRequested(true));
   }
+}
+
+// Elapsed time counts the wall clock too: a search that gets no processor
+// (a busy machine, here a sleep) still reaches its deadline.
+TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
+  SimplePVSearch search(&testAgent());
+  search.fixedDepth = false;
+  search.nodes = 1;
+  search.startClocks();
+  search.deadline = 20000;
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  EXPECT_GE(search.elapsedMs(), 40);
+  EXPECT_TRUE(search.stopRequested(true));
+  // Processor time alone would not have moved that far.
+  EXPECT_LT(SimplePVSearch::clockUs() - search.startCpuUs, search.elapsedUs());
 }
 
 namespace {
