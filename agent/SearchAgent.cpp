@@ -39,6 +39,8 @@ void SearchAgent::startSearch() {
     return;
   }
   waitForSearch();
+  goCpuUs = SimplePVSearch::clockUs();
+  goWallUs = SimplePVSearch::wallClockUs();
   searchBoard = board;
   searchModeAtStart = searchMode;
   depthAtStart = depth;

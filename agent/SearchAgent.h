@@ -87,6 +87,10 @@ class SearchAgent {
   int32_t searchModeAtStart = TIME_CONTROL;
   int32_t depthAtStart = 5;
   int64_t budgetAtStart = 0;
+  // Clock readings taken when the "go" was handled (0: none pending); the
+  // search counts its time from them, thread start-up included.
+  int64_t goCpuUs = 0;
+  int64_t goWallUs = 0;
 
  private:
   SearchAgent();

@@ -87,8 +87,14 @@ int64_t SimplePVSearch::wallClockUs() { return readClockUs(CLOCK_MONOTONIC); }
 // the agent: "bestmove" is written before the flag is cleared.
 void SimplePVSearch::search() {
   if (agent == nullptr) return;
-  // The clocks start before any set-up: the GUI's clock is already running.
+  // The GUI's clock has been running since the "go" was read: count from
+  // there when the agent took the readings, else from now.
   startClocks();
+  if (agent->goWallUs != 0) {
+    startCpuUs = agent->goCpuUs;
+    startWallUs = agent->goWallUs;
+    agent->goCpuUs = agent->goWallUs = 0;
+  }
   Board board = agent->searchBoard;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
