@@ -55,9 +55,8 @@ TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
   SimplePVSearch search(&testAgent());
   Board board;
   const Move knight = findMove(board, "b1c3");
-  const int32_t placement = Evaluator::pieceSquareValue(WHITE_KNIGHT, C3, board.moveCounter) -
-                            Evaluator::pieceSquareValue(WHITE_KNIGHT, B1, board.moveCounter);
-  EXPECT_EQ(scored(search, board, knight).score, placement + 100);
+  // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
+  EXPECT_EQ(scored(search, board, knight).score, 149);
   search.history[KNIGHT][C3] = 3;
   Move m = scored(search, board, knight);
   EXPECT_EQ(m.score, 400);

@@ -174,15 +174,19 @@ TEST_F(NodeFixture, RazoringTrustsALoweredQuiescenceWindow) {
   struct Case {
     const char* fen;
     int32_t depth;
-    int32_t beta;
+    int32_t betaAboveEstimate;
     bool hashMove;
     bool razored;  // returns the lowered window's score and stores nothing
   };
-  // No captures and a static score of 0 for both evaluations.
+  // No captures; the full evaluation equals the estimate.
   const char* even = "4k3/pp6/8/8/8/8/PP6/4K3 w - - 0 1";
+  // The full evaluation lies 5 below the estimate: the quiescence search
+  // would confirm a razoring at the margin itself.
+  const char* lower = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
   const Case cases[] = {
       {even, 1, 351, false, true},
-      {even, 1, 350, false, false},  // the margin is not exceeded
+      {lower, 1, 351, false, true},
+      {lower, 1, 350, false, false},  // the margin is not exceeded
       {even, 3, 1051, false, true},
       {even, 4, 1401, false, false},  // too deep
       {even, 2, 701, true, false},    // a hash move is tried instead
@@ -190,13 +194,14 @@ TEST_F(NodeFixture, RazoringTrustsALoweredQuiescenceWindow) {
       {"r3k3/8/8/8/8/8/8/R3K3 w - - 0 1", 1, 351, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
+    SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth) + " beta +" +
+                 std::to_string(c.betaAboveEstimate));
     agent.hashTable->clear();
     Board board = fromFen(c.fen);
-    ASSERT_EQ(search.evaluator.quickEvaluate(board), 0);
+    const int32_t beta = search.evaluator.quickEvaluate(board) + c.betaAboveEstimate;
     if (c.hashMove) agent.hashTable->store(board.getKey(), 0, 0, UPPER_BOUND, findMove(board, "a2a3"), 1);
-    const int32_t lowered = c.beta - 350 * c.depth;
-    const int32_t v = search.zwSearch(board, c.beta - 1, c.beta, c.depth, 1, line, true);
+    const int32_t lowered = beta - 350 * c.depth;
+    const int32_t v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, true);
     const Entry* e = entryOf(board);
     if (c.razored) {
       EXPECT_EQ(v, lowered - 1);

@@ -36,7 +36,7 @@ TEST(StringUtil, Numbers) {
   for (const auto& [text, value] : ints) EXPECT_EQ(toInt(text), value) << "[" << text << "]";
   // Only the low 32 bits of the long survive in an int.
   EXPECT_EQ(toInt("4294967297"), 1);
-  EXPECT_EQ(toInt("999999999999"), static_cast<int32_t>(999999999999LL & 0xFFFFFFFFLL));
+  EXPECT_EQ(toInt("999999999999"), -727379969);  // 0xE8D4A50FFF: low word 0xD4A50FFF
   EXPECT_EQ(toLong("999999999999"), 999999999999LL);
   // Out-of-range text saturates as strtol does, on both builds alike.
   EXPECT_EQ(toLong("99999999999999999999999"), LLONG_MAX);
