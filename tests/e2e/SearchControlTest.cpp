@@ -49,16 +49,13 @@ TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
 
 TEST(SearchControl, GoRightAfterBestmoveIsAlwaysAccepted) {
   StartedEngine engine;
-  int searches = 0;
   for (int i = 0; i < 200; ++i) {
     engine.send("go depth 1");
     auto lines = engine.readUntil("bestmove", 5000);
     for (const auto& line : lines) ASSERT_NE(line, "Search in progress...") << "search " << i;
     ASSERT_FALSE(lines.empty());
     ASSERT_TRUE(startsWith(lines.back(), "bestmove ")) << "search " << i;
-    ++searches;
   }
-  EXPECT_EQ(searches, 200);
 }
 
 TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {

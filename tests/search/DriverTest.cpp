@@ -145,8 +145,9 @@ TEST(Driver, KnownResults) {
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 5, " score mate 1 ", "bestmove a1a8"},
       // every black move allows Qg7 mate
       {"7k/p4Q2/6K1/8/8/8/8/8 b - - 0 1", 3, " score mate -1 ", "bestmove a7a"},
-      // under-promotion to a knight mates at once
-      {"8/8/8/8/8/8/1k1p4/1R2K3 b - - 0 1", 3, " score ", "bestmove "},
+      // only the knight promotion mates (it checks from f1; the bishops hold
+      // g1, g2 and h1)
+      {"k7/8/8/2b5/4b3/6PP/5p1K/8 b - - 0 1", 3, " score mate 1 ", "bestmove f2f1n"},
       // a free queen
       {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", 4, " score cp ", "bestmove e4d5"},
   };

@@ -55,9 +55,8 @@ TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
   SimplePVSearch search(&testAgent());
   Board board;
   const Move knight = findMove(board, "b1c3");
-  const int32_t placement = Evaluator::pieceSquareValue(WHITE_KNIGHT, C3, board.moveCounter) -
-                            Evaluator::pieceSquareValue(WHITE_KNIGHT, B1, board.moveCounter);
-  EXPECT_EQ(scored(search, board, knight).score, placement + 100);
+  // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
+  EXPECT_EQ(scored(search, board, knight).score, 149);
   search.history[KNIGHT][C3] = 3;
   Move m = scored(search, board, knight);
   EXPECT_EQ(m.score, 400);
@@ -99,6 +98,11 @@ TEST(MoveOrdering, StaticExchange) {
       {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
       // without it the first rook is lost for a pawn
       {"3rk3/8/8/3p4/8/8/3R4/4K3 w - - 0 1", "d2d5", -400},
+      // the bishop's recapture uncovers the queen behind it on the diagonal:
+      // black stops after Bxd5 rather than lose the rook
+      {"3r2k1/8/4p3/3p4/8/1BN5/Q7/7K w - - 0 1", "c3d5", -125},
+      // the pawn's recapture uncovers the bishop behind it, which wins the rook
+      {"6k1/5b2/4p3/3p4/8/2N5/8/3R3K w - - 0 1", "c3d5", -225},
       // the king takes part with its full value
       {"4k3/8/8/8/8/2p5/3p4/4K3 w - - 0 1", "e1d2", -9900},
       {"4k3/2p5/3n4/8/4N3/8/8/4K3 w - - 0 1", "e4d6", 0},

@@ -4,23 +4,6 @@
 
 using namespace search_test;
 
-namespace {
-
-// A search object over the test agent, ready to be called node by node.
-struct NodeFixture : ::testing::Test {
-  void SetUp() override {
-    agent.waitForSearch();
-    agent.hashTable->clear();
-    agent.searching.store(true);
-  }
-  void TearDown() override { agent.searching.store(false); }
-  SearchAgent& agent = testAgent();
-  SimplePVSearch search{&agent};
-  PrincipalVariation line{};
-};
-
-}  // namespace
-
 TEST_F(NodeFixture, QuiescenceStandPatTests) {
   // White is in check here; the static score decides before any evasion.
   Board checked = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");

@@ -49,6 +49,24 @@ inline SearchAgent& testAgent() {
   return agent;
 }
 
+// A search object over the test agent and a cleared table, ready to be
+// called node by node.
+struct NodeFixture : ::testing::Test {
+  void SetUp() override {
+    agent.waitForSearch();
+    agent.hashTable->clear();
+    agent.searching.store(true);
+  }
+  void TearDown() override { agent.searching.store(false); }
+  // The entry the table holds for a position, or null.
+  const SearchAgent::HashTable::HashEntry* entryOf(const Board& board) const {
+    return agent.hashTable->probe(board.getKey());
+  }
+  SearchAgent& agent = testAgent();
+  SimplePVSearch search{&agent};
+  PrincipalVariation line{};
+};
+
 inline std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -186,9 +186,6 @@ TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
 
 TEST_F(RulesFixture, PredictionOfTheNextIteration) {
   // r = 0.4 * 100/200 + 0.6 * 200/400 = 0.5; 400 * e^(e^0.5 * 0.4) = 773.
-  const long double r = 0.5L;
-  const auto predicted = static_cast<int64_t>(400.0L * std::exp(std::exp(r) * 400.0L / 1000.0L));
-  ASSERT_EQ(predicted, 773);
   EXPECT_FALSE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
   // The budget enters the exponent too: 900 gives 832, 800 gives 912.
   search.searchTime = 900;
