@@ -75,7 +75,9 @@ TEST_F(NodeFixture, NullMoveCutOffStoresABoundWithoutAMove) {
     EXPECT_EQ(e->hashDepth, 5);
     EXPECT_EQ(e->move.from == SQUARE_NONE, c.nullCut);
     // The null move's own score is returned and stored, not beta.
-    if (c.nullCut) EXPECT_EQ(e->score, v);
+    if (c.nullCut) {
+      EXPECT_EQ(e->score, v);
+    }
   }
 }
 
@@ -251,7 +253,9 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
       ASSERT_NE(entryOf(board), nullptr);
       EXPECT_EQ(SimplePVSearch::moveToString(entryOf(board)->move), "a1a8");
     }
-    if (c.fullWindow) EXPECT_GT(v, MATE_THRESHOLD);
+    if (c.fullWindow) {
+      EXPECT_GT(v, MATE_THRESHOLD);
+    }
     search.killers[1][0] = search.killers[1][1] = EMPTY_MOVE;
   }
 }
