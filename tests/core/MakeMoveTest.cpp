@@ -7,7 +7,7 @@
 
 namespace {
 MoveIterator::Move mv(Square from, Square to, int32_t promotion = EMPTY) {
-  return MoveIterator::Move{from, to, promotion, 0, 0};
+  return MoveIterator::Move{from, to, promotion, 0, TYPE_NORMAL};
 }
 
 Board fromFen(const std::string& fen) {
@@ -91,8 +91,7 @@ TEST(MakeMove, CastlingBackupAndFlags) {
   Board b = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
   MoveBackup backup;
   b.doMove(mv(E1, G1), backup);
-  EXPECT_TRUE(backup.whiteKingSideCastle);
-  EXPECT_FALSE(backup.whiteQueenSideCastle);
+  EXPECT_EQ(backup.castling, &castlingOf(WHITE, CastlingSide::KING_SIDE));
   EXPECT_TRUE(b.hasCastled[WHITE]);
   b.undoMove(backup);
   EXPECT_FALSE(b.hasCastled[WHITE]);
@@ -104,7 +103,7 @@ TEST(MakeMove, CastlingBackupAndFlags) {
   castled.doMove(mv(E1, G1), backup);
   EXPECT_EQ(castled.squares[H1], WHITE_ROOK);
   EXPECT_EQ(castled.squares[F1], EMPTY);
-  EXPECT_FALSE(backup.whiteKingSideCastle);
+  EXPECT_EQ(backup.castling, nullptr);
 }
 
 TEST(MakeMove, EnPassantBackup) {

@@ -34,7 +34,7 @@ inline Move findMove(const Board& board, const std::string& text) {
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, int32_t type = TYPE_NORMAL) {
+inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType type = TYPE_NORMAL) {
   return Move{from, to, promo, 0, type};
 }
 
