@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/TestRandom.h"
 #include "core/Attacks.h"
 
 namespace {
@@ -25,14 +26,6 @@ Bitboard bits(std::initializer_list<Square> squares) {
   for (Square s : squares) b |= squareBit[s];
   return b;
 }
-
-uint64_t rng = 0x2545F4914F6CDD1DULL;
-uint64_t nextRng() {
-  rng ^= rng << 13;
-  rng ^= rng >> 7;
-  rng ^= rng << 17;
-  return rng;
-}
 }  // namespace
 
 TEST(Attacks, RookExamples) {
@@ -49,9 +42,10 @@ TEST(Attacks, SlidersMatchRayWalk) {
     ASSERT_EQ(rookAttacks(A8, sub), walk(A8, sub, false));
     if (sub == mask) break;
   }
+  TestRandom rng(0x2545F4914F6CDD1DULL);
   for (Square s = 0; s < 64; ++s) {
     for (int i = 0; i < 2000; ++i) {
-      const Bitboard occ = nextRng() & nextRng();
+      const Bitboard occ = rng.next() & rng.next();
       ASSERT_EQ(rookAttacks(s, occ), walk(s, occ, false)) << s;
       ASSERT_EQ(bishopAttacks(s, occ), walk(s, occ, true)) << s;
     }

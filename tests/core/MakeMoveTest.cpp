@@ -3,17 +3,12 @@
 #include <string>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
 MoveIterator::Move mv(Square from, Square to, int32_t promotion = EMPTY) {
   return MoveIterator::Move{from, to, promotion, 0, TYPE_NORMAL};
-}
-
-Board fromFen(const std::string& fen) {
-  Board b;
-  b.loadFromFen(fen);
-  return b;
 }
 }  // namespace
 

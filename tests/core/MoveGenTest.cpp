@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
-Board fromFen(const std::string& fen) {
-  Board b;
-  b.loadFromFen(fen);
-  return b;
-}
 
 std::vector<std::string> texts(const MoveIterator::MoveList& list) {
   std::vector<std::string> out;
