@@ -76,9 +76,9 @@ void Board::loadFromFen(const std::string& fen) {
   sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
 
-  const std::string castling = nextField(rest);
-  castleRights[WHITE] = rightsFromField(castling, "KQ", 'K', 'Q');
-  castleRights[BLACK] = rightsFromField(castling, "kq", 'k', 'q');
+  const std::string castlingField = nextField(rest);
+  castleRights[WHITE] = rightsFromField(castlingField, "KQ", 'K', 'Q');
+  castleRights[BLACK] = rightsFromField(castlingField, "kq", 'k', 'q');
   // A right needs its king and its rook on their start squares.
   for (PieceColor c = WHITE; c <= BLACK; ++c) {
     for (const CastlingSide side : CASTLING_SIDES) {
