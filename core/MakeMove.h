@@ -135,12 +135,8 @@ inline void Board::undoMove(const MoveBackup& backup) {
     placePiece(colorPieces[owner][ROOK], backup.castling->rookFrom);
     hasCastled[owner] = false;
   }
-  castleRights[WHITE] = backup.whiteCastleRights;
-  castleRights[BLACK] = backup.blackCastleRights;
-  enPassant = backup.enPassant;
-  --moveCounter;
-  sideToMove = opponentOf(sideToMove);
-  key = backup.key;
+  // The rest is what passing the turn changed too.
+  undoNullMove(backup);
 }
 
 // Passes the turn: only the en-passant square, the side and the history change.
@@ -160,6 +156,7 @@ inline void Board::doNullMove(MoveBackup& backup) {
   sideToMove = opponentOf(sideToMove);
 }
 
+// Rights, en-passant square, history, side and key as the backup holds them.
 inline void Board::undoNullMove(const MoveBackup& backup) {
   castleRights[WHITE] = backup.whiteCastleRights;
   castleRights[BLACK] = backup.blackCastleRights;
