@@ -120,11 +120,6 @@ inline constexpr std::array<std::array<Bitboard, 64>, 2> passedMask = {
     attacks_detail::table64([](int s) { return attacks_detail::passedSpan(WHITE, s); }),
     attacks_detail::table64([](int s) { return attacks_detail::passedSpan(BLACK, s); })};
 
-// Squares that must be empty to castle: [colour][0 none, 1 king side, 2 queen side, 3 both].
-inline constexpr Bitboard castlePath[2][4] = {
-    {0, 0x60ULL, 0x0EULL, 0x6EULL},
-    {0, 0x60ULL << 56, 0x0EULL << 56, 0x6EULL << 56}};
-
 inline constexpr std::array<Bitboard, 64> rookMask = attacks_detail::table64(
     [](int s) { return attacks_detail::slide(s, 0, false, false); });
 inline constexpr std::array<Bitboard, 64> bishopMask = attacks_detail::table64(

@@ -17,11 +17,12 @@ std::string nextField(std::string& rest) {
   return field;
 }
 
-// 0 none, 1 king side, 2 queen side, 3 both, from the letters of one colour.
+// The rights of one colour from the FEN letters: both only when the two
+// letters stand together ("QK" gives the king side alone).
 int32_t rightsFromField(const std::string& field, const char* both, char king, char queen) {
-  if (field.find(both) != std::string::npos) return 3;
-  if (field.find(king) != std::string::npos) return 1;
-  if (field.find(queen) != std::string::npos) return 2;
+  if (field.find(both) != std::string::npos) return BOTH_CASTLING_RIGHTS;
+  if (field.find(king) != std::string::npos) return castlingRight(CastlingSide::KING_SIDE);
+  if (field.find(queen) != std::string::npos) return castlingRight(CastlingSide::QUEEN_SIDE);
   return 0;
 }
 
@@ -79,15 +80,17 @@ void Board::loadFromFen(const std::string& fen) {
   sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
 
-  const std::string castling = nextField(rest);
-  castleRights[WHITE] = rightsFromField(castling, "KQ", 'K', 'Q');
-  castleRights[BLACK] = rightsFromField(castling, "kq", 'k', 'q');
-  // A right needs its king on the e-file start square and its rook in the corner.
+  const std::string castlingField = nextField(rest);
+  castleRights[WHITE] = rightsFromField(castlingField, "KQ", 'K', 'Q');
+  castleRights[BLACK] = rightsFromField(castlingField, "kq", 'k', 'q');
+  // A right needs its king and its rook on their start squares.
   for (PieceColor c = WHITE; c <= BLACK; ++c) {
-    const Square base = c == WHITE ? A1 : A8;
-    if (squares[base + 4] != colorPieces[c][KING]) castleRights[c] = 0;
-    if (squares[base + 7] != colorPieces[c][ROOK]) castleRights[c] &= ~1;
-    if (squares[base] != colorPieces[c][ROOK]) castleRights[c] &= ~2;
+    for (const CastlingSide side : CASTLING_SIDES) {
+      const Castling& castling = castlingOf(c, side);
+      if (squares[castling.kingFrom] != colorPieces[c][KING] ||
+          squares[castling.rookFrom] != colorPieces[c][ROOK])
+        castleRights[c] &= ~castlingRight(side);
+    }
   }
 
   // Stored as the square of the pawn that just advanced; kept only when that
@@ -98,7 +101,7 @@ void Board::loadFromFen(const std::string& fen) {
     const int32_t wantedRank = sideToMove == WHITE ? 5 : 2;
     const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
     if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
-        squares[pawnSquare] == colorPieces[sideToMove ^ 1][PAWN])
+        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN])
       enPassant = pawnSquare;
   }
 
@@ -132,7 +135,7 @@ void Board::playMoves(const std::string& moves) {
     if (token.size() < 4 || !isSquareText(token[0], token[1]) || !isSquareText(token[2], token[3]))
       continue;
     MoveIterator::Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]),
-                               EMPTY, 0, 0};
+                               EMPTY, 0, TYPE_NORMAL};
     if (token.size() > 4) {
       switch (token[4]) {
         case 'q': move.promotionPiece = colorPieces[sideToMove][QUEEN]; break;

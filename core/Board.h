@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Attacks.h"
+#include "core/Castling.h"
 #include "core/MoveIterator.h"
 #include "core/Types.h"
 #include "core/Zobrist.h"
@@ -22,12 +23,9 @@ inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB
 
 // Everything undoMove needs that the move record itself does not carry.
 struct MoveBackup {
-  bool whiteKingSideCastle;
-  bool whiteQueenSideCastle;
-  bool blackKingSideCastle;
-  bool blackQueenSideCastle;
+  // The castling this move made, whose rook undoMove puts back; null otherwise.
+  const Castling* castling;
   bool hasCapture;
-  bool hasPromotion;
   uint64_t key;
   int32_t capturedPiece;
   int32_t capturedSquare;
@@ -63,6 +61,8 @@ class Board {
   void undoMove(const MoveBackup& backup);
   void doNullMove(MoveBackup& backup);
   void undoNullMove(const MoveBackup& backup);
+  // What undoMove and undoNullMove both put back.
+  void restoreTurn(const MoveBackup& backup);
   // Threefold by the key history (entry 0 never compared).
   bool isRepetition() const;
   bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
@@ -74,42 +74,22 @@ class Board {
   bool isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const;
   bool isPieceAttacked(PieceColor c, PieceType kind) const;
   bool isInCheck(PieceColor c) const { return isPieceAttacked(c, KING); }
-  bool isLastMoveIllegal() const { return isInCheck(sideToMove ^ 1); }
-  bool canCastle(PieceColor c, int32_t side) const;
+  bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove)); }
+  bool canCastle(PieceColor c, CastlingSide side) const;
   bool pieceCanReach(Square from, Square to) const;
   bool isMovePseudoLegal(const MoveIterator::Move& move) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
   void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, *it.list); }
   void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, *it.list); }
-  void generateCaptures(PieceColor c, MoveIterator& it) const { generateCaptures(c, *it.list); }
-  void generatePawnMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePawnMoves(c, *it.list, targets);
-  }
-  void generateKnightMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePieceMoves(c, KNIGHT, *it.list, targets);
-  }
-  void generateBishopMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePieceMoves(c, BISHOP, *it.list, targets);
-  }
-  void generateRookMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePieceMoves(c, ROOK, *it.list, targets);
-  }
-  void generateQueenMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePieceMoves(c, QUEEN, *it.list, targets);
-  }
-  void generateKingMoves(PieceColor c, MoveIterator& it, Bitboard targets) const {
-    generatePieceMoves(c, KING, *it.list, targets);
-  }
-  void generateCastleMoves(PieceColor c, MoveIterator& it) const { generateCastleMoves(c, *it.list); }
-
-  // The same generators on a bare list (perft and other loops that need no iterator).
   void generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const;
   void generateEvasions(PieceColor c, MoveIterator::MoveList& list) const;
   void generateCaptures(PieceColor c, MoveIterator::MoveList& list) const;
   void generatePawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
   void generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
                           Bitboard targets) const;
+  void generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets,
+                            bool withKing) const;
   void generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const;
 
   // Number of legal moves of the side to move (perft's last level).
@@ -138,6 +118,7 @@ class Board {
   void removePiece(PieceTypeByColor p, Square s);
   void placePieceKeyed(PieceTypeByColor p, Square s);
   void removePieceKeyed(PieceTypeByColor p, Square s);
+  void clearRightOfRookSquare(PieceColor c, Square s);
   Square epTarget(PieceColor c) const;
   void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
   void addPawnCaptures(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;

@@ -24,10 +24,20 @@ inline void Board::removePieceKeyed(PieceTypeByColor p, Square s) {
   key ^= zobristPiece[p][s];
 }
 
+// A rook leaving or taken on its corner ends that castling of its colour.
+inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
+  for (const CastlingSide side : CASTLING_SIDES) {
+    if (s == castlingOf(c, side).rookFrom) {
+      castleRights[c] &= ~castlingRight(side);
+      return;
+    }
+  }
+}
+
 // Plays a pseudo-legal move of the side to move; every field updated incrementally.
 inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   const PieceColor side = sideToMove;
-  const PieceColor opp = side ^ 1;
+  const PieceColor opp = opponentOf(side);
   const Square from = move.from;
   const Square to = move.to;
   const PieceTypeByColor p = squares[from];
@@ -41,10 +51,7 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   backup.enPassant = oldEnPassant;
   backup.whiteCastleRights = castleRights[WHITE];
   backup.blackCastleRights = castleRights[BLACK];
-  backup.whiteKingSideCastle = false;
-  backup.whiteQueenSideCastle = false;
-  backup.blackKingSideCastle = false;
-  backup.blackQueenSideCastle = false;
+  backup.castling = nullptr;
   backup.fiftyMoveCounter = fiftyMoveCounter;
   ++fiftyMoveCounter;
 
@@ -60,63 +67,34 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
     backup.capturedPiece = EMPTY;
     backup.capturedSquare = SQUARE_NONE;
   }
-  if (move.promotionPiece == EMPTY) {
-    placePieceKeyed(p, to);
-    backup.hasPromotion = false;
-  } else {
-    placePieceKeyed(move.promotionPiece, to);
-    backup.hasPromotion = true;
-  }
+  placePieceKeyed(move.promotionPiece == EMPTY ? p : move.promotionPiece, to);
 
   if ((castleRights[WHITE] | castleRights[BLACK]) != 0) {
     key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
-      if (p == WHITE_KING) {
-        if (from == E1 && to == G1) {
-          removePieceKeyed(WHITE_ROOK, H1);
-          placePieceKeyed(WHITE_ROOK, F1);
-          backup.whiteKingSideCastle = true;
-          hasCastled[WHITE] = true;
-        } else if (from == E1 && to == C1) {
-          removePieceKeyed(WHITE_ROOK, A1);
-          placePieceKeyed(WHITE_ROOK, D1);
-          backup.whiteQueenSideCastle = true;
-          hasCastled[WHITE] = true;
+      // The mover's piece, so its colour is the side's in any legal position.
+      const PieceColor owner = pieceColor[p];
+      if (pieceType[p] == KING) {
+        for (const CastlingSide s : CASTLING_SIDES) {
+          const Castling& castling = castlingOf(owner, s);
+          if (from == castling.kingFrom && to == castling.kingTo) {
+            removePieceKeyed(colorPieces[owner][ROOK], castling.rookFrom);
+            placePieceKeyed(colorPieces[owner][ROOK], castling.rookTo);
+            backup.castling = &castling;
+            hasCastled[owner] = true;
+            break;
+          }
         }
-        castleRights[WHITE] = 0;
-      } else if (p == BLACK_KING) {
-        if (from == E8 && to == G8) {
-          removePieceKeyed(BLACK_ROOK, H8);
-          placePieceKeyed(BLACK_ROOK, F8);
-          backup.blackKingSideCastle = true;
-          hasCastled[BLACK] = true;
-        } else if (from == E8 && to == C8) {
-          removePieceKeyed(BLACK_ROOK, A8);
-          placePieceKeyed(BLACK_ROOK, D8);
-          backup.blackQueenSideCastle = true;
-          hasCastled[BLACK] = true;
-        }
-        castleRights[BLACK] = 0;
-      } else if (p == WHITE_ROOK) {
-        if (from == A1) castleRights[WHITE] &= ~2;
-        else if (from == H1) castleRights[WHITE] &= ~1;
-      } else if (p == BLACK_ROOK) {
-        if (from == A8) castleRights[BLACK] &= ~2;
-        else if (from == H8) castleRights[BLACK] &= ~1;
+        castleRights[owner] = 0;
+      } else if (pieceType[p] == ROOK) {
+        clearRightOfRookSquare(owner, from);
       }
     }
     // Only an illegal position lets a king be taken; its side then keeps no
     // rights, so castling can never move a rook for a missing king.
     if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
-    if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK]) {
-      if (side == WHITE) {
-        if (to == A8) castleRights[BLACK] &= ~2;
-        else if (to == H8) castleRights[BLACK] &= ~1;
-      } else {
-        if (to == A1) castleRights[WHITE] &= ~2;
-        else if (to == H1) castleRights[WHITE] &= ~1;
-      }
-    }
+    if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK])
+      clearRightOfRookSquare(opp, to);
     key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   }
   // With no rights on either side the castle component (entry 0) stays as it was.
@@ -151,29 +129,14 @@ inline void Board::undoMove(const MoveBackup& backup) {
   placePiece(backup.movingPiece, backup.from);
   fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
-  if (backup.whiteKingSideCastle) {
-    removePiece(WHITE_ROOK, F1);
-    placePiece(WHITE_ROOK, H1);
-    hasCastled[WHITE] = false;
-  } else if (backup.whiteQueenSideCastle) {
-    removePiece(WHITE_ROOK, D1);
-    placePiece(WHITE_ROOK, A1);
-    hasCastled[WHITE] = false;
-  } else if (backup.blackKingSideCastle) {
-    removePiece(BLACK_ROOK, F8);
-    placePiece(BLACK_ROOK, H8);
-    hasCastled[BLACK] = false;
-  } else if (backup.blackQueenSideCastle) {
-    removePiece(BLACK_ROOK, D8);
-    placePiece(BLACK_ROOK, A8);
-    hasCastled[BLACK] = false;
+  if (backup.castling != nullptr) {
+    const PieceColor owner = pieceColor[backup.movingPiece];
+    removePiece(colorPieces[owner][ROOK], backup.castling->rookTo);
+    placePiece(colorPieces[owner][ROOK], backup.castling->rookFrom);
+    hasCastled[owner] = false;
   }
-  castleRights[WHITE] = backup.whiteCastleRights;
-  castleRights[BLACK] = backup.blackCastleRights;
-  enPassant = backup.enPassant;
-  --moveCounter;
-  sideToMove ^= 1;
-  key = backup.key;
+  // The rest is what passing the turn changed too.
+  restoreTurn(backup);
 }
 
 // Passes the turn: only the en-passant square, the side and the history change.
@@ -182,10 +145,7 @@ inline void Board::doNullMove(MoveBackup& backup) {
   backup.enPassant = enPassant;
   backup.whiteCastleRights = castleRights[WHITE];
   backup.blackCastleRights = castleRights[BLACK];
-  backup.whiteKingSideCastle = false;
-  backup.whiteQueenSideCastle = false;
-  backup.blackKingSideCastle = false;
-  backup.blackQueenSideCastle = false;
+  backup.castling = nullptr;
   if (enPassant != SQUARE_NONE) {
     key ^= zobristEnPassant[squareFile[enPassant]];
     enPassant = SQUARE_NONE;
@@ -194,17 +154,23 @@ inline void Board::doNullMove(MoveBackup& backup) {
   ++nullMoveCount;
   keyHistory[moveCounter] = key;
   key ^= zobristSide;
-  sideToMove ^= 1;
+  sideToMove = opponentOf(sideToMove);
 }
 
-inline void Board::undoNullMove(const MoveBackup& backup) {
+// Rights, en-passant square, history, side and key as the backup holds them:
+// what every move and null move changes.
+inline void Board::restoreTurn(const MoveBackup& backup) {
   castleRights[WHITE] = backup.whiteCastleRights;
   castleRights[BLACK] = backup.blackCastleRights;
   enPassant = backup.enPassant;
   --moveCounter;
-  --nullMoveCount;
-  sideToMove ^= 1;
+  sideToMove = opponentOf(sideToMove);
   key = backup.key;
+}
+
+inline void Board::undoNullMove(const MoveBackup& backup) {
+  --nullMoveCount;
+  restoreTurn(backup);
 }
 
 // Two earlier equal history entries (from index 1 on) make a draw.

@@ -39,9 +39,12 @@ bool Board::isMovePseudoLegal(const MoveIterator::Move& move) const {
   const PieceTypeByColor p = squares[from];
   if (p == EMPTY) return false;
   if (pieceColor[squares[to]] == pieceColor[p]) return false;
-  if (pieceType[p] == KING && ((from == E1 && (to == G1 || to == C1)) ||
-                               (from == E8 && (to == G8 || to == C8)))) {
-    return canCastle(sideToMove, squareFile[to] == 6 ? 1 : 2);
+  // A king's castling step, of either colour, answers by the castling rules.
+  if (pieceType[p] == KING) {
+    for (PieceColor c = WHITE; c <= BLACK; ++c)
+      for (const CastlingSide side : CASTLING_SIDES)
+        if (from == castlingOf(c, side).kingFrom && to == castlingOf(c, side).kingTo)
+          return canCastle(sideToMove, side);
   }
   return pieceCanReach(from, to);
 }

@@ -3,7 +3,7 @@
 
 // Any piece of c's opponent attacking s, for a given occupancy.
 inline bool Board::isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const {
-  const PieceColor o = c ^ 1;
+  const PieceColor o = opponentOf(c);
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   if (bishopAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][BISHOP]] | queens)) return true;
   if (rookAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) return true;
@@ -24,20 +24,20 @@ inline bool Board::isPieceAttacked(PieceColor c, PieceType kind) const {
 }
 
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
-inline bool Board::canCastle(PieceColor c, int32_t side) const {
-  if (hasCastled[c]) return false;
-  if (castleRights[c] != 3 && castleRights[c] != side) return false;
-  if ((side != 1 && side != 2) || (castlePath[c][side] & occupied()) != 0) return false;
+inline bool Board::canCastle(PieceColor c, CastlingSide side) const {
+  if (hasCastled[c] || (castleRights[c] & castlingRight(side)) == 0) return false;
+  const Castling& castling = castlingOf(c, side);
+  if ((castling.mustBeEmpty & occupied()) != 0) return false;
   const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (king == SQUARE_NONE || isSquareAttacked(c, king)) return false;
-  const Square base = c == WHITE ? A1 : A8;
-  if (side == 1) return !isSquareAttacked(c, base + 5) && !isSquareAttacked(c, base + 6);
-  return !isSquareAttacked(c, base + 3) && !isSquareAttacked(c, base + 2);
+  for (Bitboard crossed = castling.mustNotBeAttacked; crossed != 0; crossed &= crossed - 1)
+    if (isSquareAttacked(c, bitScanForward(crossed))) return false;
+  return true;
 }
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
 inline Square Board::epTarget(PieceColor c) const {
-  if (enPassant == SQUARE_NONE || squares[enPassant] != colorPieces[c ^ 1][PAWN])
+  if (enPassant == SQUARE_NONE || squares[enPassant] != colorPieces[opponentOf(c)][PAWN])
     return SQUARE_NONE;
   return c == WHITE ? enPassant + 8 : enPassant - 8;
 }
@@ -116,41 +116,45 @@ inline void Board::generatePieceMoves(PieceColor c, PieceType kind, MoveIterator
 // Castling records, king side first; canCastle tests every condition.
 inline void Board::generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
-  const Square kingFrom = c == WHITE ? E1 : E8;
-  if (canCastle(c, 1)) appendMove(list, kingFrom, c == WHITE ? G1 : G8, EMPTY, TYPE_CASTLE);
-  if (canCastle(c, 2)) appendMove(list, kingFrom, c == WHITE ? C1 : C8, EMPTY, TYPE_CASTLE);
+  for (const CastlingSide side : CASTLING_SIDES) {
+    if (canCastle(c, side))
+      appendMove(list, castlingOf(c, side).kingFrom, castlingOf(c, side).kingTo, EMPTY, TYPE_CASTLE);
+  }
+}
+
+// Knight, bishop, rook, queen and (unless the caller writes its own king
+// steps) king moves onto targets: the order every generator writes them in.
+inline void Board::generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& list,
+                                        Bitboard targets, bool withKing) const {
+  generatePieceMoves(c, KNIGHT, list, targets);
+  generatePieceMoves(c, BISHOP, list, targets);
+  generatePieceMoves(c, ROOK, list, targets);
+  generatePieceMoves(c, QUEEN, list, targets);
+  if (withKing) generatePieceMoves(c, KING, list, targets);
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
 inline void Board::generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const {
-  const Bitboard enemies = colorBitboard[c ^ 1];
+  const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
   addPawnMoves(c, list, ~Bitboard{0});
-  generatePieceMoves(c, KNIGHT, list, ~Bitboard{0});
-  generatePieceMoves(c, BISHOP, list, ~Bitboard{0});
-  generatePieceMoves(c, ROOK, list, ~Bitboard{0});
-  generatePieceMoves(c, QUEEN, list, ~Bitboard{0});
-  generatePieceMoves(c, KING, list, ~Bitboard{0});
+  generateNonPawnMoves(c, list, ~Bitboard{0}, true);
   generateCastleMoves(c, list);
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
 inline void Board::generateCaptures(PieceColor c, MoveIterator::MoveList& list) const {
-  const Bitboard enemies = colorBitboard[c ^ 1];
+  const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
-  generatePieceMoves(c, KNIGHT, list, enemies);
-  generatePieceMoves(c, BISHOP, list, enemies);
-  generatePieceMoves(c, ROOK, list, enemies);
-  generatePieceMoves(c, QUEEN, list, enemies);
-  generatePieceMoves(c, KING, list, enemies);
+  generateNonPawnMoves(c, list, enemies, true);
 }
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
 inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) const {
-  const PieceColor o = c ^ 1;
+  const PieceColor o = opponentOf(c);
   const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;
   const Bitboard occ = occupied();
@@ -170,10 +174,7 @@ inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) 
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
   addPawnMoves(c, list, checkSet);
-  generatePieceMoves(c, KNIGHT, list, checkSet);
-  generatePieceMoves(c, BISHOP, list, checkSet);
-  generatePieceMoves(c, ROOK, list, checkSet);
-  generatePieceMoves(c, QUEEN, list, checkSet);
+  generateNonPawnMoves(c, list, checkSet, false);
   const Bitboard kingDest = kingAttacks[k] & ~colorBitboard[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
     appendMove(list, k, bitScanForward(dest), EMPTY, TYPE_NORMAL);
@@ -181,7 +182,7 @@ inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) 
 
 // Own pieces that stand alone between c's king and an enemy slider.
 inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
-  const PieceColor o = c ^ 1;
+  const PieceColor o = opponentOf(c);
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   Bitboard snipers = (rookAttacks(king, 0) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
                      (bishopAttacks(king, 0) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));

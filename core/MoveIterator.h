@@ -3,14 +3,21 @@
 
 #include "core/Types.h"
 
-using MoveType = int32_t;
-
-// Categories written by the generators; move ordering relabels TYPE_NORMAL.
-inline constexpr MoveType TYPE_NORMAL = 0;
-inline constexpr MoveType TYPE_PROMO_CAPTURE = 3;
-inline constexpr MoveType TYPE_PROMO = 4;
-inline constexpr MoveType TYPE_QUIET = 8;
-inline constexpr MoveType TYPE_CASTLE = 10;
+// Every kind a move record carries. The generators write NORMAL, PROMO_CAPTURE,
+// PROMO, QUIET and CASTLE; move ordering relabels NORMAL moves as QUIET or as
+// a WINNING, EVEN or LOSING capture. The values index the ordering's bonus
+// table and are fixed; sized so no square or piece code passes for a kind.
+enum class MoveType : int32_t {
+  TYPE_NORMAL = 0,
+  TYPE_WINNING_CAPTURE = 2,
+  TYPE_PROMO_CAPTURE = 3,
+  TYPE_PROMO = 4,
+  TYPE_EVEN_CAPTURE = 5,
+  TYPE_QUIET = 8,
+  TYPE_LOSING_CAPTURE = 9,
+  TYPE_CASTLE = 10,
+};
+using enum MoveType;
 
 // More than the 218 moves any reachable position has; appending is also
 // guarded, so boards with many promoted pieces cannot overrun the list.
@@ -25,7 +32,7 @@ class MoveIterator {
     int32_t to;
     int32_t promotionPiece;
     int32_t score;
-    int32_t type;
+    MoveType type;
   };
 
   // A plain aggregate on purpose: a local MoveList costs nothing until reset.
@@ -38,16 +45,10 @@ class MoveIterator {
   };
 
   MoveIterator() : list(&ownList) { resetList(ownList); }
-  // The caller's list must already be reset; only the inline list is cleared.
-  explicit MoveIterator(MoveList* callerList) : list(callerList) { resetList(ownList); }
-  // A copy owns its own list: an inline list is copied and re-pointed.
-  MoveIterator(const MoveIterator& other)
-      : list(other.list == &other.ownList ? &ownList : other.list), ownList(other.ownList) {}
+  // A copy owns a copy of the list.
+  MoveIterator(const MoveIterator& other) : list(&ownList), ownList(other.ownList) {}
   MoveIterator& operator=(const MoveIterator& other) {
-    if (this != &other) {
-      ownList = other.ownList;
-      list = other.list == &other.ownList ? &ownList : other.list;
-    }
+    if (this != &other) ownList = other.ownList;
     return *this;
   }
   virtual ~MoveIterator() = default;
@@ -55,11 +56,12 @@ class MoveIterator {
   // Every record EMPTY_MOVE, all counters 0.
   static void resetList(MoveList& l);
 
+  // Always &ownList: the iterator owns its list. Readers go through the pointer.
   MoveList* list;
   MoveList ownList;
 };
 
-inline constexpr MoveIterator::Move EMPTY_MOVE = {SQUARE_NONE, SQUARE_NONE, EMPTY, 0, 0};
+inline constexpr MoveIterator::Move EMPTY_MOVE = {SQUARE_NONE, SQUARE_NONE, EMPTY, 0, TYPE_NORMAL};
 
 inline bool sameMove(const MoveIterator::Move& a, const MoveIterator::Move& b) {
   return a.from == b.from && a.to == b.to && a.promotionPiece == b.promotionPiece;
@@ -75,7 +77,7 @@ inline void MoveIterator::resetList(MoveList& l) {
 
 // The one way every generator writes a move; a full list drops the move.
 inline void appendMove(MoveIterator::MoveList& l, int32_t from, int32_t to,
-                       int32_t promotionPiece, int32_t type) {
+                       int32_t promotionPiece, MoveType type) {
   if (l.size < MAX_MOVES) {
     l.moves[l.size] = MoveIterator::Move{from, to, promotionPiece, 0, type};
     ++l.size;

@@ -14,13 +14,10 @@ void Board::selfTest() {
   uint64_t made = 0;
   for (int round = 0; round < 1000000; ++round) {
     MoveIterator::resetList(list);
-    MoveIterator it(&list);
-    generateAllMoves(side, it);
-    while (it.list->current < it.list->size) {
-      const MoveIterator::Move& move = it.list->moves[it.list->current];
-      ++it.list->current;
+    generateAllMoves(side, list);
+    for (uint64_t i = 0; i < list.size; ++i) {
       ++made;
-      doMove(move, backup);
+      doMove(list.moves[i], backup);
       undoMove(backup);
     }
   }

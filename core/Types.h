@@ -43,7 +43,6 @@ inline constexpr PieceTypeByColor BLACK_ROOK = 9;
 inline constexpr PieceTypeByColor BLACK_QUEEN = 10;
 inline constexpr PieceTypeByColor BLACK_KING = 11;
 inline constexpr PieceTypeByColor EMPTY = 12;
-inline constexpr int32_t ALL_PIECE_CODES = 13;
 
 inline constexpr PieceType PAWN = 0;
 inline constexpr PieceType KNIGHT = 1;
@@ -115,4 +114,5 @@ inline constexpr bool isSquareText(char file, char rank) {
   return file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8';
 }
 
+// The other colour of WHITE or BLACK.
 inline constexpr PieceColor opponentOf(PieceColor c) { return c ^ 1; }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/Attacks.h"
@@ -10,13 +11,31 @@ namespace {
 using Move = MoveIterator::Move;
 using MoveList = MoveIterator::MoveList;
 
-// Bonus each move kind adds to its ordering score, indexed by type.
-constexpr int32_t KIND_BONUS[11] = {0, 0, 5000, 9500, 9000, 5000, 0, 0, 100, -900, 5000};
-
 constexpr int32_t WINNING_CAPTURE_BONUS = 5000;
 constexpr int32_t EVEN_CAPTURE_SCORE = 5000;
 constexpr int32_t LOSING_CAPTURE_MALUS = -900;
 constexpr int32_t QUIET_BONUS = 100;
+constexpr int32_t PROMO_CAPTURE_BONUS = 9500;
+constexpr int32_t PROMO_BONUS = 9000;
+constexpr int32_t CASTLE_BONUS = 5000;
+
+// Bonus a move that already has its kind adds to its ordering score, by kind
+// (TYPE_CASTLE is the highest).
+constexpr size_t KIND_SLOTS = static_cast<size_t>(TYPE_CASTLE) + 1;
+constexpr std::array<int32_t, KIND_SLOTS> KIND_BONUS = [] {
+  std::array<int32_t, KIND_SLOTS> bonus{};
+  const auto at = [&bonus](MoveType type) -> int32_t& { return bonus[static_cast<size_t>(type)]; };
+  at(TYPE_WINNING_CAPTURE) = WINNING_CAPTURE_BONUS;
+  at(TYPE_PROMO_CAPTURE) = PROMO_CAPTURE_BONUS;
+  at(TYPE_PROMO) = PROMO_BONUS;
+  at(TYPE_EVEN_CAPTURE) = EVEN_CAPTURE_SCORE;
+  at(TYPE_QUIET) = QUIET_BONUS;
+  at(TYPE_LOSING_CAPTURE) = LOSING_CAPTURE_MALUS;
+  at(TYPE_CASTLE) = CASTLE_BONUS;
+  return bonus;
+}();
+
+int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)]; }
 
 // Every piece of either colour that attacks `sq` by its own pattern under `occ`.
 Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
@@ -108,7 +127,7 @@ void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
                     Evaluator::pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
         }
       } else {
-        m.score += KIND_BONUS[m.type];
+        m.score += kindBonus(m.type);
       }
     } else {
       const int32_t gain = staticExchange(board, m);
@@ -124,7 +143,7 @@ void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
           m.score = EVEN_CAPTURE_SCORE;
         }
       } else {
-        m.score = gain + KIND_BONUS[m.type];
+        m.score = gain + kindBonus(m.type);
       }
     }
   }
@@ -210,11 +229,7 @@ Move SimplePVSearch::nextMove(const Board& board, MoveList& list, Move& hashMove
       case STAGE_QUIETS_GEN: {
         const Bitboard targets = ~board.occupied();
         board.generatePawnMoves(side, list, targets);
-        board.generatePieceMoves(side, KNIGHT, list, targets);
-        board.generatePieceMoves(side, BISHOP, list, targets);
-        board.generatePieceMoves(side, ROOK, list, targets);
-        board.generatePieceMoves(side, QUEEN, list, targets);
-        board.generatePieceMoves(side, KING, list, targets);
+        board.generateNonPawnMoves(side, list, targets, true);
         board.generateCastleMoves(side, list);
         scoreMoves(board, list);
         list.stage = STAGE_QUIETS;

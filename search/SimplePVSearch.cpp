@@ -66,7 +66,7 @@ SimplePVSearch::SimplePVSearch(SearchAgent* owner)
 void SimplePVSearch::resetTables() {
   for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
-  for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, 0};
+  for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, TYPE_NORMAL};
 }
 
 namespace {

@@ -31,11 +31,6 @@ inline constexpr uint64_t CLOCK_POLL_NODES = 512;
 static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 static_assert(static_cast<int64_t>(HISTORY_LIMIT) * 100 + 100 < INT32_MAX);
 
-// Move kinds written by the ordering on top of the generators' kinds.
-inline constexpr MoveType TYPE_WINNING_CAPTURE = 2;
-inline constexpr MoveType TYPE_EVEN_CAPTURE = 5;
-inline constexpr MoveType TYPE_LOSING_CAPTURE = 9;
-
 // Stages of the staged move picker.
 inline constexpr int32_t STAGE_START = 0;
 inline constexpr int32_t STAGE_EVASIONS_GEN = 1;

@@ -88,10 +88,8 @@ void stopCommand(Uci&) { SearchAgent::getInstance().stopSearch(); }
 void perftCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();
   const std::string line = uci.getCommandLine();
-  if (contains(line, "perft")) {
-    agent.searchMode = FIXED_DEPTH;
-    agent.depth = intAfter(line, "perft ");
-  }
+  agent.searchMode = FIXED_DEPTH;
+  agent.depth = intAfter(line, "perft ");
   agent.doPerft();
 }
 

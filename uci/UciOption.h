@@ -23,13 +23,8 @@ class UciOption {
   int32_t getMin() const { return min; }
   int32_t getMax() const { return max; }
   std::string getComboValues() const { return comboValues; }
-  void setName(const std::string& v) { name = v; }
-  void setType(int32_t v) { type = v; }
+  // The one setting that changes after start-up: "setoption" writes it.
   void setValue(const std::string& v) { value = v; }
-  void setDefaultValue(const std::string& v) { defaultValue = v; }
-  void setMin(int32_t v) { min = v; }
-  void setMax(int32_t v) { max = v; }
-  void setComboValues(const std::string& v) { comboValues = v; }
 
   // The "option name ..." announcement; always shows the default, never the current value.
   std::string toUciString() const;

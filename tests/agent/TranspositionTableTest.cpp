@@ -6,7 +6,7 @@
 
 namespace {
 using Table = SearchAgent::HashTable;
-const MoveIterator::Move E2E4{12, 28, 12, 0, 8};
+const MoveIterator::Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
 }  // namespace
 
 TEST(TranspositionTable, Sizing) {

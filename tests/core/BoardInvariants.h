@@ -38,7 +38,7 @@ inline std::string boardInvariantError(const Board& b) {
   }
   if (b.enPassant != SQUARE_NONE) {
     if (b.enPassant < 0 || b.enPassant > 63) return "en-passant range";
-    const PieceColor mover = b.sideToMove ^ 1;
+    const PieceColor mover = opponentOf(b.sideToMove);
     if (b.squares[b.enPassant] != colorPieces[mover][PAWN]) return "en-passant pawn missing";
     if (squareRank[b.enPassant] != (mover == WHITE ? 3 : 4)) return "en-passant rank";
   }

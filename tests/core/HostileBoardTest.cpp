@@ -3,25 +3,19 @@
 #include <string>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
+#include "common/TestRandom.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
-uint64_t seed = 0x853C49E6748FEA9BULL;
-
-// Deterministic stream for the generated inputs.
-uint32_t nextRandom32() {
-  seed ^= seed << 13;
-  seed ^= seed >> 7;
-  seed ^= seed << 17;
-  return static_cast<uint32_t>(seed >> 32);
-}
+TestRandom inputs(0x853C49E6748FEA9BULL);
 
 // Text built from an alphabet, length up to maxLength.
 std::string randomText(const std::string& alphabet, uint32_t maxLength) {
   std::string s;
-  const uint32_t length = nextRandom32() % (maxLength + 1);
-  for (uint32_t i = 0; i < length; ++i) s += alphabet[nextRandom32() % alphabet.size()];
+  const uint32_t length = inputs.next32() % (maxLength + 1);
+  for (uint32_t i = 0; i < length; ++i) s += alphabet[inputs.next32() % alphabet.size()];
   return s;
 }
 
@@ -44,9 +38,8 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
   SimplePVSearch search;
   search.uciOutput = false;
   for (int round = 0; round < 2000; ++round) {
-    Board b;
     const std::string fen = randomFen();
-    b.loadFromFen(fen);
+    Board b = fromFen(fen);
     ASSERT_EQ(boardInvariantError(b), "") << fen;
     const Board before = b;
     search.perft(b, 2, 1);

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
 MoveIterator::Move mv(Square from, Square to, int32_t promotion = EMPTY) {
-  return MoveIterator::Move{from, to, promotion, 0, 0};
-}
-
-Board fromFen(const std::string& fen) {
-  Board b;
-  b.loadFromFen(fen);
-  return b;
+  return MoveIterator::Move{from, to, promotion, 0, TYPE_NORMAL};
 }
 }  // namespace
 
@@ -87,24 +82,17 @@ TEST(MakeMove, SpecialMovesAndUndo) {
   }
 }
 
-TEST(MakeMove, CastlingBackupAndFlags) {
-  Board b = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+// Once castled, a king move e1g1 moves only the king (the castling itself is
+// in CastlingTest).
+TEST(MakeMove, KingStepAfterCastlingLeavesTheRook) {
   MoveBackup backup;
-  b.doMove(mv(E1, G1), backup);
-  EXPECT_TRUE(backup.whiteKingSideCastle);
-  EXPECT_FALSE(backup.whiteQueenSideCastle);
-  EXPECT_TRUE(b.hasCastled[WHITE]);
-  b.undoMove(backup);
-  EXPECT_FALSE(b.hasCastled[WHITE]);
-  EXPECT_EQ(b.squares[H1], WHITE_ROOK);
-  // Once castled, a king move e1g1 moves only the king.
   Board castled = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
   castled.hasCastled[WHITE] = true;
   castled.key = castled.generateKey();
   castled.doMove(mv(E1, G1), backup);
   EXPECT_EQ(castled.squares[H1], WHITE_ROOK);
   EXPECT_EQ(castled.squares[F1], EMPTY);
-  EXPECT_FALSE(backup.whiteKingSideCastle);
+  EXPECT_EQ(backup.castling, nullptr);
 }
 
 TEST(MakeMove, EnPassantBackup) {
@@ -158,6 +146,16 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
   b.playMoves("a2a3 e8d8 e1d1 d8e8 d1e1");
   MoveBackup null;
   b.doNullMove(null);
+  // A search below the null move makes and takes back moves; that must not
+  // shorten the scan either.
+  MoveIterator::MoveList replies;
+  MoveIterator::resetList(replies);
+  b.generateAllMoves(b.sideToMove, replies);
+  for (uint64_t i = 0; i < replies.size; ++i) {
+    MoveBackup backup;
+    b.doMove(replies.moves[i], backup);
+    b.undoMove(backup);
+  }
   b.playMoves("e1d1 e8d8 d1d2 d8e8");
   EXPECT_FALSE(b.isRepetition());
   b.playMoves("d2e1");
@@ -173,7 +171,29 @@ TEST(MakeMove, FiftyMoveRule) {
   EXPECT_TRUE(b.isDraw());
 }
 
-// Make and unmake every pseudo-legal move of varied positions, two plies deep.
+namespace {
+// Makes every pseudo-legal move to the given depth: each board it reaches
+// must hold every invariant, and each undo must give back the board exactly.
+void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
+  if (depth == 0) return;
+  MoveIterator::MoveList list;
+  MoveIterator::resetList(list);
+  b.generateAllMoves(b.sideToMove, list);
+  for (uint64_t i = 0; i < list.size; ++i) {
+    const std::string moveLine = line + " " + moveText(list.moves[i]);
+    const Board before = b;
+    MoveBackup backup;
+    b.doMove(list.moves[i], backup);
+    ASSERT_EQ(boardInvariantError(b), "") << moveLine;
+    checkMakeUndoTree(b, depth - 1, moveLine);
+    if (::testing::Test::HasFatalFailure()) return;
+    b.undoMove(backup);
+    ASSERT_TRUE(sameBoard(b, before)) << moveLine;
+  }
+}
+}  // namespace
+
+// Varied positions, two plies deep.
 TEST(MakeMove, KeysAndUndoOverWholeTrees) {
   const char* fens[] = {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -183,29 +203,8 @@ TEST(MakeMove, KeysAndUndoOverWholeTrees) {
   };
   for (const char* fen : fens) {
     Board b = fromFen(fen);
-    MoveIterator::MoveList list;
-    list.size = 0;
-    b.generateAllMoves(b.sideToMove, list);
-    for (uint64_t i = 0; i < list.size; ++i) {
-      const Board before = b;
-      MoveBackup backup;
-      b.doMove(list.moves[i], backup);
-      ASSERT_EQ(boardInvariantError(b), "") << fen << " " << moveText(list.moves[i]);
-      MoveIterator::MoveList replies;
-      replies.size = 0;
-      b.generateAllMoves(b.sideToMove, replies);
-      for (uint64_t j = 0; j < replies.size; ++j) {
-        const Board mid = b;
-        MoveBackup inner;
-        b.doMove(replies.moves[j], inner);
-        ASSERT_EQ(boardInvariantError(b), "") << fen << " " << moveText(list.moves[i]) << " "
-                                              << moveText(replies.moves[j]);
-        b.undoMove(inner);
-        ASSERT_TRUE(sameBoard(b, mid));
-      }
-      b.undoMove(backup);
-      ASSERT_TRUE(sameBoard(b, before)) << fen << " " << moveText(list.moves[i]);
-    }
+    checkMakeUndoTree(b, 2, fen);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
-Board fromFen(const std::string& fen) {
-  Board b;
-  b.loadFromFen(fen);
-  return b;
-}
 
 std::vector<std::string> texts(const MoveIterator::MoveList& list) {
   std::vector<std::string> out;
@@ -115,8 +111,8 @@ TEST(MoveGen, CastlingConditions) {
   for (const Case& c : cases) {
     Board b = fromFen(c.fen);
     const PieceColor side = b.sideToMove;
-    EXPECT_EQ(b.canCastle(side, 1), c.kingSide) << c.fen;
-    EXPECT_EQ(b.canCastle(side, 2), c.queenSide) << c.fen;
+    EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
+    EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
     const MoveIterator::MoveList list = allMoves(b);
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
@@ -129,7 +125,7 @@ TEST(MoveGen, CastlingConditions) {
   // Once castled, no further castling whatever the rights say.
   Board done = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
   done.hasCastled[WHITE] = true;
-  EXPECT_FALSE(done.canCastle(WHITE, 1));
+  EXPECT_FALSE(done.canCastle(WHITE, CastlingSide::KING_SIDE));
 }
 
 TEST(MoveGen, EvasionsAgainstKnightCheck) {
@@ -163,7 +159,7 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
 
 TEST(MoveGen, IsMovePseudoLegal) {
   Board b;
-  auto m = [](Square f, Square t) { return MoveIterator::Move{f, t, EMPTY, 0, 0}; };
+  auto m = [](Square f, Square t) { return MoveIterator::Move{f, t, EMPTY, 0, TYPE_NORMAL}; };
   EXPECT_TRUE(b.isMovePseudoLegal(m(E2, E4)));
   EXPECT_TRUE(b.isMovePseudoLegal(m(G1, F3)));
   EXPECT_FALSE(b.isMovePseudoLegal(m(E3, E4)));       // empty origin
@@ -175,7 +171,7 @@ TEST(MoveGen, IsMovePseudoLegal) {
   Board c = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
   EXPECT_TRUE(c.isMovePseudoLegal(m(E1, G1)));
   EXPECT_FALSE(c.pieceCanReach(E1, G1));
-  EXPECT_EQ(c.isMovePseudoLegal(m(E1, C1)), c.canCastle(WHITE, 2));
+  EXPECT_EQ(c.isMovePseudoLegal(m(E1, C1)), c.canCastle(WHITE, CastlingSide::QUEEN_SIDE));
   Board d = fromFen("4k3/8/8/8/8/8/6b1/R3K2R w KQ - 0 1");
   EXPECT_FALSE(d.isMovePseudoLegal(m(E1, G1)));
   Board ep;

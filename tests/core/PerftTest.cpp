@@ -4,6 +4,7 @@
 
 #include "BoardInvariants.h"
 #include "PerftSuite.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 #include "uci/Output.h"
@@ -26,8 +27,7 @@ uint64_t literalPerft(Board& board, int depth) {
 }
 
 uint64_t perftOf(const std::string& fen, int depth) {
-  Board b;
-  b.loadFromFen(fen);
+  Board b = fromFen(fen);
   SimplePVSearch search;
   search.uciOutput = false;
   return search.perft(b, depth, 1);
@@ -50,8 +50,7 @@ TEST(Perft, SuiteShallowDepths) {
   const auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd");
   ASSERT_GE(cases.size(), 100u);
   for (const PerftCase& c : cases) {
-    Board b;
-    b.loadFromFen(c.fen);
+    Board b = fromFen(c.fen);
     const Board before = b;
     SimplePVSearch search;
     search.uciOutput = false;
@@ -77,8 +76,7 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
   };
   for (const char* fen : fens) {
     for (int depth = 1; depth <= 3; ++depth) {
-      Board b;
-      b.loadFromFen(fen);
+      Board b = fromFen(fen);
       Board plain = b;
       SimplePVSearch search;
       search.uciOutput = false;

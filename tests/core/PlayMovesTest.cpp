@@ -3,17 +3,9 @@
 #include <string>
 
 #include "BoardInvariants.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
-
-namespace {
-// The board after applyMoves, checked for consistency.
-Board played(const std::string& moves) {
-  Board b;
-  b.applyMoves(moves);
-  return b;
-}
-}  // namespace
 
 TEST(PlayMoves, ListsAsGiven) {
   struct Case {
@@ -46,7 +38,7 @@ TEST(PlayMoves, ListsAsGiven) {
       {"e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1g1", 7, E1, WHITE_KING},
   };
   for (const Case& c : cases) {
-    const Board b = played(c.moves);
+    const Board b = fromMoves(c.moves);
     EXPECT_EQ(b.moveCounter, c.counter) << c.moves;
     EXPECT_EQ(b.squares[c.square], c.piece) << c.moves;
     EXPECT_BOARD_VALID(b) << c.moves;
@@ -74,7 +66,7 @@ TEST(PlayMoves, RejectsMovesLeavingKingAttacked) {
 
 // A pawn left on the last rank by a letterless promotion is inert and safe.
 TEST(PlayMoves, PawnOnLastRankStaysSafe) {
-  Board b = played("h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8 f6e4");
+  Board b = fromMoves("h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8 f6e4");
   ASSERT_EQ(b.squares[H8], WHITE_PAWN);
   EXPECT_BOARD_VALID(b);
   SimplePVSearch search;
@@ -88,7 +80,7 @@ TEST(PlayMoves, PawnOnLastRankStaysSafe) {
 TEST(PlayMoves, LongGameRebasesHistory) {
   std::string moves;
   for (int i = 0; i < 375; ++i) moves += "g1f3 g8f6 f3g1 f6g8 ";
-  Board b = played(moves);
+  Board b = fromMoves(moves);
   EXPECT_BOARD_VALID(b);
   EXPECT_EQ(b.sideToMove, WHITE);
   EXPECT_EQ(b.squares[G1], WHITE_KNIGHT);
@@ -100,7 +92,7 @@ TEST(PlayMoves, LongGameRebasesHistory) {
   std::string shuffle;
   const char* cycle[4] = {"g1f3 ", "g8f6 ", "f3g1 ", "f6g8 "};
   for (int i = 0; i < 768; ++i) shuffle += cycle[i % 4];
-  Board edge = played(shuffle);
+  Board edge = fromMoves(shuffle);
   EXPECT_EQ(edge.moveCounter, REBASED_HISTORY_LENGTH + 1);
   EXPECT_TRUE(edge.isRepetition());
   EXPECT_BOARD_VALID(edge);
@@ -112,8 +104,7 @@ TEST(PlayMoves, LongGameRebasesHistory) {
 
 // A FEN's full-move number near the top still leaves the whole reserve.
 TEST(PlayMoves, HighFenMoveNumberKeepsReserve) {
-  Board b;
-  b.loadFromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 900");
+  Board b = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 900");
   EXPECT_EQ(b.moveCounter, MAX_FEN_MOVE_NUMBER);
   std::string moves;
   for (int i = 0; i < 200; ++i) moves += "a1a2 e8e7 a2a1 e7e8 ";

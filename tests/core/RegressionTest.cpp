@@ -1,6 +1,7 @@
 // Inputs found by fuzzing, kept so their faults stay fixed.
 #include <gtest/gtest.h>
 
+#include "common/TestBoards.h"
 #include "tests/core/BoardInvariants.h"
 
 namespace {
@@ -19,8 +20,7 @@ MoveIterator::Move findMove(Board& board, Square from, Square to) {
 TEST(Regression, CapturedKingTakesItsCastlingRights) {
   const char* fens[] = {"r3k2r/8/8/8/8/8/8/4RK2 w kq - 0 1", "4k3/8/8/8/8/8/8/R3K2r b Q - 0 1"};
   for (const char* fen : fens) {
-    Board board;
-    board.loadFromFen(fen);
+    Board board = fromFen(fen);
     ASSERT_EQ(boardInvariantError(board), "") << fen;
     const Board before = board;
     const Square king = board.sideToMove == WHITE ? E8 : E1;

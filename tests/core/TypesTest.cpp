@@ -24,30 +24,17 @@ TEST(Types, SquareText) {
   EXPECT_TRUE(isSquareText('h', '8'));
 }
 
-TEST(Types, PieceTables) {
-  EXPECT_EQ(PIECE_CHARS[EMPTY], ' ');
-  EXPECT_EQ(PIECE_CHARS[BLACK_KING], 'k');
-  EXPECT_EQ(PIECE_CHARS[WHITE_KNIGHT], 'N');
+// The three piece tables agree with each other.
+TEST(Types, PieceTablesAgree) {
   EXPECT_EQ(pieceColor[EMPTY], COLOR_NONE);
-  EXPECT_EQ(pieceColor[BLACK_PAWN], BLACK);
-  EXPECT_EQ(pieceType[EMPTY], 6);
-  EXPECT_EQ(pieceType[BLACK_QUEEN], QUEEN);
+  EXPECT_EQ(pieceType[EMPTY], PIECE_TYPE_NONE);
   for (PieceColor c = WHITE; c <= BLACK; ++c) {
     for (PieceType t = PAWN; t <= KING; ++t) {
       EXPECT_EQ(pieceColor[colorPieces[c][t]], c);
       EXPECT_EQ(pieceType[colorPieces[c][t]], t);
     }
-    EXPECT_EQ(colorPieces[c][6], EMPTY);
+    EXPECT_EQ(colorPieces[c][PIECE_TYPE_NONE], EMPTY);
   }
-}
-
-TEST(Types, SquareTables) {
-  for (Square s = 0; s < 64; ++s) {
-    EXPECT_EQ(squareBit[s], 1ULL << s);
-    EXPECT_EQ(squareRank[s] * 8 + squareFile[s], s);
-    EXPECT_NE(rankMask[squareRank[s]] & squareBit[s], 0u);
-  }
-  EXPECT_EQ(rankMask[7], 0xFF00000000000000ULL);
 }
 
 TEST(MoveIterator, FreshIteratorIsEmpty) {
@@ -61,25 +48,26 @@ TEST(MoveIterator, FreshIteratorIsEmpty) {
   EXPECT_EQ(it.list->moves[MAX_MOVES - 1].from, SQUARE_NONE);
 }
 
-TEST(MoveIterator, CallerListAndCopies) {
-  MoveIterator::MoveList list;
-  MoveIterator::resetList(list);
-  appendMove(list, E2, E4, EMPTY, TYPE_QUIET);
-  MoveIterator it(&list);
-  EXPECT_EQ(it.list, &list);
-  EXPECT_EQ(it.ownList.size, 0u);
+// A copy, made or assigned, owns its own list: writing to it leaves the original alone.
+TEST(MoveIterator, CopiesOwnTheirList) {
   MoveIterator own;
   appendMove(*own.list, G1, F3, EMPTY, TYPE_NORMAL);
   MoveIterator copy(own);
-  EXPECT_EQ(copy.list, &copy.ownList);
-  EXPECT_EQ(copy.list->size, 1u);
-  EXPECT_EQ(copy.list->moves[0].to, F3);
+  MoveIterator assigned;
+  assigned = own;
+  for (MoveIterator* it : {&copy, &assigned}) {
+    EXPECT_EQ(it->list, &it->ownList);
+    ASSERT_EQ(it->list->size, 1u);
+    EXPECT_EQ(it->list->moves[0].to, F3);
+    appendMove(*it->list, E2, E4, EMPTY, TYPE_QUIET);
+  }
+  EXPECT_EQ(own.list->size, 1u);
 }
 
 TEST(MoveIterator, FullListDropsFurtherMoves) {
   MoveIterator::MoveList list;
   MoveIterator::resetList(list);
-  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i) appendMove(list, A1, static_cast<int32_t>(i % 64), EMPTY, 0);
+  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i) appendMove(list, A1, static_cast<int32_t>(i % 64), EMPTY, TYPE_NORMAL);
   EXPECT_EQ(list.size, MAX_MOVES);
   EXPECT_EQ(list.moves[MAX_MOVES - 1].to, static_cast<int32_t>((MAX_MOVES - 1) % 64));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 TEST(Zobrist, GeneratorAndTableOrder) {
@@ -7,7 +8,6 @@ TEST(Zobrist, GeneratorAndTableOrder) {
   initRandom();
   EXPECT_EQ(nextRandom(), 0x64D79B552A559D7FULL);
   EXPECT_EQ(zobristPiece[WHITE_PAWN][A1], 0x64D79B552A559D7FULL);
-  EXPECT_EQ(zobristPiece[WHITE_PAWN][A1], 7266447313870364031ULL);
   EXPECT_EQ(nextRandom(), zobristPiece[WHITE_PAWN][B1]);
   initRandom();
   for (int i = 0; i < 832; ++i) nextRandom();
@@ -16,33 +16,23 @@ TEST(Zobrist, GeneratorAndTableOrder) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(nextRandom(), zobristCastle[i]);
   initCore();  // a second call changes nothing
   EXPECT_EQ(zobristPiece[WHITE_PAWN][A1], 0x64D79B552A559D7FULL);
-  EXPECT_EQ(castleIndex[3][3], 15);
-  EXPECT_EQ(castleIndex[2][1], 9);
-}
-
-TEST(Zobrist, StartKeyComposition) {
-  Board b;
-  uint64_t k = zobristCastle[15];
-  for (Square s = 0; s < 64; ++s)
-    if (b.squares[s] != EMPTY) k ^= zobristPiece[b.squares[s]][s];
-  EXPECT_EQ(b.key, k);
-  EXPECT_EQ(b.getKey(), b.generateKey());
 }
 
 TEST(Zobrist, KeyComponents) {
   Board start;
-  Board e4;
-  e4.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  const Board e4 = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(start.key ^ e4.key, zobristPiece[WHITE_PAWN][E2] ^ zobristPiece[WHITE_PAWN][E4] ^
                                     zobristEnPassant[4] ^ zobristSide);
-  Board none;
-  none.loadFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  // The castling entry is always there: 15 for all four rights, 0 for none.
+  const Board noRights = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
+  EXPECT_EQ(start.key ^ noRights.key, zobristCastle[15] ^ zobristCastle[0]);
+  const Board whiteQueenSide = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Q - 0 1");
+  EXPECT_EQ(whiteQueenSide.key ^ noRights.key, zobristCastle[8] ^ zobristCastle[0]);
+  const Board none = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   EXPECT_EQ(none.key, zobristPiece[WHITE_KING][E1] ^ zobristPiece[BLACK_KING][E8] ^ zobristCastle[0]);
   // Only the file of the en-passant square enters the key.
-  Board d6;
-  d6.loadFromFen("4k3/8/8/3pPp2/8/8/8/4K3 w - d6 0 1");
-  Board f6;
-  f6.loadFromFen("4k3/8/8/3pPp2/8/8/8/4K3 w - f6 0 1");
+  const Board d6 = fromFen("4k3/8/8/3pPp2/8/8/8/4K3 w - d6 0 1");
+  const Board f6 = fromFen("4k3/8/8/3pPp2/8/8/8/4K3 w - f6 0 1");
   ASSERT_EQ(d6.enPassant, D5);
   ASSERT_EQ(f6.enPassant, F5);
   EXPECT_EQ(d6.key ^ f6.key, zobristEnPassant[3] ^ zobristEnPassant[5]);

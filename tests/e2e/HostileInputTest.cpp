@@ -13,7 +13,6 @@ namespace {
 // The legal moves of the position the engine holds after these commands,
 // computed in-process by the same handlers.
 std::vector<std::string> legalMovesAfter(const std::vector<std::string>& commands) {
-  initCore();
   Uci& uci = Uci::getInstance();
   for (const auto& command : commands) {
     if (uci.setLine(command) == CMD_POSITION || uci.getCommand() == CMD_UCINEWGAME) uci.execute();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EvalTestUtil.h"
+#include "common/TestBoards.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(ActivityScore, Cases) {
   const Evaluator eval;
   for (const ActivityCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(eval.activityScore(boardFromFen(c.fen), c.color), c.expected);
+    EXPECT_EQ(eval.activityScore(fromFen(c.fen), c.color), c.expected);
   }
 }
 
@@ -62,7 +62,7 @@ TEST(CastlingBonus, Cases) {
   const Evaluator eval;
   for (const CastlingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Board board = boardFromFen(c.fen);
+    Board board = fromFen(c.fen);
     EXPECT_FALSE(board.hasCastled[WHITE]);  // a FEN never sets the flag
     board.hasCastled[WHITE] = c.whiteCastled;
     EXPECT_EQ(eval.castlingBonus(board, WHITE), c.expected);
@@ -73,9 +73,9 @@ TEST(CastlingBonus, Cases) {
 // Castling on the board sets the flag; taking the last queen halves the bonus.
 TEST(CastlingBonus, FollowsMovesOnTheBoard) {
   const Evaluator eval;
-  const Board castled = boardFromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1");
+  const Board castled = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1");
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
-  const Board queenless = boardFromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d8h4 f3h4");
+  const Board queenless = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d8h4 f3h4");
   EXPECT_EQ(eval.castlingBonus(queenless, WHITE), 10);
 }
 

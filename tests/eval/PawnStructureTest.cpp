@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EvalTestUtil.h"
+#include "common/TestBoards.h"
+#include "common/TestRandom.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -39,15 +40,15 @@ TEST(PawnStructureScore, Cases) {
   const Evaluator eval;
   for (const PawnCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(eval.pawnStructureScore(boardFromFen(c.fen), c.color), c.expected);
+    EXPECT_EQ(eval.pawnStructureScore(fromFen(c.fen), c.color), c.expected);
   }
 }
 
 // Each side's term looks only at its own pawns and the opponent's.
 TEST(PawnStructureScore, SidesAreIndependentOfOtherPieces) {
   const Evaluator eval;
-  const Board bare = boardFromFen("k7/8/8/8/4P3/8/8/K7 w - - 0 1");
-  const Board crowded = boardFromFen("kq6/3n4/8/3bN3/4P3/3R4/8/K7 w - - 0 1");
+  const Board bare = fromFen("k7/8/8/8/4P3/8/8/K7 w - - 0 1");
+  const Board crowded = fromFen("kq6/3n4/8/3bN3/4P3/3R4/8/K7 w - - 0 1");
   EXPECT_EQ(eval.pawnStructureScore(bare, WHITE), eval.pawnStructureScore(crowded, WHITE));
 }
 
@@ -76,17 +77,11 @@ int32_t pawnStructureByPawn(const Board& board, int color) {
 // fills is crossed.
 TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
   Evaluator evaluator;
-  uint64_t state = 0x9E3779B97F4A7C15ULL;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  TestRandom rng(0x9E3779B97F4A7C15ULL);
   for (int i = 0; i < 20000; ++i) {
-    Board board = boardFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    const Bitboard white = next() & next();
-    const Bitboard black = next() & next() & ~white;
+    Board board = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    const Bitboard white = rng.next() & rng.next();
+    const Bitboard black = rng.next() & rng.next() & ~white;
     board.pieceBitboard[WHITE_PAWN] = white;
     board.pieceBitboard[BLACK_PAWN] = black;
     for (int color = WHITE; color <= BLACK; ++color) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EvalTestUtil.h"
+#include "common/TestBoards.h"
 #include "core/MoveIterator.h"
 #include "eval/Evaluator.h"
 
@@ -126,7 +126,7 @@ TEST(EvaluationSymmetry, DepthTwoFromSuite) {
   uint64_t positions = 0;
   uint64_t rookBreaks = 0;
   for (const std::string& fen : fens) {
-    Board board = boardFromFen(fen);
+    Board board = fromFen(fen);
     walk(board, 2, [&](const Board& leaf) {
       ++positions;
       if (hasAsymmetricRook(leaf) &&
@@ -149,7 +149,7 @@ TEST(EvaluationSymmetry, DepthTwoFromSuite) {
 // A white rook on e1 is worth 0 while the mirrored black rook on e8 is worth 5.
 TEST(EvaluationSymmetry, RookRowsBreakTheMirror) {
   const Evaluator eval;
-  const Board board = boardFromFen("k7/8/8/8/8/8/8/4R2K w - - 0 0");
+  const Board board = fromFen("k7/8/8/8/8/8/8/4R2K w - - 0 0");
   const Board m = mirrored(board);
   EXPECT_EQ(eval.pieceSquareScore(board, WHITE), 0 + 20);  // rook e1 0, king h1 20
   EXPECT_EQ(eval.pieceSquareScore(m, BLACK), 5 + 20);      // rook e8 5, king h8 20

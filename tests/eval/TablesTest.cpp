@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "EvalTestUtil.h"
+#include "common/TestBoards.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -143,10 +143,10 @@ TEST(PieceSquareScore, PhaseFromFenMoveNumber) {
   const Evaluator eval;
   for (const PhaseCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    EXPECT_EQ(eval.pieceSquareScore(boardFromFen(c.fen), WHITE), c.whitePlacement);
+    EXPECT_EQ(eval.pieceSquareScore(fromFen(c.fen), WHITE), c.whitePlacement);
   }
   // A counter below zero (only by writing the field) still blends exactly.
-  Board board = boardFromFen("7k/8/8/8/8/8/8/1N4K1 w - - 0 0");
+  Board board = fromFen("7k/8/8/8/8/8/8/1N4K1 w - - 0 0");
   board.moveCounter = -8;
   EXPECT_EQ(eval.pieceSquareScore(board, WHITE),
             Evaluator::pieceSquareValue(WHITE_KNIGHT, B1, -8) +
@@ -174,7 +174,7 @@ TEST(BishopPairScore, NeedsBothSquareColours) {
   const Evaluator eval;
   for (const BishopCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    const Board board = boardFromFen(c.fen);
+    const Board board = fromFen(c.fen);
     EXPECT_EQ(eval.bishopPairScore(board, WHITE), c.white);
     EXPECT_EQ(eval.bishopPairScore(board, BLACK), c.black);
   }
@@ -182,7 +182,7 @@ TEST(BishopPairScore, NeedsBothSquareColours) {
 
 // King and bishop against a bare king is not scaled toward a draw.
 TEST(Evaluate, KingAndBishopAgainstKingIsNotADraw) {
-  const Board board = boardFromFen("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
+  const Board board = fromFen("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
   const Evaluator eval;
   const int placement = eval.pieceSquareScore(board, WHITE) - eval.pieceSquareScore(board, BLACK);
   const int activity = eval.activityScore(board, WHITE) - eval.activityScore(board, BLACK);

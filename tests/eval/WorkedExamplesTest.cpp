@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EvalTestUtil.h"
+#include "common/TestBoards.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -45,10 +45,10 @@ struct ExampleCase {
 
 std::vector<ExampleCase> exampleCases() {
   return {
-      {"start, white to move", boardFromFen(START), {0, 0, 0, 0, 0, 0, 0}},
-      {"start, black to move", boardFromFen(START_BLACK), {0, 0, 0, 0, 0, 0, 0}},
-      {"after e2e4", boardFromFen(AFTER_E4), {0, 3, 0, -38, 0, -19, -54}},
-      {"after white castles", boardFromMoves(CASTLED_LINE), {0, 0, -20, -20, 0, -8, -48}},
+      {"start, white to move", fromFen(START), {0, 0, 0, 0, 0, 0, 0}},
+      {"start, black to move", fromFen(START_BLACK), {0, 0, 0, 0, 0, 0, 0}},
+      {"after e2e4", fromFen(AFTER_E4), {0, 3, 0, -38, 0, -19, -54}},
+      {"after white castles", fromMoves(CASTLED_LINE), {0, 0, -20, -20, 0, -8, -48}},
   };
 }
 
@@ -73,13 +73,13 @@ TEST(WorkedExamples, EachTermAndTotalMatch) {
 // Per-colour figures quoted for the example positions.
 TEST(WorkedExamples, PerColourFigures) {
   const Evaluator eval;
-  const Board start = boardFromFen(START);
+  const Board start = fromFen(START);
   EXPECT_EQ(eval.activityScore(start, WHITE), 144);
   EXPECT_EQ(eval.activityScore(start, BLACK), 144);
   EXPECT_EQ(eval.bishopPairScore(start, WHITE), 15);
   EXPECT_EQ(eval.materialScore(start, BLACK), 8 * 100 + 2 * 325 + 2 * 325 + 2 * 500 + 975 + 10000);
 
-  const Board e4 = boardFromFen(AFTER_E4);
+  const Board e4 = fromFen(AFTER_E4);
   EXPECT_EQ(e4.moveCounter, 1);
   EXPECT_EQ(eval.activityScore(e4, WHITE), 163);
   EXPECT_EQ(eval.activityScore(e4, BLACK), 144);
@@ -87,7 +87,7 @@ TEST(WorkedExamples, PerColourFigures) {
   EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E2, 1), -19);
   EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E4, 1), 19);
 
-  const Board castled = boardFromMoves(CASTLED_LINE);
+  const Board castled = fromMoves(CASTLED_LINE);
   EXPECT_EQ(castled.moveCounter, 8);
   EXPECT_EQ(castled.sideToMove, BLACK);
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);

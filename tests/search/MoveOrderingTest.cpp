@@ -12,7 +12,7 @@ struct ScoreCase {
   const char* fen;
   const char* move;
   int32_t score;
-  int32_t type;
+  MoveType type;
 };
 
 // Scores one generated move the way a node's list would be scored.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "agent/SearchAgent.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 #include "uci/Output.h"
@@ -15,12 +16,6 @@
 namespace search_test {
 
 using Move = MoveIterator::Move;
-
-inline Board fromFen(const std::string& fen) {
-  Board b;
-  b.loadFromFen(fen);
-  return b;
-}
 
 // The generator's record of a move given in coordinate text.
 inline Move findMove(const Board& board, const std::string& text) {
@@ -34,7 +29,7 @@ inline Move findMove(const Board& board, const std::string& text) {
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, int32_t type = TYPE_NORMAL) {
+inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType type = TYPE_NORMAL) {
   return Move{from, to, promo, 0, type};
 }
 
