@@ -17,8 +17,8 @@ inline constexpr int32_t TT_MATE_BOUND = 20000;
 // The table's memory: whole pages of zero bits from the operating system.
 // Null when the pages cannot be had.
 void* mapZeroedTablePages(size_t bytes);
-// The pages go back to the system and read as zero when next touched.
-void releaseTablePages(void* pages, size_t bytes);
+// Every byte reads as zero again; pages never touched stay untouched.
+void zeroTablePages(void* pages, size_t bytes);
 void unmapTablePages(void* pages, size_t bytes);
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
@@ -97,8 +97,8 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   virtual ~TranspositionTable() { unmapTablePages(entries, bytes()); }
 
-  // Hands the pages back; they read as zero (empty) when next touched.
-  void clear() { releaseTablePages(entries, bytes()); }
+  // Every slot empty again, without touching pages the search never wrote.
+  void clear() { zeroTablePages(entries, bytes()); }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(Key key) const {

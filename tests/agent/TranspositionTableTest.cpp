@@ -121,6 +121,11 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
       EXPECT_EQ(table.probe(key), nullptr) << key;
     }
   }
+  // A table written all over is cleared in place, page by page.
+  for (uint64_t key = 1; key <= table.getEntryCount(); ++key) table.store(key, 5, 5, EXACT, E2E4, 0);
+  table.clear();
+  for (uint64_t key : keys) EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
+  EXPECT_EQ(table.probe(5), nullptr);
   // The one entry that is all zero bits is the empty slot itself.
   table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, 0}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Reports what the engine costs in time and memory around its hash table:
+# start-up to "readyok", resident memory after start-up and after a search at
+# two table sizes, the time of "ucinewgame" + "isready" on a used default
+# table, and of a "Hash" change to the largest size. Figures, not pass/fail.
+#
+#   scripts/footprint.sh [engine] [runs]
+#
+# engine defaults to build/morvane, runs (start-up timings) to 11.
+# FOOTPRINT_SEARCH sets the search that fills the table (default "go depth 11").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+engine=${1:-build/morvane}
+runs=${2:-11}
+search=${FOOTPRINT_SEARCH:-go depth 11}
+
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+
+# Starts the engine on two pipes; sets pid, to and from.
+start_engine() {
+  rm -f "$dir/in" "$dir/out"
+  mkfifo "$dir/in" "$dir/out"
+  "$engine" < "$dir/in" > "$dir/out" 2>/dev/null &
+  pid=$!
+  exec {to}>"$dir/in" {from}<"$dir/out"
+}
+stop_engine() {
+  echo quit >&"$to"
+  wait "$pid" || true
+  pid=
+  exec {to}>&- {from}<&-
+}
+send() { echo "$1" >&"$to"; }
+# Reads output up to the first line that starts with $1.
+await() {
+  local line
+  while IFS= read -r line <&"$from"; do
+    [[ $line == "$1"* ]] && return 0
+  done
+  echo "engine ended before \"$1\"" >&2
+  exit 1
+}
+rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+
+# Start-up: from launching the process to its "readyok".
+startup=()
+for ((i = 0; i < runs; i++)); do
+  t0=$(now_us)
+  start_engine
+  send uci
+  send isready
+  await readyok
+  t1=$(now_us)
+  startup+=($((t1 - t0)))
+  if ((i == 0)); then rss_start=$(rss_mb); fi
+  stop_engine
+done
+startup_median=$(printf '%s\n' "${startup[@]}" | median)
+
+# Resident memory once a search has filled a table of the given size.
+rss_after_search() {
+  start_engine
+  send "setoption name Hash value $1"
+  send "position startpos"
+  send "$search"
+  await bestmove
+  send isready
+  await readyok
+  rss_mb
+  stop_engine
+}
+rss_64=$(rss_after_search 64)
+rss_1024=$(rss_after_search 1024)
+
+# "ucinewgame" + "isready" on the default table after a search used it.
+start_engine
+clears=()
+for ((i = 0; i < 3; i++)); do
+  send "position startpos"
+  send "$search"
+  await bestmove
+  send isready
+  await readyok
+  rss_used=$(rss_mb)
+  t0=$(now_us)
+  send ucinewgame
+  send isready
+  await readyok
+  t1=$(now_us)
+  clears+=($((t1 - t0)))
+  rss_cleared=$(rss_mb)
+done
+clear_median=$(printf '%s\n' "${clears[@]}" | median)
+t0=$(now_us)
+send "setoption name Hash value 4096"
+send isready
+await readyok
+t1=$(now_us)
+resize=$((t1 - t0))
+stop_engine
+
+echo "engine: $engine   search: $search"
+printf '%-52s %10s\n' "start-up to readyok, median of $runs (ms)" "$(ms "$startup_median")"
+printf '%-52s %10s\n' "resident after start-up, Hash 256 (MB)" "$rss_start"
+printf '%-52s %10s\n' "resident after a search, Hash 64 (MB)" "$rss_64"
+printf '%-52s %10s\n' "resident after a search, Hash 1024 (MB)" "$rss_1024"
+printf '%-52s %10s\n' "ucinewgame + isready on used Hash 256, median (ms)" "$(ms "$clear_median")"
+echo "  (each: ${clears[*]} us)"
+printf '%-52s %10s\n' "  resident before / after that clear (MB)" "$rss_used / $rss_cleared"
+printf '%-52s %10s\n' "setoption Hash 4096 + isready (ms)" "$(ms "$resize")"
