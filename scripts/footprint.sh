@@ -22,12 +22,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# Microseconds of the wall clock, read without starting a process (bash 5).
+[ -n "${EPOCHREALTIME:-}" ] || { echo "footprint.sh needs bash 5 or later" >&2; exit 1; }
+now_us() { now=${EPOCHREALTIME/[.,]/}; }
 
 # Starts the engine on two pipes; sets pid, to and from.
+mkfifo "$dir/in" "$dir/out"
 start_engine() {
-  rm -f "$dir/in" "$dir/out"
-  mkfifo "$dir/in" "$dir/out"
   "$engine" < "$dir/in" > "$dir/out" 2>/dev/null &
   pid=$!
   exec {to}>"$dir/in" {from}<"$dir/out"
@@ -55,12 +56,12 @@ ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 # Start-up: from launching the process to its "readyok".
 startup=()
 for ((i = 0; i < runs; i++)); do
-  t0=$(now_us)
+  now_us; t0=$now
   start_engine
   send uci
   send isready
   await readyok
-  t1=$(now_us)
+  now_us; t1=$now
   startup+=($((t1 - t0)))
   if ((i == 0)); then rss_start=$(rss_mb); fi
   stop_engine
@@ -92,20 +93,20 @@ for ((i = 0; i < 3; i++)); do
   send isready
   await readyok
   rss_used=$(rss_mb)
-  t0=$(now_us)
+  now_us; t0=$now
   send ucinewgame
   send isready
   await readyok
-  t1=$(now_us)
+  now_us; t1=$now
   clears+=($((t1 - t0)))
   rss_cleared=$(rss_mb)
 done
 clear_median=$(printf '%s\n' "${clears[@]}" | median)
-t0=$(now_us)
+now_us; t0=$now
 send "setoption name Hash value 4096"
 send isready
 await readyok
-t1=$(now_us)
+now_us; t1=$now
 resize=$((t1 - t0))
 stop_engine
 
