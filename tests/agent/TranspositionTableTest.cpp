@@ -92,6 +92,11 @@ bool allZeroBits(const Table::HashEntry& slot) {
   const Table::HashEntry zero{};
   return std::memcmp(&slot, &zero, sizeof slot) == 0;
 }
+bool allSlotsZero(const Table& table) {
+  for (uint64_t key = 0; key < table.getEntryCount(); ++key)
+    if (!allZeroBits(table.slotFor(key))) return false;
+  return true;
+}
 }  // namespace
 
 // A table is fresh zero pages, so the empty slot must be all zero bits. That
@@ -112,20 +117,6 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   EXPECT_EQ(zeroHit->score | zeroHit->hashDepth | zeroHit->bound, 0);
   EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score | move.type, 0);
 
-  for (uint64_t key : keys) table.store(key, -300, 9, UPPER_BOUND, E2E4, 3);
-  EXPECT_FALSE(allZeroBits(table.slotFor(0x1234)));
-  table.clear();
-  for (uint64_t key : keys) {
-    EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
-    if (key != 0) {
-      EXPECT_EQ(table.probe(key), nullptr) << key;
-    }
-  }
-  // A table written all over is cleared in place, page by page.
-  for (uint64_t key = 1; key <= table.getEntryCount(); ++key) table.store(key, 5, 5, EXACT, E2E4, 0);
-  table.clear();
-  for (uint64_t key : keys) EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
-  EXPECT_EQ(table.probe(5), nullptr);
   // The one entry that is all zero bits is the empty slot itself.
   table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, 0}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));
@@ -187,5 +178,24 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
         }
       }
     }
+  }
+}
+
+// Clearing zeroes pages in memory in place and drops the others: whatever mix
+// of written and untouched pages a search left, every slot ends empty.
+TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
+  // 4 MB: two stretches of 512 pages, 128 slots a page.
+  const std::pair<const char*, uint64_t> patterns[] = {
+      {"one slot", 1u << 30},         {"a few pages", 20011},   {"every other page", 256},
+      {"one page in eight", 8 * 128}, {"every slot", 1},
+  };
+  Table table("t", 4);
+  for (const auto& [name, step] : patterns) {
+    for (uint64_t key = 5; key < table.getEntryCount(); key += step)
+      table.store(key | (uint64_t{7} << 40), 1, 2, EXACT, E2E4, 0);
+    ASSERT_FALSE(allSlotsZero(table)) << name;
+    table.clear();
+    EXPECT_TRUE(allSlotsZero(table)) << name;
+    EXPECT_EQ(table.probe(5 | (uint64_t{7} << 40)), nullptr) << name;
   }
 }
