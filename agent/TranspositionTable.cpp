@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstring>
 
@@ -75,4 +74,3 @@ void reportTableAllocationFailure() {
   std::fputs("Failed to allocate memory for transposition table.\n", stderr);
   std::fflush(stderr);
 }
-

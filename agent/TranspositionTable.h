@@ -54,7 +54,7 @@ class TranspositionTable {
   // 32 bytes, so a table of N megabytes takes at most N MiB. All zero bits is
   // the empty slot: key 0, zero fields and the all-zero move, which is what
   // clearing a table has always left. A store of exactly that entry cannot be
-  // told from an empty slot and needs not be: a probe returns the same.
+  // told from an empty slot and need not be: a probe returns the same.
   struct HashEntry {
     Key key;
     int32_t score;
