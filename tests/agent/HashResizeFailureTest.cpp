@@ -43,7 +43,7 @@ class LimitedEngineScript {
 };
 
 // The figures of one search that depend on the table: node counts and fill.
-std::vector<std::string> tableFigures(const std::vector<std::string>& lines) {
+[[maybe_unused]] std::vector<std::string> tableFigures(const std::vector<std::string>& lines) {
   std::vector<std::string> figures;
   for (const std::string& line : lines) {
     if (startsWith(line, "info nodes ")) {
