@@ -9,6 +9,7 @@ namespace {
 // Comfortably more than 100 nested node frames plus their quiescence frames,
 // also under the sanitizers, which inflate every frame.
 constexpr size_t SEARCH_STACK_BYTES = 64u * 1024u * 1024u;
+constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -18,10 +19,10 @@ SearchAgent& SearchAgent::getInstance() {
 
 SearchAgent::SearchAgent() { createHashTable(); }
 
+// A new table is already empty: its pages are zero until the search writes.
+// Failing here, at start-up, ends the program.
 void SearchAgent::createHashTable() {
-  hashTable.reset();
-  hashTable = std::make_unique<HashTable>("DefaultHashTable", hashSize);
-  hashTable->clear();
+  hashTable = std::make_unique<HashTable>(HASH_TABLE_NAME, hashSize);
 }
 
 // The search works on its own copy taken at "go", so the position may change
@@ -114,12 +115,21 @@ void SearchAgent::newGame() {
   moveTime = 0;
 }
 
-void SearchAgent::resizeHashTable(int64_t megabytes) {
+// The new table is taken before the old one goes, so a size the system
+// cannot give leaves the engine playing on with the table it had.
+bool SearchAgent::resizeHashTable(int64_t megabytes) {
   clearSearching();
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
-  hashSize = megabytes < 0 ? 1 : std::min(megabytes, MAX_HASH_MB);
-  createHashTable();
+  const int64_t size = megabytes < 0 ? 1 : std::min(megabytes, MAX_HASH_MB);
+  std::unique_ptr<HashTable> fresh = HashTable::tryCreate(HASH_TABLE_NAME, size);
+  if (!fresh) {
+    reportTableAllocationFailure();
+    return false;
+  }
+  hashTable = std::move(fresh);
+  hashSize = size;
+  return true;
 }
 
 void SearchAgent::clearHashTable() {

@@ -53,8 +53,10 @@ class SearchAgent {
   int64_t searchTimeBudget() const;
 
   // Resizes the table to `megabytes`, bounded into the sizes the engine can
-  // address; waits for a running search to stop first.
-  void resizeHashTable(int64_t megabytes);
+  // address; waits for a running search to stop first. When the new table
+  // cannot be had, says so on standard error, keeps the old table and its
+  // size and returns false.
+  bool resizeHashTable(int64_t megabytes);
   void clearHashTable();
   // Stops a running search, waits for its thread and destroys the table.
   void shutdown();

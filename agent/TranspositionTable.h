@@ -1,9 +1,8 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -15,18 +14,56 @@ enum BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 // and back on the way out; ordinary mate scores lie strictly inside it.
 inline constexpr int32_t TT_MATE_BOUND = 20000;
 
+// The table's memory: whole pages of zero bits from the operating system.
+// Null when the pages cannot be had.
+void* mapZeroedTablePages(size_t bytes);
+// Every byte reads as zero again; pages never touched stay untouched.
+void zeroTablePages(void* pages, size_t bytes);
+void unmapTablePages(void* pages, size_t bytes);
+// The one line a failed table allocation writes, on standard error.
+void reportTableAllocationFailure();
+
+// A move as a slot keeps it: squares, promotion piece and kind are all below
+// 128 and take one byte each; the ordering score is kept whole.
+struct StoredMove {
+  int32_t score;
+  int8_t from;
+  int8_t to;
+  int8_t promotionPiece;
+  int8_t type;
+
+  StoredMove& operator=(const MoveIterator::Move& m) {
+    score = m.score;
+    from = static_cast<int8_t>(m.from);
+    to = static_cast<int8_t>(m.to);
+    promotionPiece = static_cast<int8_t>(m.promotionPiece);
+    type = static_cast<int8_t>(m.type);
+    return *this;
+  }
+  // The search reads a stored move as the move it was given.
+  operator MoveIterator::Move() const { return {from, to, promotionPiece, score, type}; }
+};
+
 // A direct-mapped table: one slot per index, every store overwrites its slot,
-// the full key is compared on probe.
+// the full key is compared on probe. The slots are zero-filled pages taken
+// from the operating system, so a new or cleared table costs memory only
+// where the search has stored.
 template <typename Key, typename Value>
 class TranspositionTable {
  public:
+  // 32 bytes, so a table of N megabytes takes at most N MiB. All zero bits is
+  // the empty slot: key 0, zero fields and the all-zero move, which is what
+  // clearing a table has always left. A store of exactly that entry cannot be
+  // told from an empty slot and need not be: a probe returns the same.
   struct HashEntry {
     Key key;
     int32_t score;
     int32_t hashDepth;
     int32_t bound;
-    MoveIterator::Move move;
+    StoredMove move;
+    int32_t unused;
   };
+  static_assert(sizeof(HashEntry) == 32);
 
   // Sized at 32 bytes per slot, rounded down to a power of two (at least 2
   // slots from 64 bytes on, a single slot below that).
@@ -39,40 +76,38 @@ class TranspositionTable {
     return n;
   }
 
+  // A table the process cannot have ends the program, as at start-up.
   TranspositionTable(std::string name, int64_t megabytes)
-      : sizeMb(megabytes), tableName(std::move(name)) {
-    uint64_t count = entryCountFor(megabytes);
-    // A table this process cannot address is an allocation failure, not a wrap-around.
-    if (count > SIZE_MAX / sizeof(HashEntry)) allocationFailed();
-    entryCount = static_cast<size_t>(count);
-    indexMask = entryCount - 1;
-    entries = static_cast<HashEntry*>(std::calloc(entryCount, sizeof(HashEntry)));
-    if (entries == nullptr) allocationFailed();
-    const Value defaults{};
-    for (size_t i = 0; i < entryCount; ++i) {
-      entries[i].key = 0;
-      entries[i].score = defaults.score;
-      entries[i].hashDepth = defaults.hashDepth;
-      entries[i].bound = defaults.bound;
-      entries[i].move = defaults.move;
+      : TranspositionTable(std::move(name), megabytes, std::nothrow) {
+    if (entries == nullptr) {
+      reportTableAllocationFailure();
+      std::_Exit(1);
     }
-    writes = 0;
+  }
+
+  // Null when the slots cannot be had, for a caller that can go on without.
+  static std::unique_ptr<TranspositionTable> tryCreate(std::string name, int64_t megabytes) {
+    std::unique_ptr<TranspositionTable> table(
+        new TranspositionTable(std::move(name), megabytes, std::nothrow));
+    if (table->entries == nullptr) table.reset();
+    return table;
   }
 
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
-  virtual ~TranspositionTable() { std::free(entries); }
+  virtual ~TranspositionTable() { unmapTablePages(entries, bytes()); }
 
-  void clear() { std::memset(static_cast<void*>(entries), 0, entryCount * sizeof(HashEntry)); }
-
-  // Starts loading the key's slot into the cache ahead of its probe.
-  void prefetch(Key key) const { __builtin_prefetch(&entries[slotOf(key)]); }
+  // Every slot empty again, without touching pages the search never wrote.
+  void clear() { zeroTablePages(entries, bytes()); }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(Key key) const {
     const HashEntry* e = &entries[slotOf(key)];
     return e->key == key ? e : nullptr;
   }
+
+  // The slot the key maps to, whatever it holds.
+  const HashEntry& slotFor(Key key) const { return entries[slotOf(key)]; }
 
   void store(Key key, int32_t score, int32_t depth, int32_t bound,
              const MoveIterator::Move& move, int32_t ply) {
@@ -104,7 +139,6 @@ class TranspositionTable {
     return static_cast<int32_t>(1000.0L * (1.0L - p));
   }
 
-  int64_t getSizeMb() const { return sizeMb; }
   const std::string& getName() const { return tableName; }
   size_t getEntryCount() const { return entryCount; }
   size_t getIndexMask() const { return indexMask; }
@@ -112,13 +146,20 @@ class TranspositionTable {
   void setWrites(uint64_t w) { writes = w; }
 
  private:
+  // Leaves `entries` null when the slots cannot be had.
+  TranspositionTable(std::string name, int64_t megabytes, std::nothrow_t)
+      : sizeMb(megabytes), tableName(std::move(name)) {
+    const uint64_t count = entryCountFor(megabytes);
+    // A table this process cannot address is an allocation failure, not a wrap-around.
+    if (count > SIZE_MAX / sizeof(HashEntry)) return;
+    entryCount = static_cast<size_t>(count);
+    indexMask = entryCount - 1;
+    entries = static_cast<HashEntry*>(mapZeroedTablePages(bytes()));
+  }
+
+  size_t bytes() const { return entryCount * sizeof(HashEntry); }
   size_t slotOf(Key key) const {
     return static_cast<size_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(indexMask));
-  }
-  [[noreturn]] static void allocationFailed() {
-    std::fputs("Failed to allocate memory for transposition table.\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
   }
 
   int64_t sizeMb;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <vector>
+
 #include "agent/SearchAgent.h"
+#include "search/SimplePVSearch.h"
 
 namespace {
 using Table = SearchAgent::HashTable;
@@ -80,4 +85,117 @@ TEST(TranspositionTable, MateScoresRoundTripByPly) {
   EXPECT_EQ(Table::scoreFromTable(-19999, 5), -19999);
   EXPECT_EQ(Table::scoreToTable(20000, 3), 20003);
   EXPECT_EQ(Table::scoreFromTable(20003, 3), 20000);
+}
+
+namespace {
+bool allZeroBits(const Table::HashEntry& slot) {
+  const Table::HashEntry zero{};
+  return std::memcmp(&slot, &zero, sizeof slot) == 0;
+}
+bool allSlotsZero(const Table& table) {
+  for (uint64_t key = 0; key < table.getEntryCount(); ++key)
+    if (!allZeroBits(table.slotFor(key))) return false;
+  return true;
+}
+}  // namespace
+
+// A table is fresh zero pages, so the empty slot must be all zero bits. That
+// is the slot clearing has always left: key 0 with zero fields, so only key 0
+// hits it, and it reads as it always has.
+TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
+  Table table("t", 1);
+  const uint64_t keys[] = {0, 1, 0x1234, 32767, uint64_t{1} << 40, ~uint64_t{0}};
+  for (uint64_t key : keys) {
+    EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
+    if (key != 0) {
+      EXPECT_EQ(table.probe(key), nullptr) << key;
+    }
+  }
+  const Table::HashEntry* zeroHit = table.probe(0);
+  ASSERT_NE(zeroHit, nullptr);
+  const MoveIterator::Move move = zeroHit->move;
+  EXPECT_EQ(zeroHit->score | zeroHit->hashDepth | zeroHit->bound, 0);
+  EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score | move.type, 0);
+
+  // The one entry that is all zero bits is the empty slot itself.
+  table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, 0}, 0);
+  EXPECT_TRUE(allZeroBits(table.slotFor(0)));
+}
+
+// Every field comes back as stored, for every move kind the search stores:
+// the search reads all of them from a hash move.
+TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
+  using Move = MoveIterator::Move;
+  const Move moves[] = {
+      E2E4,
+      {G1, F3, EMPTY, 0, TYPE_NORMAL},
+      {B1, C3, EMPTY, 4100, TYPE_QUIET},
+      {D4, E5, EMPTY, 5400, TYPE_WINNING_CAPTURE},
+      {D1, D8, EMPTY, 5000, TYPE_EVEN_CAPTURE},
+      {D1, H5, EMPTY, -1700, TYPE_LOSING_CAPTURE},
+      {E5, D6, EMPTY, 5000, TYPE_EVEN_CAPTURE},  // en passant
+      {A7, A8, WHITE_QUEEN, 9900, TYPE_PROMO},
+      {A7, A8, WHITE_KNIGHT, 9000, TYPE_PROMO},
+      {G7, H8, WHITE_ROOK, 10400, TYPE_PROMO_CAPTURE},
+      {G7, F8, WHITE_BISHOP, 10400, TYPE_PROMO_CAPTURE},
+      {B2, B1, BLACK_QUEEN, 9900, TYPE_PROMO},
+      {B2, A1, BLACK_KNIGHT, 10400, TYPE_PROMO_CAPTURE},
+      {H2, H1, BLACK_ROOK, 9000, TYPE_PROMO},
+      {H2, G1, BLACK_BISHOP, 9500, TYPE_PROMO_CAPTURE},
+      {E1, G1, EMPTY, 5000, TYPE_CASTLE},
+      {E1, C1, EMPTY, 5000, TYPE_CASTLE},
+      {E8, G8, EMPTY, 5000, TYPE_CASTLE},
+      {E8, C8, EMPTY, 5000, TYPE_CASTLE},
+      {H8, A1, EMPTY, INT32_MIN, TYPE_QUIET},
+      {A1, H8, EMPTY, INT32_MAX, TYPE_QUIET},
+      EMPTY_MOVE,
+  };
+  const int32_t scores[] = {-20000, -19999, -12345, -1, 0, 1, 777, 19999, 20000};
+  const int32_t depths[] = {0, 1, 7, 63, 100};
+  const int32_t bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
+  Table table("t", 1);
+  uint64_t key = 0x9E3779B97F4A7C15ULL;
+  for (const Move& m : moves) {
+    for (int32_t score : scores) {
+      for (int32_t depth : depths) {
+        for (int32_t bound : bounds) {
+          key = key * 6364136223846793005ULL + 1442695040888963407ULL;
+          const int32_t ply = depth % 13;
+          SCOPED_TRACE(SimplePVSearch::moveToString(m) + " score " + std::to_string(score) +
+                       " depth " + std::to_string(depth) + " bound " + std::to_string(bound));
+          table.store(key, score, depth, bound, m, ply);
+          const Table::HashEntry* e = table.probe(key);
+          ASSERT_NE(e, nullptr);
+          const Move back = e->move;
+          EXPECT_EQ(Table::scoreFromTable(e->score, ply), score);
+          EXPECT_EQ(e->hashDepth, depth);
+          EXPECT_EQ(e->bound, bound);
+          EXPECT_EQ(back.from, m.from);
+          EXPECT_EQ(back.to, m.to);
+          EXPECT_EQ(back.promotionPiece, m.promotionPiece);
+          EXPECT_EQ(back.score, m.score);
+          EXPECT_EQ(back.type, m.type);
+        }
+      }
+    }
+  }
+}
+
+// Clearing zeroes pages in memory in place and drops the others: whatever mix
+// of written and untouched pages a search left, every slot ends empty.
+TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
+  // 4 MB: two stretches of 512 pages, 128 slots a page.
+  const std::pair<const char*, uint64_t> patterns[] = {
+      {"one slot", 1u << 30},         {"a few pages", 20011},   {"every other page", 256},
+      {"one page in eight", 8 * 128}, {"every slot", 1},
+  };
+  Table table("t", 4);
+  for (const auto& [name, step] : patterns) {
+    for (uint64_t key = 5; key < table.getEntryCount(); key += step)
+      table.store(key | (uint64_t{7} << 40), 1, 2, EXACT, E2E4, 0);
+    ASSERT_FALSE(allSlotsZero(table)) << name;
+    table.clear();
+    EXPECT_TRUE(allSlotsZero(table)) << name;
+    EXPECT_EQ(table.probe(5 | (uint64_t{7} << 40)), nullptr) << name;
+  }
 }

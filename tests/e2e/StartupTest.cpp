@@ -19,7 +19,7 @@ TEST(Startup, TableAllocationFailureEndsWithStatusOne) {
 #ifdef MORVANE_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
-  // 200 MB of address space cannot hold the 320 MB default table.
+  // 200 MB of address space cannot hold the 256 MB default table.
   const std::string command =
       "sh -c 'ulimit -v 200000; exec " + engineUnderTest() + "' </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

@@ -1,0 +1,98 @@
+#include "agent/TranspositionTable.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+// Anonymous private pages are zero until written and take no memory before,
+// which is exactly an empty table.
+void* mapZeroedTablePages(size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages == MAP_FAILED ? nullptr : pages;
+}
+
+namespace {
+constexpr size_t STRETCH_PAGES = 512;
+// Beyond this many runs of absent pages a stretch is dropped as a whole, which
+// bounds the calls per stretch.
+constexpr size_t MAX_ABSENT_RUNS = 8;
+
+// Zeroes runs of pages in memory, joining neighbouring runs into one call:
+// a long memset streams past the cache, a short one reads every line first.
+// Absent runs are dropped instead: they were never written or are swapped
+// out, and dropping is what makes the swapped ones read as zero.
+class PageZeroer {
+ public:
+  void present(char* at, size_t length) {
+    if (pending + pendingLength != at) flush();
+    if (pendingLength == 0) pending = at;
+    pendingLength += length;
+  }
+  void absent(char* at, size_t length) {
+    flush();
+    if (madvise(at, length, MADV_DONTNEED) != 0) std::memset(at, 0, length);
+  }
+  void flush() {
+    if (pendingLength != 0) std::memset(pending, 0, pendingLength);
+    pending = nullptr;
+    pendingLength = 0;
+  }
+
+ private:
+  char* pending = nullptr;
+  size_t pendingLength = 0;
+};
+
+// One stretch of at most STRETCH_PAGES pages, with mincore's flag per page.
+void zeroStretch(PageZeroer& zeroer, char* base, size_t length, size_t page,
+                 const unsigned char* inMemory) {
+  const size_t count = (length + page - 1) / page;
+  size_t absentRuns = 0;
+  for (size_t i = 0; i < count; ++i)
+    if ((inMemory[i] & 1) == 0 && (i == 0 || (inMemory[i - 1] & 1) != 0)) ++absentRuns;
+  if (absentRuns > MAX_ABSENT_RUNS) {
+    zeroer.absent(base, length);
+    return;
+  }
+  for (size_t first = 0; first < count;) {
+    const bool present = (inMemory[first] & 1) != 0;
+    size_t end = first + 1;
+    while (end < count && ((inMemory[end] & 1) != 0) == present) ++end;
+    const size_t bytes = std::min(length, end * page) - first * page;
+    if (present) zeroer.present(base + first * page, bytes);
+    else zeroer.absent(base + first * page, bytes);
+    first = end;
+  }
+}
+}  // namespace
+
+// Pages in memory are zeroed in place: faster than dropping them and faulting
+// them in again at the next search, and a used table is nearly all such
+// pages. Absent pages are dropped, so those never written stay untouched.
+// Either way every byte reads as zero afterwards.
+void zeroTablePages(void* pages, size_t bytes) {
+  if (pages == nullptr) return;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t stretch = STRETCH_PAGES * page;
+  unsigned char inMemory[STRETCH_PAGES];
+  char* base = static_cast<char*>(pages);
+  PageZeroer zeroer;
+  for (size_t at = 0; at < bytes; at += stretch) {
+    const size_t length = std::min(bytes - at, stretch);
+    if (mincore(base + at, length, inMemory) == 0) zeroStretch(zeroer, base + at, length, page, inMemory);
+    else zeroer.absent(base + at, length);
+  }
+  zeroer.flush();
+}
+
+void unmapTablePages(void* pages, size_t bytes) {
+  if (pages != nullptr) munmap(pages, bytes);
+}
+
+void reportTableAllocationFailure() {
+  std::fputs("Failed to allocate memory for transposition table.\n", stderr);
+  std::fflush(stderr);
+}

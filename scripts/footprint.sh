@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Reports what the engine costs in time and memory around its hash table:
+# start-up to "readyok", resident memory after start-up and after a search at
+# two table sizes, the time of "ucinewgame" + "isready" on a used default
+# table, and of a "Hash" change to the largest size. Figures, not pass/fail.
+#
+#   scripts/footprint.sh [engine] [runs]
+#
+# engine defaults to build/morvane, runs (start-up timings) to 11.
+# FOOTPRINT_SEARCH sets the search that fills the table (default "go depth 11").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+engine=${1:-build/morvane}
+runs=${2:-11}
+search=${FOOTPRINT_SEARCH:-go depth 11}
+
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# Microseconds of the wall clock, read without starting a process (bash 5).
+[ -n "${EPOCHREALTIME:-}" ] || { echo "footprint.sh needs bash 5 or later" >&2; exit 1; }
+now_us() { now=${EPOCHREALTIME/[.,]/}; }
+
+# Starts the engine on two pipes; sets pid, to and from.
+mkfifo "$dir/in" "$dir/out"
+start_engine() {
+  "$engine" < "$dir/in" > "$dir/out" 2>/dev/null &
+  pid=$!
+  exec {to}>"$dir/in" {from}<"$dir/out"
+}
+stop_engine() {
+  echo quit >&"$to"
+  wait "$pid" || true
+  pid=
+  exec {to}>&- {from}<&-
+}
+send() { echo "$1" >&"$to"; }
+# Reads output up to the first line that starts with $1.
+await() {
+  local line
+  while IFS= read -r line <&"$from"; do
+    [[ $line == "$1"* ]] && return 0
+  done
+  echo "engine ended before \"$1\"" >&2
+  exit 1
+}
+rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+
+# Start-up: from launching the process to its "readyok".
+startup=()
+for ((i = 0; i < runs; i++)); do
+  now_us; t0=$now
+  start_engine
+  send uci
+  send isready
+  await readyok
+  now_us; t1=$now
+  startup+=($((t1 - t0)))
+  if ((i == 0)); then rss_start=$(rss_mb); fi
+  stop_engine
+done
+startup_median=$(printf '%s\n' "${startup[@]}" | median)
+
+# Resident memory once a search has filled a table of the given size.
+rss_after_search() {
+  start_engine
+  send "setoption name Hash value $1"
+  send "position startpos"
+  send "$search"
+  await bestmove
+  send isready
+  await readyok
+  rss_mb
+  stop_engine
+}
+rss_64=$(rss_after_search 64)
+rss_1024=$(rss_after_search 1024)
+
+# "ucinewgame" + "isready" on the default table after a search used it.
+start_engine
+clears=()
+for ((i = 0; i < 3; i++)); do
+  send "position startpos"
+  send "$search"
+  await bestmove
+  send isready
+  await readyok
+  rss_used=$(rss_mb)
+  now_us; t0=$now
+  send ucinewgame
+  send isready
+  await readyok
+  now_us; t1=$now
+  clears+=($((t1 - t0)))
+  rss_cleared=$(rss_mb)
+done
+clear_median=$(printf '%s\n' "${clears[@]}" | median)
+now_us; t0=$now
+send "setoption name Hash value 4096"
+send isready
+await readyok
+now_us; t1=$now
+resize=$((t1 - t0))
+stop_engine
+
+echo "engine: $engine   search: $search"
+printf '%-52s %10s\n' "start-up to readyok, median of $runs (ms)" "$(ms "$startup_median")"
+printf '%-52s %10s\n' "resident after start-up, Hash 256 (MB)" "$rss_start"
+printf '%-52s %10s\n' "resident after a search, Hash 64 (MB)" "$rss_64"
+printf '%-52s %10s\n' "resident after a search, Hash 1024 (MB)" "$rss_1024"
+printf '%-52s %10s\n' "ucinewgame + isready on used Hash 256, median (ms)" "$(ms "$clear_median")"
+echo "  (each: ${clears[*]} us)"
+printf '%-52s %10s\n' "  resident before / after that clear (MB)" "$rss_used / $rss_cleared"
+printf '%-52s %10s\n' "setoption Hash 4096 + isready (ms)" "$(ms "$resize")"

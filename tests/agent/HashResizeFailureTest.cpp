@@ -1,0 +1,89 @@
+// A "Hash" change the system cannot satisfy, in a real engine process whose
+// address space is limited.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "e2e/EngineProcess.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MORVANE_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORVANE_UNDER_SANITIZER 1
+#endif
+#endif
+
+namespace {
+// A launcher that starts the engine under an address-space limit, with its
+// standard error on the same pipe as its output so lines arrive in order.
+class LimitedEngineScript {
+ public:
+  explicit LimitedEngineScript(long limitKb) {
+    std::string pattern = ::testing::TempDir() + "morvane-limited-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return;
+    path = name.data();
+    const std::string text = "#!/bin/sh\nulimit -v " + std::to_string(limitKb) + "\nexec " +
+                             engineUnderTest() + " 2>&1\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written || chmod(path.c_str(), 0700) != 0) path.clear();
+  }
+  ~LimitedEngineScript() {
+    if (!path.empty()) unlink(path.c_str());
+  }
+  std::string path;
+};
+
+// The figures of one search that depend on the table: node counts and fill.
+[[maybe_unused]] std::vector<std::string> tableFigures(const std::vector<std::string>& lines) {
+  std::vector<std::string> figures;
+  for (const std::string& line : lines) {
+    if (startsWith(line, "info nodes ")) {
+      figures.push_back(line.substr(0, line.find(" time ")) +
+                        line.substr(line.find(" hashfull ")));
+    } else if (startsWith(line, "bestmove ")) {
+      figures.push_back(line);
+    }
+  }
+  return figures;
+}
+}  // namespace
+
+TEST(HashResize, FailedAllocationKeepsTheOldTable) {
+#ifdef MORVANE_UNDER_SANITIZER
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  // Room for the default table and a search, not for the largest table.
+  LimitedEngineScript script(400000);
+  ASSERT_FALSE(script.path.empty());
+  EngineProcess engine(script.path);
+  ASSERT_TRUE(engine.readLine().has_value()) << "no banner";
+  engine.send("setoption name Hash value 1");
+  engine.send("ucinewgame");
+  engine.send("go depth 7");
+  const auto before = tableFigures(engine.readUntil("bestmove", 30000));
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(startsWith(before.back(), "bestmove "));
+
+  engine.send("setoption name Hash value 4096");
+  engine.send("isready");
+  EXPECT_EQ(engine.readUntil("readyok"),
+            (std::vector<std::string>{"Failed to allocate memory for transposition table.",
+                                      "readyok"}));
+  // The same search fills the same one-megabyte table the same way.
+  engine.send("ucinewgame");
+  engine.send("go depth 7");
+  EXPECT_EQ(tableFigures(engine.readUntil("bestmove", 30000)), before);
+
+  engine.send("quit");
+  EXPECT_EQ(engine.waitExit(), 0);
+#endif
+}
