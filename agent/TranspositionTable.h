@@ -41,7 +41,9 @@ struct StoredMove {
     return *this;
   }
   // The search reads a stored move as the move it was given.
-  operator MoveIterator::Move() const { return {from, to, promotionPiece, score, type}; }
+  operator MoveIterator::Move() const {
+    return {from, to, promotionPiece, score, static_cast<MoveType>(type)};
+  }
 };
 
 // A direct-mapped table: one slot per index, every store overwrites its slot,

@@ -115,10 +115,11 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   ASSERT_NE(zeroHit, nullptr);
   const MoveIterator::Move move = zeroHit->move;
   EXPECT_EQ(zeroHit->score | zeroHit->hashDepth | zeroHit->bound, 0);
-  EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score | move.type, 0);
+  EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score, 0);
+  EXPECT_EQ(move.type, TYPE_NORMAL);
 
   // The one entry that is all zero bits is the empty slot itself.
-  table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, 0}, 0);
+  table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, TYPE_NORMAL}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));
 }
 
