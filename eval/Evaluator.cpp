@@ -1,31 +1,58 @@
 #include "eval/Evaluator.h"
 
-// Difference of the two per-colour sums; every term is colour-blind to who moves.
+using namespace eval_terms;
+
+// Difference of the two per-colour sums; every term is colour-blind to who
+// moves, so White's minus Black's sum, negated for Black, is the score.
 int32_t Evaluator::evaluate(const Board& board) const {
-  const int side = board.sideToMove;
-  const Bitboard occupied = eval_terms::occupancy(board);
-  return eval_terms::fullTerms(board, side, occupied) -
-         eval_terms::fullTerms(board, side ^ 1, occupied);
+  PhaseRows scratch;
+  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
+  const Bitboard occupied = occupancy(board);
+  const int32_t white = fullTerms<WHITE>(board, occupied, rows);
+  const int32_t black = fullTerms<BLACK>(board, occupied, rows);
+  return board.sideToMove == WHITE ? white - black : black - white;
 }
 
 // Cheap estimate: material plus placement, side to move minus opponent.
 int32_t Evaluator::quickEvaluate(const Board& board) const {
-  const int side = board.sideToMove;
-  return (eval_terms::material(board, side) - eval_terms::material(board, side ^ 1)) +
-         (eval_terms::pieceSquare(board, side) - eval_terms::pieceSquare(board, side ^ 1));
+  PhaseRows scratch;
+  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
+  const int32_t white = quickTerms<WHITE>(board, rows);
+  const int32_t black = quickTerms<BLACK>(board, rows);
+  return board.sideToMove == WHITE ? white - black : black - white;
 }
 
 // Per-colour material, king included.
 int32_t Evaluator::materialScore(const Board& board, int32_t color) const {
-  return eval_terms::material(board, color);
+  return forColor(color, [&]<int C>() { return material<C>(board); });
 }
 
 // Per-colour sum of blended piece-square values.
 int32_t Evaluator::pieceSquareScore(const Board& board, int32_t color) const {
-  return eval_terms::pieceSquare(board, color);
+  PhaseRows scratch;
+  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
+  return forColor(color, [&]<int C>() { return pieceSums<C>(board, 0, rows).placement; });
 }
 
 // Per-colour bishop-pair bonus or penalty.
 int32_t Evaluator::bishopPairScore(const Board& board, int32_t color) const {
-  return eval_terms::bishopPair(board, color);
+  return forColor(color, [&]<int C>() { return bishopPair<C>(board); });
+}
+
+// Per-colour pawn term: doubled, isolated, unsupported and passed pawns.
+int32_t Evaluator::pawnStructureScore(const Board& board, int32_t color) const {
+  return forColor(color, [&]<int C>() { return pawns<C>(board); });
+}
+
+// Per-colour castling reward; kept as long as the board's flag is set.
+int32_t Evaluator::castlingBonus(const Board& board, int32_t color) const {
+  return forColor(color, [&]<int C>() { return castling<C>(board); });
+}
+
+// Per-colour king tropism and slider mobility over the full occupancy.
+int32_t Evaluator::activityScore(const Board& board, int32_t color) const {
+  const Bitboard occupied = occupancy(board);
+  return forColor(color, [&]<int C>() {
+    return pieceSums<C>(board, occupied, phasedRows(0)).activity;
+  });
 }

@@ -201,9 +201,26 @@ constexpr PhasedPieceSquare buildPhased() {
 
 inline constexpr PhasedPieceSquare PHASED_PST = buildPhased();
 
+// The blended values of every piece code on every square at one phase.
+using PhaseRows = int16_t[13][64];
+
 // Slice of PHASED_PST for a phase; the board keeps moveCounter non-negative.
-constexpr const int16_t (&phasedRows(int32_t moveCounter))[13][64] {
+constexpr const PhaseRows& phasedRows(int32_t moveCounter) {
   return PHASED_PST.rows[moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter];
+}
+
+// The slice for any counter: a counter below zero (only by writing the field)
+// has no precomputed slice and gets its blend written into `scratch`.
+inline const PhaseRows& rowsForPhase(int32_t moveCounter, PhaseRows& scratch) {
+  if (moveCounter >= 0) [[likely]] {
+    return phasedRows(moveCounter);
+  }
+  for (int32_t piece = 0; piece < 13; ++piece) {
+    for (int32_t square = 0; square < 64; ++square) {
+      scratch[piece][square] = static_cast<int16_t>(blendPieceSquare(piece, square, moveCounter));
+    }
+  }
+  return scratch;
 }
 
 // Blended value of one piece on one square (move ordering reads it too).

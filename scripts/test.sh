@@ -43,7 +43,8 @@ build_and_test() {
   (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
 }
 
-build_and_test build 'unit|slow'
+# The test builds use the portable flags, so every machine tests the same code.
+build_and_test build 'unit|slow' -DMORVANE_PORTABLE=ON
 build_and_test build32 'unit|slow' -DMORVANE_M32=ON
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
@@ -52,12 +53,13 @@ bash scripts/compare-builds.sh build/morvane build32/morvane
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
 ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' \
-  -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
+  -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_PORTABLE=ON
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
 # that start, stop and replace searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
+  -DMORVANE_PORTABLE=ON >/dev/null
 cmake --build build-tsan -j"$JOBS" --target morvane >/dev/null
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
   ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the engine users run, build-release/morvane, for the processor of
+# this machine. Extra arguments go to CMake, for example -DMORVANE_PORTABLE=ON
+# for an engine that runs on any x86-64 with POPCNT. With -DMORVANE_PGO_TRAIN=ON
+# (g++ only) the engine is optimised from a profile of its own training run
+# (fixed searches and perft counts, scripts/pgo-training.txt); the profile is
+# made again only when a source file, the build options or the compiler changed.
+# It is off by default: on this project's machine it did not measurably pay.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${BUILD_DIR:-build-release}
+jobs=${JOBS:-$(nproc)}
+pgo=OFF
+args=()
+for arg in "$@"; do
+  case $arg in
+    -DMORVANE_PGO_TRAIN=*) pgo=${arg#*=} ;;
+    *) args+=("$arg") ;;
+  esac
+done
+configure() { cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" "$@" >/dev/null; }
+build() { cmake --build "$dir" --target morvane -j"$jobs" >/dev/null; }
+if [[ $pgo != ON ]] || ! "${CXX:-c++}" --version 2>/dev/null | grep -q 'Free Software Foundation'; then
+  configure -DMORVANE_PGO=
+  build
+  exit 0
+fi
+
+# What the profile was made from: every source, the options and the compiler.
+stamp=$({ "${CXX:-c++}" --version; echo "${args[*]}"
+          find CMakeLists.txt core eval search agent uci scripts/pgo-training.txt -type f \
+            \( -name '*.cpp' -o -name '*.h' -o -name '*.txt' \) | sort | xargs cat; } | sha256sum)
+profile=$(realpath -m "$dir/pgo")
+if [[ ! -f $profile/stamp || $(cat "$profile/stamp") != "$stamp" ]]; then
+  rm -rf "$profile"
+  configure -DMORVANE_PGO=generate -DMORVANE_PGO_DIR="$profile"
+  build
+  # The training run: every "go" is answered before the next command is sent.
+  fifo=$(mktemp -d)
+  mkfifo "$fifo/in" "$fifo/out"
+  "$dir/morvane" < "$fifo/in" > "$fifo/out" &
+  engine=$!
+  exec {to}>"$fifo/in" {from}<"$fifo/out"
+  while IFS= read -r line; do
+    echo "$line" >&"$to"
+    if [[ $line == go* || $line == perft* ]]; then
+      while IFS= read -r reply <&"$from"; do
+        [[ $reply == bestmove* || $reply == "info Finished perft"* ]] && break
+      done
+    fi
+  done < scripts/pgo-training.txt
+  exec {to}>&-
+  cat <&"$from" >/dev/null
+  exec {from}<&-
+  wait "$engine"
+  rm -rf "$fifo"
+  echo "$stamp" > "$profile/stamp"
+fi
+configure -DMORVANE_PGO=use -DMORVANE_PGO_DIR="$profile"
+build
