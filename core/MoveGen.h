@@ -1,16 +1,17 @@
 #pragma once
 // Inline part of Board: attack tests and move generators. Included by Board.h only.
 
-// Any piece of c's opponent attacking s, for a given occupancy.
+// Any piece of c's opponent attacking s, for a given occupancy. Most answers
+// are "no", so every pattern is looked up and the sets joined without a branch.
 inline bool Board::isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const {
-  const PieceColor o = opponentOf(c);
-  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
-  if (bishopAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][BISHOP]] | queens)) return true;
-  if (rookAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) return true;
-  if (knightAttacks[s] & pieceBitboard[colorPieces[o][KNIGHT]]) return true;
-  // A pawn of o attacks s from the squares a pawn of c on s would capture on.
-  if (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[colorPieces[o][PAWN]]) return true;
-  return (kingAttacks[s] & pieceBitboard[colorPieces[o][KING]]) != 0;
+  const PieceTypeByColor* enemy = colorPieces[opponentOf(c)];
+  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
+  // A pawn of the opponent attacks s from the squares a pawn of c on s would capture on.
+  return ((bishopAttacks(s, occupancy) & (pieceBitboard[enemy[BISHOP]] | queens)) |
+          (rookAttacks(s, occupancy) & (pieceBitboard[enemy[ROOK]] | queens)) |
+          (knightAttacks[s] & pieceBitboard[enemy[KNIGHT]]) |
+          (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[enemy[PAWN]]) |
+          (kingAttacks[s] & pieceBitboard[enemy[KING]])) != 0;
 }
 
 inline bool Board::isSquareAttacked(PieceColor c, Square s) const {
