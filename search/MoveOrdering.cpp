@@ -69,42 +69,44 @@ bool promotionConsistent(const Board& board, const Move& move) {
 // Swap-list exchange on the destination square, on copies of the occupancy.
 // The capturer leaves first, so sliders behind it count from the start; a
 // later capturer uncovers new sliders only along its own line to the square.
+// A capture nobody answers, the common case, returns before any list is kept.
 int32_t staticExchange(const Board& board, const Move& move) {
   const Square to = move.to;
+  const int32_t taken = PIECE_VALUE[board.squares[to]];
+  int32_t capturer = board.squares[move.from];
+  if (capturer == EMPTY) return taken;
+  Bitboard occ = board.occupied() & ~squareBit[move.from];
+  Bitboard attackers = attackersTo(board, to, occ) & occ;
+  PieceColor side = pieceColor[capturer] ^ 1;
+  Bitboard own = attackers & board.colorBitboard[side];
+  if (own == 0) return taken;
+
   const Bitboard* pb = board.pieceBitboard;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
-  const Bitboard straightLines = fileNoSq[to] | rankNoSq[to];
-
-  int32_t capturer = board.squares[move.from];
-  if (capturer == EMPTY) return PIECE_VALUE[board.squares[to]];
-  Bitboard occ = board.occupied() & ~squareBit[move.from];
-  Bitboard attackers = attackersTo(board, to, occ) & occ;
-  PieceColor side = pieceColor[capturer];
-
   int32_t gain[40];
   int32_t k = 0;
-  gain[0] = PIECE_VALUE[board.squares[to]];
+  gain[0] = taken;
+  gain[1] = PIECE_VALUE[capturer] - taken;
   for (;;) {
+    // The least valuable attacker of the side to capture takes next.
+    const PieceTypeByColor* pieces = colorPieces[side];
+    PieceType kind = PAWN;
+    while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
+    const Bitboard candidates = own & pb[pieces[kind]];
+    const Bitboard next = candidates & (0 - candidates);
+    capturer = pieces[kind];
+    occ ^= next;
+    attackers ^= next;
+    // Only a slider can stand behind it, on the line it left.
+    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
+    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
+    ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side ^= 1;
-    const Bitboard own = attackers & board.colorBitboard[side];
+    own = attackers & board.colorBitboard[side];
     if (own == 0 || k + 2 >= 40) break;
-    Bitboard next = 0;
-    for (PieceType kind = PAWN; kind <= KING; ++kind) {
-      const Bitboard candidates = own & pb[colorPieces[side][kind]];
-      if (candidates != 0) {
-        next = candidates & (0 - candidates);
-        capturer = colorPieces[side][kind];
-        break;
-      }
-    }
-    occ &= ~next;
-    attackers &= ~next;
-    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
-    else if ((next & straightLines) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
-    ++k;
   }
   for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
   return gain[0];
