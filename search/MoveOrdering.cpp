@@ -152,13 +152,24 @@ void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
   list.current = list.savedCurrent;
 }
 
-// Linear scan: the first record with the highest score wins.
+// Linear scan: the first record with the highest score wins. The running
+// best stays in registers and is replaced by selection, not by a jump whose
+// direction the processor cannot guess.
 Move pickBest(MoveList& list) {
-  uint64_t best = list.current;
-  for (uint64_t i = list.current + 1; i < list.size; ++i)
-    if (list.moves[i].score > list.moves[best].score) best = i;
-  std::swap(list.moves[list.current], list.moves[best]);
-  return list.moves[list.current++];
+  const uint64_t first = list.current;
+  uint64_t best = first;
+  int32_t bestScore = list.moves[first].score;
+  for (uint64_t i = first + 1; i < list.size; ++i) {
+    const int32_t score = list.moves[i].score;
+    const bool higher = score > bestScore;
+    best = higher ? i : best;
+    bestScore = higher ? score : bestScore;
+  }
+  const Move picked = list.moves[best];
+  list.moves[best] = list.moves[first];
+  list.moves[first] = picked;
+  list.current = first + 1;
+  return picked;
 }
 
 // Hash moves and killers come from the table or from other positions: play
