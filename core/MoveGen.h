@@ -208,8 +208,9 @@ inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) 
 inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
   const PieceColor o = opponentOf(c);
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
-  Bitboard snipers = (rookAttacks(king, 0) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
-                     (bishopAttacks(king, 0) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
+  // The lines through the king on an empty board.
+  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
+                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
   const Bitboard occ = occupied();
   Bitboard pinned = 0;
   for (; snipers != 0; snipers &= snipers - 1) {
