@@ -57,7 +57,8 @@ class TranspositionTable {
   // the empty slot: key 0, zero fields and the all-zero move, which is what
   // clearing a table has always left. A store of exactly that entry cannot be
   // told from an empty slot and need not be: a probe returns the same.
-  struct HashEntry {
+  // Aligned to its size, so no slot straddles two cache lines.
+  struct alignas(32) HashEntry {
     Key key;
     int32_t score;
     int32_t hashDepth;
@@ -65,7 +66,7 @@ class TranspositionTable {
     StoredMove move;
     int32_t unused;
   };
-  static_assert(sizeof(HashEntry) == 32);
+  static_assert(sizeof(HashEntry) == 32 && alignof(HashEntry) == 32);
 
   // Sized at 32 bytes per slot, rounded down to a power of two (at least 2
   // slots from 64 bytes on, a single slot below that).
@@ -107,6 +108,10 @@ class TranspositionTable {
     const HashEntry* e = &entries[slotOf(key)];
     return e->key == key ? e : nullptr;
   }
+
+  // Starts loading the key's slot, so the probe of a position about to be
+  // searched finds it in the cache; a hint only, nothing is read or written.
+  void prefetch(Key key) const { __builtin_prefetch(&entries[slotOf(key)]); }
 
   // The slot the key maps to, whatever it holds.
   const HashEntry& slotFor(Key key) const { return entries[slotOf(key)]; }

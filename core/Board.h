@@ -94,6 +94,8 @@ class Board {
 
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
+  // The same count by making every generated move and testing it.
+  uint64_t countByMaking();
 
   // --- diagnostics (SelfTest.cpp) ---
   void selfTest();

@@ -49,46 +49,125 @@ bool Board::isMovePseudoLegal(const MoveIterator::Move& move) const {
   return pieceCanReach(from, to);
 }
 
-// Legal-move count without making most moves: pinned pieces must stay on the
-// pin line and king steps must land on unattacked squares. En passant, check
-// and odd boards (not exactly one king) take the plain make-and-test route.
-uint64_t Board::countLegalMoves() {
+namespace {
+
+// Most pseudo-legal moves a side's material could give: a pawn on its seventh
+// rank has three destinations of four promotions each, plus king and castling.
+int32_t pseudoMoveBound(const Bitboard* pb, const PieceTypeByColor* own) {
+  return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) +
+         13 * popCount(pb[own[BISHOP]]) + 14 * popCount(pb[own[ROOK]]) +
+         27 * popCount(pb[own[QUEEN]]) + 8 + 2;
+}
+
+// A pawn set moved one rank towards c's far side.
+Bitboard forward(PieceColor c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+
+constexpr Bitboard NOT_FILE_A = 0xFEFEFEFEFEFEFEFEULL;
+constexpr Bitboard NOT_FILE_H = 0x7F7F7F7F7F7F7F7FULL;
+
+// Destinations counted as records: four on the last rank, one elsewhere.
+int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
+  return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
+}
+
+}  // namespace
+
+// Legal moves of the generated list, by making each one and asking whether
+// the mover's king is left attacked.
+uint64_t Board::countByMaking() {
   const PieceColor side = sideToMove;
-  const Bitboard kings = pieceBitboard[colorPieces[side][KING]];
   MoveIterator::MoveList list;
   list.size = 0;
-  const bool simple = kings != 0 && (kings & (kings - 1)) == 0 && !isInCheck(side);
-  if (!simple) {
-    if (isInCheck(side)) generateEvasions(side, list);
-    else generateAllMoves(side, list);
-    uint64_t count = 0;
-    MoveBackup backup;
-    for (uint64_t i = 0; i < list.size; ++i) {
-      doMove(list.moves[i], backup);
-      if (!isLastMoveIllegal()) ++count;
-      undoMove(backup);
-    }
-    return count;
+  if (isInCheck(side)) generateEvasions(side, list);
+  else generateAllMoves(side, list);
+  uint64_t count = 0;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    doMove(list.moves[i], backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoMove(backup);
   }
-  generateAllMoves(side, list);
+  return count;
+}
+
+// Legal-move count without a move list: destinations are counted as sets. A
+// pinned piece keeps only the squares of its pin line, king steps must land
+// on unattacked squares, en passant is made and tested. In check, odd boards
+// (not exactly one king) and material that could overfill the generator's
+// list take the make-and-test route, so the count is always that route's.
+uint64_t Board::countLegalMoves() {
+  const PieceColor side = sideToMove;
+  const PieceTypeByColor* own = colorPieces[side];
+  const Bitboard kings = pieceBitboard[own[KING]];
+  if (kings == 0 || (kings & (kings - 1)) != 0 || isInCheck(side) ||
+      pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
+    return countByMaking();
+
   const Square king = bitScanForward(kings);
   const Bitboard pinned = pinnedPieces(side, king);
-  const Bitboard occWithoutKing = occupied() ^ kings;
-  const Square ep = epTarget(side);
-  const PieceTypeByColor ownPawn = colorPieces[side][PAWN];
+  const Bitboard occ = occupied();
+  const Bitboard empty = ~occ;
+  const Bitboard enemies = colorBitboard[opponentOf(side)];
+  const Bitboard notOwn = ~colorBitboard[side];
   uint64_t count = 0;
-  for (uint64_t i = 0; i < list.size; ++i) {
-    const MoveIterator::Move& m = list.moves[i];
-    if (m.from == king) {
-      if (m.type == TYPE_CASTLE || !isSquareAttackedWith(side, m.to, occWithoutKing)) ++count;
-    } else if (m.to == ep && squares[m.from] == ownPawn) {
+
+  // Pawns off the pin lines, all at once.
+  const Bitboard pawns = pieceBitboard[own[PAWN]];
+  const Bitboard freePawns = pawns & ~pinned;
+  const Bitboard lastRank = side == WHITE ? rankMask[7] : rankMask[0];
+  const Bitboard single = forward(side, freePawns) & empty;
+  const Bitboard twice = forward(side, single & (side == WHITE ? rankMask[2] : rankMask[5])) & empty;
+  const Bitboard ahead = forward(side, freePawns);
+  const Bitboard leftCaptures = ((ahead & NOT_FILE_A) >> 1) & enemies;
+  const Bitboard rightCaptures = ((ahead & NOT_FILE_H) << 1) & enemies;
+  count += static_cast<uint64_t>(pawnRecords(single, lastRank) + popCount(twice) +
+                                 pawnRecords(leftCaptures, lastRank) +
+                                 pawnRecords(rightCaptures, lastRank));
+  // Pinned pawns, one by one, along their line.
+  for (Bitboard b = pawns & pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    const Bitboard line = lineThrough[king][from];
+    const Bitboard captures = pawnMoves[side][from] & ~fileNoSq[from] & enemies;
+    Bitboard advances = 0;
+    if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnMoves[side][from] & fileNoSq[from] & empty;
+    count += static_cast<uint64_t>(pawnRecords((captures | advances) & line, lastRank));
+  }
+  // En passant can uncover the king along the rank of both pawns: make it.
+  const Square ep = epTarget(side);
+  if (ep != SQUARE_NONE) {
+    // Own pawns on the squares a pawn of the other colour on ep would capture on.
+    for (Bitboard b = pawns & pawnMoves[opponentOf(side)][ep] & ~fileNoSq[ep]; b != 0; b &= b - 1) {
       MoveBackup backup;
-      doMove(m, backup);
+      doMove(MoveIterator::Move{bitScanForward(b), ep, EMPTY, 0, TYPE_NORMAL}, backup);
       if (!isLastMoveIllegal()) ++count;
       undoMove(backup);
-    } else if ((pinned & squareBit[m.from]) == 0 || (lineThrough[king][m.from] & squareBit[m.to]) != 0) {
-      ++count;
     }
+  }
+
+  // Knights, bishops, rooks, queens; a pinned one stays on its line (a
+  // knight never can).
+  const auto pieceMoves = [&](PieceType kind, auto attacks) {
+    const Bitboard pieces = pieceBitboard[own[kind]];
+    for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
+      count += static_cast<uint64_t>(popCount(attacks(bitScanForward(b)) & notOwn));
+    for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
+      const Square from = bitScanForward(b);
+      count += static_cast<uint64_t>(popCount(attacks(from) & notOwn & lineThrough[king][from]));
+    }
+  };
+  pieceMoves(KNIGHT, [](Square s) { return knightAttacks[s]; });
+  pieceMoves(BISHOP, [occ](Square s) { return bishopAttacks(s, occ); });
+  pieceMoves(ROOK, [occ](Square s) { return rookAttacks(s, occ); });
+  pieceMoves(QUEEN, [occ](Square s) { return queenAttacks(s, occ); });
+
+  // King steps onto squares no enemy attacks once the king has left its own.
+  const Bitboard occWithoutKing = occ ^ kings;
+  for (Bitboard dest = kingAttacks[king] & notOwn; dest != 0; dest &= dest - 1)
+    if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
+  // The castling conditions already include every attack test.
+  if (castleRights[side] != 0 && !hasCastled[side]) {
+    for (const CastlingSide cs : CASTLING_SIDES)
+      if (canCastle(side, cs)) ++count;
   }
   return count;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // Inline part of Board: attack tests and move generators. Included by Board.h only.
 
-// Any piece of c's opponent attacking s, for a given occupancy.
+// Any piece of c's opponent attacking s, for a given occupancy. Most answers
+// are "no", so every pattern is looked up and the sets joined without a branch.
 inline bool Board::isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const {
-  const PieceColor o = opponentOf(c);
-  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
-  if (bishopAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][BISHOP]] | queens)) return true;
-  if (rookAttacks(s, occupancy) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) return true;
-  if (knightAttacks[s] & pieceBitboard[colorPieces[o][KNIGHT]]) return true;
-  // A pawn of o attacks s from the squares a pawn of c on s would capture on.
-  if (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[colorPieces[o][PAWN]]) return true;
-  return (kingAttacks[s] & pieceBitboard[colorPieces[o][KING]]) != 0;
+  const PieceTypeByColor* enemy = colorPieces[opponentOf(c)];
+  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
+  // A pawn of the opponent attacks s from the squares a pawn of c on s would capture on.
+  return ((bishopAttacks(s, occupancy) & (pieceBitboard[enemy[BISHOP]] | queens)) |
+          (rookAttacks(s, occupancy) & (pieceBitboard[enemy[ROOK]] | queens)) |
+          (knightAttacks[s] & pieceBitboard[enemy[KNIGHT]]) |
+          (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[enemy[PAWN]]) |
+          (kingAttacks[s] & pieceBitboard[enemy[KING]])) != 0;
 }
 
 inline bool Board::isSquareAttacked(PieceColor c, Square s) const {
@@ -92,24 +93,43 @@ inline void Board::generatePawnMoves(PieceColor c, MoveIterator::MoveList& list,
   addPawnMoves(c, list, targets);
 }
 
+namespace movegen_detail {
+// Attack set of a piece of one kind (knight..king) on s, fixed at compile time.
+template <PieceType KIND>
+inline Bitboard pieceAttacks(Square s, Bitboard occ) {
+  if constexpr (KIND == KNIGHT) return knightAttacks[s];
+  else if constexpr (KIND == BISHOP) return bishopAttacks(s, occ);
+  else if constexpr (KIND == ROOK) return rookAttacks(s, occ);
+  else if constexpr (KIND == QUEEN) return queenAttacks(s, occ);
+  else return kingAttacks[s];
+}
+
+// One kind's moves onto allowed, pieces and destinations in ascending order.
+template <PieceType KIND>
+inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
+                          MoveIterator::MoveList& list) {
+  for (; pieces != 0; pieces &= pieces - 1) {
+    const Square from = bitScanForward(pieces);
+    for (Bitboard dest = pieceAttacks<KIND>(from, occ) & allowed; dest != 0; dest &= dest - 1)
+      appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+  }
+}
+}  // namespace movegen_detail
+
 // Moves of every piece of one kind (knight..king) to targets minus own pieces.
 inline void Board::generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
                                       Bitboard targets) const {
+  using namespace movegen_detail;
   const Bitboard occ = occupied();
   const Bitboard allowed = targets & ~colorBitboard[c];
-  for (Bitboard pieces = pieceBitboard[colorPieces[c][kind]]; pieces != 0; pieces &= pieces - 1) {
-    const Square from = bitScanForward(pieces);
-    Bitboard dest;
-    switch (kind) {
-      case KNIGHT: dest = knightAttacks[from]; break;
-      case BISHOP: dest = bishopAttacks(from, occ); break;
-      case ROOK: dest = rookAttacks(from, occ); break;
-      case QUEEN: dest = queenAttacks(from, occ); break;
-      case KING: dest = kingAttacks[from]; break;
-      default: dest = 0; break;
-    }
-    for (dest &= allowed; dest != 0; dest &= dest - 1)
-      appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+  const Bitboard pieces = pieceBitboard[colorPieces[c][kind]];
+  switch (kind) {
+    case KNIGHT: addPieceMoves<KNIGHT>(pieces, occ, allowed, list); break;
+    case BISHOP: addPieceMoves<BISHOP>(pieces, occ, allowed, list); break;
+    case ROOK: addPieceMoves<ROOK>(pieces, occ, allowed, list); break;
+    case QUEEN: addPieceMoves<QUEEN>(pieces, occ, allowed, list); break;
+    case KING: addPieceMoves<KING>(pieces, occ, allowed, list); break;
+    default: break;
   }
 }
 
@@ -126,11 +146,15 @@ inline void Board::generateCastleMoves(PieceColor c, MoveIterator::MoveList& lis
 // steps) king moves onto targets: the order every generator writes them in.
 inline void Board::generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& list,
                                         Bitboard targets, bool withKing) const {
-  generatePieceMoves(c, KNIGHT, list, targets);
-  generatePieceMoves(c, BISHOP, list, targets);
-  generatePieceMoves(c, ROOK, list, targets);
-  generatePieceMoves(c, QUEEN, list, targets);
-  if (withKing) generatePieceMoves(c, KING, list, targets);
+  using namespace movegen_detail;
+  const PieceTypeByColor* own = colorPieces[c];
+  const Bitboard occ = occupied();
+  const Bitboard allowed = targets & ~colorBitboard[c];
+  addPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]], occ, allowed, list);
+  addPieceMoves<BISHOP>(pieceBitboard[own[BISHOP]], occ, allowed, list);
+  addPieceMoves<ROOK>(pieceBitboard[own[ROOK]], occ, allowed, list);
+  addPieceMoves<QUEEN>(pieceBitboard[own[QUEEN]], occ, allowed, list);
+  if (withKing) addPieceMoves<KING>(pieceBitboard[own[KING]], occ, allowed, list);
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
@@ -184,8 +208,9 @@ inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) 
 inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
   const PieceColor o = opponentOf(c);
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
-  Bitboard snipers = (rookAttacks(king, 0) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
-                     (bishopAttacks(king, 0) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
+  // The lines through the king on an empty board.
+  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
+                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
   const Bitboard occ = occupied();
   Bitboard pinned = 0;
   for (; snipers != 0; snipers &= snipers - 1) {

@@ -69,42 +69,44 @@ bool promotionConsistent(const Board& board, const Move& move) {
 // Swap-list exchange on the destination square, on copies of the occupancy.
 // The capturer leaves first, so sliders behind it count from the start; a
 // later capturer uncovers new sliders only along its own line to the square.
+// A capture nobody answers, the common case, returns before any list is kept.
 int32_t staticExchange(const Board& board, const Move& move) {
   const Square to = move.to;
+  const int32_t taken = PIECE_VALUE[board.squares[to]];
+  int32_t capturer = board.squares[move.from];
+  if (capturer == EMPTY) return taken;
+  Bitboard occ = board.occupied() & ~squareBit[move.from];
+  Bitboard attackers = attackersTo(board, to, occ) & occ;
+  PieceColor side = pieceColor[capturer] ^ 1;
+  Bitboard own = attackers & board.colorBitboard[side];
+  if (own == 0) return taken;
+
   const Bitboard* pb = board.pieceBitboard;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
-  const Bitboard straightLines = fileNoSq[to] | rankNoSq[to];
-
-  int32_t capturer = board.squares[move.from];
-  if (capturer == EMPTY) return PIECE_VALUE[board.squares[to]];
-  Bitboard occ = board.occupied() & ~squareBit[move.from];
-  Bitboard attackers = attackersTo(board, to, occ) & occ;
-  PieceColor side = pieceColor[capturer];
-
   int32_t gain[40];
   int32_t k = 0;
-  gain[0] = PIECE_VALUE[board.squares[to]];
+  gain[0] = taken;
+  gain[1] = PIECE_VALUE[capturer] - taken;
   for (;;) {
+    // The least valuable attacker of the side to capture takes next.
+    const PieceTypeByColor* pieces = colorPieces[side];
+    PieceType kind = PAWN;
+    while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
+    const Bitboard candidates = own & pb[pieces[kind]];
+    const Bitboard next = candidates & (0 - candidates);
+    capturer = pieces[kind];
+    occ ^= next;
+    attackers ^= next;
+    // Only a slider can stand behind it, on the line it left.
+    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
+    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
+    ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side ^= 1;
-    const Bitboard own = attackers & board.colorBitboard[side];
+    own = attackers & board.colorBitboard[side];
     if (own == 0 || k + 2 >= 40) break;
-    Bitboard next = 0;
-    for (PieceType kind = PAWN; kind <= KING; ++kind) {
-      const Bitboard candidates = own & pb[colorPieces[side][kind]];
-      if (candidates != 0) {
-        next = candidates & (0 - candidates);
-        capturer = colorPieces[side][kind];
-        break;
-      }
-    }
-    occ &= ~next;
-    attackers &= ~next;
-    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
-    else if ((next & straightLines) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
-    ++k;
   }
   for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
   return gain[0];
@@ -150,13 +152,24 @@ void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
   list.current = list.savedCurrent;
 }
 
-// Linear scan: the first record with the highest score wins.
+// Linear scan: the first record with the highest score wins. The running
+// best stays in registers and is replaced by selection, not by a jump whose
+// direction the processor cannot guess.
 Move pickBest(MoveList& list) {
-  uint64_t best = list.current;
-  for (uint64_t i = list.current + 1; i < list.size; ++i)
-    if (list.moves[i].score > list.moves[best].score) best = i;
-  std::swap(list.moves[list.current], list.moves[best]);
-  return list.moves[list.current++];
+  const uint64_t first = list.current;
+  uint64_t best = first;
+  int32_t bestScore = list.moves[first].score;
+  for (uint64_t i = first + 1; i < list.size; ++i) {
+    const int32_t score = list.moves[i].score;
+    const bool higher = score > bestScore;
+    best = higher ? i : best;
+    bestScore = higher ? score : bestScore;
+  }
+  const Move picked = list.moves[best];
+  list.moves[best] = list.moves[first];
+  list.moves[first] = picked;
+  list.current = first + 1;
+  return picked;
 }
 
 // Hash moves and killers come from the table or from other positions: play
