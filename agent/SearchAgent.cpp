@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Clock.h"
+#include "base/Output.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace {
 // Comfortably more than 100 nested node frames plus their quiescence frames,
@@ -40,8 +41,8 @@ void SearchAgent::startSearch() {
     return;
   }
   waitForSearch();
-  goCpuUs = SimplePVSearch::clockUs();
-  goWallUs = SimplePVSearch::wallClockUs();
+  goCpuUs = processTimeUs();
+  goWallUs = wallClockUs();
   searchBoard = board;
   searchModeAtStart = searchMode;
   depthAtStart = depth;

@@ -80,11 +80,11 @@ void BM_ClockCostPaired(benchmark::State& state) {
       double bestFixed = 1e30;
       double bestTimed = 1e30;
       for (int r = 0; r < RUNS; ++r) {
-        int64_t t0 = SimplePVSearch::clockUs();
+        int64_t t0 = processTimeUs();
         const uint64_t nf = searchOnce(agent, p, Limit::FIXED_DEPTH);
-        int64_t t1 = SimplePVSearch::clockUs();
+        int64_t t1 = processTimeUs();
         const uint64_t nt = searchOnce(agent, p, Limit::TIMED_SAME_DEPTH);
-        int64_t t2 = SimplePVSearch::clockUs();
+        int64_t t2 = processTimeUs();
         bestFixed = std::min(bestFixed, static_cast<double>(t1 - t0) / 1e6);
         bestTimed = std::min(bestTimed, static_cast<double>(t2 - t1) / 1e6);
         if (r == 0) {

@@ -1,14 +1,12 @@
 #include "search/SimplePVSearch.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "agent/SearchAgent.h"
-#include "uci/Output.h"
+#include "base/Output.h"
 
 namespace {
 
@@ -68,20 +66,6 @@ void SimplePVSearch::resetTables() {
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
   for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, TYPE_NORMAL};
 }
-
-namespace {
-int64_t readClockUs(clockid_t id) {
-  timespec ts{};
-  clock_gettime(id, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000 + static_cast<int64_t>(ts.tv_nsec) / 1000;
-}
-}  // namespace
-
-// Processor time of the whole process, in microseconds, 64-bit everywhere.
-int64_t SimplePVSearch::clockUs() { return readClockUs(CLOCK_PROCESS_CPUTIME_ID); }
-
-// Wall time that never jumps back: what a GUI's clock charges the engine.
-int64_t SimplePVSearch::wallClockUs() { return readClockUs(CLOCK_MONOTONIC); }
 
 // Copies the position handed over at "go", deepens, reports, then releases
 // the agent: "bestmove" is written before the flag is cleared.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Clock.h"
 #include "core/Board.h"
 #include "core/MoveIterator.h"
 #include "eval/Evaluator.h"
@@ -126,20 +127,16 @@ class SimplePVSearch {
   static std::string moveToString(const MoveIterator::Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const MoveIterator::Move& move);
-  // Processor time of the whole process and a monotonic wall clock, both in
-  // microseconds.
-  static int64_t clockUs();
-  static int64_t wallClockUs();
   // Starts the search's clocks: elapsed time counts from here.
   void startClocks() {
-    startCpuUs = clockUs();
+    startCpuUs = processTimeUs();
     startWallUs = wallClockUs();
   }
   // Time since startClocks: whichever of processor time and wall time has run
   // further. Idle, that is the processor time; under load a GUI's wall clock
   // is never overrun.
   int64_t elapsedUs() const {
-    return std::max(clockUs() - startCpuUs, wallClockUs() - startWallUs);
+    return std::max(processTimeUs() - startCpuUs, wallClockUs() - startWallUs);
   }
   int64_t elapsedMs() const { return elapsedUs() / 1000; }
 

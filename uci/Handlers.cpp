@@ -1,9 +1,9 @@
 #include <exception>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 #include "core/Board.h"
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
 #include "uci/Uci.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 
 Uci& Uci::getInstance() {
   static Uci instance;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/SearchAgent.h"
-#include "uci/Output.h"
+#include "base/Output.h"
 #include "uci/Uci.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "BoardInvariants.h"
 #include "PerftSuite.h"
+#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace {
 // The plain algorithm: iterator per level, make, test, recurse, unmake.

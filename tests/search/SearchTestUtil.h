@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace search_test {
 

@@ -121,7 +121,7 @@ TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
   EXPECT_GE(search.elapsedMs(), 40);
   EXPECT_TRUE(search.stopRequested(true));
   // Processor time alone would not have moved that far.
-  EXPECT_LT(SimplePVSearch::clockUs() - search.startCpuUs, search.elapsedUs());
+  EXPECT_LT(processTimeUs() - search.startCpuUs, search.elapsedUs());
 }
 
 namespace {
