@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "agent/TranspositionTable.h"
 #include "core/Board.h"
+#include "search/TranspositionTable.h"
 
 enum SearchMode : int32_t {
   TIME_CONTROL = 0,
