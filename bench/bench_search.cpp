@@ -36,7 +36,7 @@ uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, Limit limit) {
   agent.hashTable->clear();
   agent.searchBoard.loadFromFen(p.fen);
   agent.searching.store(true);
-  SimplePVSearch search(&agent);
+  SimplePVSearch search(agent.searchContext());
   search.uciOutput = false;
   search.fixedDepth = limit == Limit::FIXED_DEPTH;
   search.maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth;

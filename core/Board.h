@@ -80,8 +80,8 @@ class Board {
   bool isMovePseudoLegal(const MoveIterator::Move& move) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, *it.list); }
-  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, *it.list); }
+  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, it.list); }
+  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, it.list); }
   void generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const;
   void generateEvasions(PieceColor c, MoveIterator::MoveList& list) const;
   void generateCaptures(PieceColor c, MoveIterator::MoveList& list) const;

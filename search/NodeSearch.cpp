@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "agent/SearchAgent.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -94,7 +93,7 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (a >= b) return a;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
-  SearchAgent::HashTable& table = *agent->hashTable;
+  HashTable& table = *hashTable;
   const uint64_t key = board.getKey();
   Move hashMove = EMPTY_MOVE;
   if (const auto* e = table.probe(key)) hashMove = e->move;
@@ -170,12 +169,12 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (beta > MATE_SCORE - 1 - ply) return beta - 1;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
-  SearchAgent::HashTable& table = *agent->hashTable;
+  HashTable& table = *hashTable;
   const uint64_t key = board.getKey();
   Move hashMove = EMPTY_MOVE;
   if (const auto* e = table.probe(key)) {
     if (e->hashDepth >= depth) {
-      const int32_t stored = SearchAgent::HashTable::scoreFromTable(e->score, ply);
+      const int32_t stored = HashTable::scoreFromTable(e->score, ply);
       if (e->bound == EXACT || (e->bound == LOWER_BOUND && stored >= beta) ||
           (e->bound == UPPER_BOUND && stored <= alpha))
         return stored;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "agent/SearchAgent.h"
 #include "base/Output.h"
 
 namespace {
@@ -51,8 +50,13 @@ void clearLine(PrincipalVariation& line) {
   for (Move& m : line.moves) m = EMPTY_MOVE;
 }
 
-SimplePVSearch::SimplePVSearch(SearchAgent* owner)
-    : agent(owner), agentSearching(owner != nullptr ? &owner->searching : nullptr) {
+SimplePVSearch::SimplePVSearch(const SearchContext& context)
+    : hashTable(context.table),
+      searchingFlag(context.searching),
+      reportedFlag(context.reported),
+      startPosition(context.position),
+      goCpuUs(context.goCpuUs),
+      goWallUs(context.goWallUs) {
   for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
@@ -67,19 +71,18 @@ void SimplePVSearch::resetTables() {
   for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, TYPE_NORMAL};
 }
 
-// Copies the position handed over at "go", deepens, reports, then releases
-// the agent: "bestmove" is written before the flag is cleared.
+// Copies the position handed over at "go", deepens, reports, then ends the
+// search: "bestmove" is written before the flag is cleared.
 void SimplePVSearch::search() {
-  if (agent == nullptr) return;
+  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr) return;
   // The GUI's clock has been running since the "go" was read: count from
-  // there when the agent took the readings, else from now.
+  // there when the readings were handed over, else from now.
   startClocks();
-  if (agent->goWallUs != 0) {
-    startCpuUs = agent->goCpuUs;
-    startWallUs = agent->goWallUs;
-    agent->goCpuUs = agent->goWallUs = 0;
+  if (goWallUs != 0) {
+    startCpuUs = goCpuUs;
+    startWallUs = goWallUs;
   }
-  Board board = agent->searchBoard;
+  Board board = *startPosition;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   resetTables();
@@ -87,7 +90,7 @@ void SimplePVSearch::search() {
   // Budgets too large to count in microseconds are simply "never".
   deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   finalScore = iterativeDeepening(board);
-  agent->clearSearching();
+  endSearch(*searchingFlag);
 }
 
 // Iterative deepening over the legal root moves with aspiration windows from
@@ -96,7 +99,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   nextClockPoll = 0;
   timeUp = false;
-  MoveList& root = *rootMoves.list;
+  MoveList& root = rootMoves.list;
   root.size = root.current = root.savedCurrent = 0;
   root.stage = 0;
   const PieceColor side = board.sideToMove;
@@ -139,7 +142,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     scores[j] = score;
     bestMove = line.moves[0];
     elapsedTime = static_cast<int32_t>(elapsedMs());
-    const int32_t hashfull = agent != nullptr ? agent->hashTable->hashFull() : 0;
+    const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
     printInfo(line, bestMove, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
@@ -153,13 +156,13 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (infinite && agentSearching != nullptr) agentSearching->wait(true);
+  if (infinite && searchingFlag != nullptr) searchingFlag->wait(true);
   writeBestMove();
   return bestMove.score;
 }
 
 void SimplePVSearch::writeBestMove() const {
-  if (agent != nullptr) agent->markReported();
+  if (reportedFlag != nullptr) reportedFlag->store(true);
   if (!uciOutput) return;
   LineBuffer out;
   out.text("bestmove ");
@@ -175,7 +178,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   PrincipalVariation child;
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
-  MoveList& root = *rootMoves.list;
+  MoveList& root = rootMoves.list;
   if (depth <= 2) sortByScore(root);
   else sortByNodeCount(root, rootNodeCounts);
   root.current = 0;

@@ -8,8 +8,8 @@
 #include "core/Board.h"
 #include "core/MoveIterator.h"
 #include "eval/Evaluator.h"
-
-class SearchAgent;
+#include "search/SearchContext.h"
+#include "search/TimeControl.h"
 
 inline constexpr int32_t MATE_SCORE = 20000;
 inline constexpr int32_t MATE_THRESHOLD = 19700;
@@ -76,16 +76,13 @@ void sortByScore(MoveIterator::MoveList& list);
 void sortByNodeCount(MoveIterator::MoveList& list, uint64_t* counts);
 // Whether the moving piece, standing on its destination, attacks the enemy king.
 bool givesDirectCheck(const Board& board, const MoveIterator::Move& move);
-// Milliseconds a timed search may use under the given clock (TimeControl.cpp).
-int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
-                      int64_t moveTime);
 
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:
-  // Without an agent the object can count perft but cannot search.
-  SimplePVSearch() : SimplePVSearch(nullptr) {}
-  explicit SimplePVSearch(SearchAgent* owner);
+  // Without a context the object can count perft but cannot search.
+  SimplePVSearch() : SimplePVSearch(SearchContext{}) {}
+  explicit SimplePVSearch(const SearchContext& context);
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
   virtual ~SimplePVSearch() = default;
@@ -118,6 +115,8 @@ class SimplePVSearch {
   void updateKillers(const Board& board, const MoveIterator::Move& move, int32_t ply);
   void updateHistory(const Board& board, const MoveIterator::Move& move, int32_t depth);
 
+  // Takes the depth and time a "go" allows (TimeControl.cpp).
+  void setLimits(const SearchLimits& limits);
   // Time rules after an accepted iteration j (TimeControl.cpp): true ends the search.
   bool iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
                           MoveIterator::Move& easyMove) const;
@@ -174,11 +173,10 @@ class SimplePVSearch {
     return k | 1;
   }
 
-  bool stopRequested() { return stopRequested(agentSearching->load(std::memory_order_relaxed)); }
+  bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
 
-  SearchAgent* agent;
   int32_t maxDepth = DEFAULT_MAX_DEPTH;
   int32_t finalScore = 0;
   bool uciOutput = true;
@@ -203,7 +201,13 @@ class SimplePVSearch {
   void resetTables();
   void writeBestMove() const;
 
-  std::atomic<bool>* agentSearching = nullptr;
+  // What the search was given when it was built (SearchContext).
+  HashTable* hashTable;
+  std::atomic<bool>* searchingFlag;
+  std::atomic<bool>* reportedFlag;
+  const Board* startPosition;
+  int64_t goCpuUs;
+  int64_t goWallUs;
   EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
   uint64_t nextClockPoll = 0;
   bool timeUp = false;

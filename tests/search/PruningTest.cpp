@@ -9,7 +9,7 @@ using namespace search_test;
 
 namespace {
 
-using Entry = SearchAgent::HashTable::HashEntry;
+using Entry = HashTable::HashEntry;
 
 // The position after one move given in coordinate text.
 Board after(const Board& board, const char* move) {
