@@ -146,11 +146,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     printInfo(line, bestMove, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
-      int32_t w = std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
-      w = std::max(w, 16);
-      w = (w + 7) / 8 * 8;
-      alpha = std::max(score - w, -MATE_SCORE);
-      beta = std::min(score + w, MATE_SCORE);
+      int32_t margin =
+          std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
+      margin = std::max(margin, 16);
+      margin = (margin + 7) / 8 * 8;
+      alpha = std::max(score - margin, -MATE_SCORE);
+      beta = std::min(score + margin, MATE_SCORE);
     }
     if (!fixedDepth && !infinite && iterationRulesStop(j, times, scores, easyMove)) break;
   }
@@ -189,11 +190,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   for (uint64_t i = 0; i < root.size; ++i) {
     Move& move = root.moves[i];
     const uint64_t nodesBefore = nodes;
-    board.doMove(move, backup);
-    if (board.isLastMoveIllegal()) {
-      board.undoMove(backup);
-      continue;
-    }
+    if (!makeLegalMove(board, move, backup)) continue;
     elapsedTime = static_cast<int32_t>(elapsedMs());
     ++moveNumber;
     if (move.type == TYPE_QUIET) ++quietCount;
@@ -202,21 +199,21 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
       writeLine(out.view());
     }
-    const ExtensionReduction er =
+    const ExtensionReduction change =
         extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
     child.length = 0;
-    int32_t v = -zwSearch(board, -beta, -alpha, depth - 1 + er.extension - er.reduction, ply + 1,
-                          child, true);
-    if (v > alpha) {
+    int32_t score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction,
+                              ply + 1, child, true);
+    if (score > alpha) {
       child.length = 0;
-      v = -pvSearch(board, -beta, -alpha, depth - 1 + er.extension, ply + 1, child);
+      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, ply + 1, child);
     }
     board.undoMove(backup);
-    move.score = v;
+    move.score = score;
     rootNodeCounts[i] += nodes - nodesBefore;
-    if (v > alpha) {
+    if (score > alpha) {
       updatePv(line, child, move);
-      alpha = v;
+      alpha = score;
     }
   }
   sortByScore(root);
@@ -264,7 +261,7 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
   LineBuffer pv;
   pv.text("info depth ").number(depth).text(" score ");
   const int32_t score = best.score;
-  if (std::abs(score) <= MATE_THRESHOLD) pv.text("cp ").number(score);
+  if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
   else if (score > 0) pv.text("mate ").number((MATE_SCORE + 1 - score) / 2);
   else pv.text("mate ").number((-MATE_SCORE - score) / 2);
   pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");

@@ -12,8 +12,16 @@
 #include "search/TimeControl.h"
 
 inline constexpr int32_t MATE_SCORE = 20000;
-inline constexpr int32_t MATE_THRESHOLD = 19700;
 inline constexpr int32_t MAX_PLY = 100;
+// A mate found at ply p scores MATE_SCORE - p (p - MATE_SCORE for the side
+// mated), and no node lies deeper than MAX_PLY: every mate score is at least
+// MATE_BOUND in size. Evaluations of boards the rules allow stay far below it.
+inline constexpr int32_t MATE_BOUND = MATE_SCORE - MAX_PLY;
+constexpr bool isMateScore(int32_t score) { return score >= MATE_BOUND || score <= -MATE_BOUND; }
+// Reports show scores beyond this as mates. It is not MATE_BOUND because
+// boards set up with impossible material (many queens, a second king)
+// evaluate between the two, and their reports have always read as mates.
+inline constexpr int32_t MATE_REPORT_THRESHOLD = 19700;
 inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.
@@ -56,6 +64,15 @@ struct EvalCacheEntry {
   uint64_t key;
   int32_t score;
 };
+
+// Makes the move and keeps it when it is legal; a move that leaves the
+// mover's king attacked is taken back at once.
+inline bool makeLegalMove(Board& board, const MoveIterator::Move& move, MoveBackup& backup) {
+  board.doMove(move, backup);
+  if (!board.isLastMoveIllegal()) return true;
+  board.undoMove(backup);
+  return false;
+}
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
@@ -100,6 +117,9 @@ class SimplePVSearch {
                    PrincipalVariation& line, bool allowNull);
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
+  // A beta cut-off: the move becomes a killer and the score a lower bound.
+  void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
+                   const MoveIterator::Move& move, int32_t ply);
   ExtensionReduction extensionAndReduction(const Board& board, const MoveIterator::Move& move,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
@@ -155,22 +175,23 @@ class SimplePVSearch {
   // The evaluation of the position, from the cache when the same position
   // (with the same move counter and castling history) was evaluated before.
   int32_t cachedEvaluate(const Board& board) {
-    const uint64_t k = evalCacheKey(board);
-    EvalCacheEntry& e = evalCache[static_cast<uint32_t>(k) & (EVAL_CACHE_SIZE - 1)];
-    if (e.key == k) return e.score;
+    const uint64_t cacheKey = evalCacheKey(board);
+    EvalCacheEntry& entry = evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
+    if (entry.key == cacheKey) return entry.score;
     const int32_t score = evaluator.evaluate(board);
-    e.key = k;
-    e.score = score;
+    entry.key = cacheKey;
+    entry.score = score;
     return score;
   }
   // Everything the evaluation reads: pieces and side (in the position key),
   // the move counter and who has castled. Never 0 for a real position.
   static uint64_t evalCacheKey(const Board& board) {
-    uint64_t k = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
-                                   0x9E3779B97F4A7C15ULL);
-    if (board.hasCastled[WHITE]) k ^= 0xD1B54A32D192ED03ULL;
-    if (board.hasCastled[BLACK]) k ^= 0x8CB92BA72F3D8DD7ULL;
-    return k | 1;
+    uint64_t cacheKey =
+        board.getKey() ^
+        (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) * 0x9E3779B97F4A7C15ULL);
+    if (board.hasCastled[WHITE]) cacheKey ^= 0xD1B54A32D192ED03ULL;
+    if (board.hasCastled[BLACK]) cacheKey ^= 0x8CB92BA72F3D8DD7ULL;
+    return cacheKey | 1;
   }
 
   bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
