@@ -66,8 +66,9 @@ struct EvalCacheEntry {
 };
 
 // Makes the move and keeps it when it is legal; a move that leaves the
-// mover's king attacked is taken back at once.
-inline bool makeLegalMove(Board& board, const MoveIterator::Move& move, MoveBackup& backup) {
+// mover's king attacked is taken back at once. Always inlined: the node
+// searches then compile as if they spelled it out.
+[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const MoveIterator::Move& move, MoveBackup& backup) {
   board.doMove(move, backup);
   if (!board.isLastMoveIllegal()) return true;
   board.undoMove(backup);
