@@ -41,14 +41,6 @@ inline Move storedMove(const HashTable& table, uint64_t key) {
   return EMPTY_MOVE;
 }
 
-// A node's result: exact with its best move when it raised alpha, else an
-// upper bound without a move.
-inline void storeResult(HashTable& table, uint64_t key, int32_t score, int32_t alpha,
-                        int32_t depth, const Move& best, int32_t ply) {
-  if (score > alpha) table.store(key, score, depth, EXACT, best, ply);
-  else table.store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
-}
-
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
 // loss; any other position is a draw.
 int32_t fiftyMoveScore(Board& board, int32_t ply) {
@@ -98,6 +90,28 @@ void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score
                                  const Move& move, int32_t ply) {
   updateKillers(board, move, ply);
   hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
+}
+
+// A move that raised the node's score: its history grows, the line and the
+// best move follow it.
+inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
+                                             PrincipalVariation& line,
+                                             const PrincipalVariation& child, Move& best) {
+  updateHistory(board, move, depth);
+  updatePv(line, child, move);
+  best = move;
+}
+
+// A node's value once its moves are done: mate or stalemate when none was
+// legal; else its score, stored exact with its best move when it raised
+// alpha and as an upper bound without a move when it did not.
+inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score,
+                                          int32_t alpha, int32_t depth, const Move& best,
+                                          int32_t ply) {
+  if (!anyMove) return inCheck ? ply - MATE_SCORE : 0;
+  if (score > alpha) hashTable->store(key, score, depth, EXACT, best, ply);
+  else hashTable->store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
+  return score;
 }
 
 // Full-window node: no pruning, the first move in full, the rest by zero
@@ -169,17 +183,13 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
       return boundedBeta;
     }
     if (score > boundedAlpha) {
-      updateHistory(board, move, depth);
-      updatePv(line, child, move);
-      best = move;
+      recordBetterMove(board, move, depth, line, child, best);
       boundedAlpha = score;
     }
   }
 
   // Step 8. Mate or stalemate, else the result into the table
-  if (movesSearched == 0) return inCheck ? ply - MATE_SCORE : 0;
-  storeResult(*hashTable, key, boundedAlpha, alpha, depth, best, ply);
-  return boundedAlpha;
+  return finishNode(movesSearched > 0, inCheck, key, boundedAlpha, alpha, depth, best, ply);
 }
 
 // Zero-window node around beta: hash cut-offs, razoring, static null move,
@@ -302,17 +312,13 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
     }
     ++movesSearched;
     if (score > bestScore) {
-      updateHistory(board, move, depth);
-      updatePv(line, child, move);
-      best = move;
+      recordBetterMove(board, move, depth, line, child, best);
       bestScore = score;
     }
   }
 
   // Step 12. Mate or stalemate, else the result into the table
-  if (movesSearched == 0) return inCheck ? ply - MATE_SCORE : 0;
-  storeResult(*hashTable, key, bestScore, alpha, depth, best, ply);
-  return bestScore;
+  return finishNode(movesSearched > 0, inCheck, key, bestScore, alpha, depth, best, ply);
 }
 
 // Captures (every evasion in check) from the stand-pat score; losing

@@ -121,6 +121,11 @@ class SimplePVSearch {
   // A beta cut-off: the move becomes a killer and the score a lower bound.
   void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
                    const MoveIterator::Move& move, int32_t ply);
+  void recordBetterMove(const Board& board, const MoveIterator::Move& move, int32_t depth,
+                        PrincipalVariation& line, const PrincipalVariation& child,
+                        MoveIterator::Move& best);
+  int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
+                     int32_t depth, const MoveIterator::Move& best, int32_t ply);
   ExtensionReduction extensionAndReduction(const Board& board, const MoveIterator::Move& move,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
