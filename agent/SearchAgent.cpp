@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Clock.h"
+#include "base/Output.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace {
 // Comfortably more than 100 nested node frames plus their quiescence frames,
@@ -40,12 +41,10 @@ void SearchAgent::startSearch() {
     return;
   }
   waitForSearch();
-  goCpuUs = SimplePVSearch::clockUs();
-  goWallUs = SimplePVSearch::wallClockUs();
+  goCpuUs = processTimeUs();
+  goWallUs = wallClockUs();
   searchBoard = board;
-  searchModeAtStart = searchMode;
-  depthAtStart = depth;
-  budgetAtStart = (searchMode == TIME_CONTROL || searchMode == MOVE_TIME) ? searchTimeBudget() : 0;
+  limitsAtStart = limitsForGo();
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
@@ -64,34 +63,26 @@ void SearchAgent::startSearch() {
 
 void* SearchAgent::searchThreadMain(void* arg) {
   SearchAgent& agent = *static_cast<SearchAgent*>(arg);
-  SimplePVSearch search(&agent);
-  switch (agent.searchModeAtStart) {
-    case FIXED_DEPTH:
-      search.fixedDepth = true;
-      search.maxDepth = agent.depthAtStart;
-      break;
-    case TIME_CONTROL:
-    case MOVE_TIME:
-      search.fixedDepth = false;
-      search.searchTime = agent.budgetAtStart;
-      break;
-    case INFINITE_SEARCH:
-      search.infinite = true;
-      search.maxDepth = DEFAULT_MAX_DEPTH;
-      break;
-    default:
-      search.fixedDepth = true;
-      search.maxDepth = 5;
-      break;
-  }
+  SimplePVSearch search(agent.searchContext());
+  search.setLimits(agent.limitsAtStart);
   search.search();
   return nullptr;
 }
 
-void SearchAgent::clearSearching() {
-  searching.store(false);
-  searching.notify_all();
+SearchLimits SearchAgent::limitsForGo() const {
+  const bool white = searchBoard.sideToMove == WHITE;
+  const GoClock clock{white ? whiteTime : blackTime, white ? whiteIncrement : blackIncrement,
+                      movesToGo, moveTime};
+  return searchLimitsFor(searchMode, depth, clock);
 }
+
+SearchContext SearchAgent::searchContext() {
+  const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard, goCpuUs, goWallUs};
+  goCpuUs = goWallUs = 0;
+  return context;
+}
+
+void SearchAgent::clearSearching() { endSearch(searching); }
 
 void SearchAgent::stopSearch() { clearSearching(); }
 
@@ -121,7 +112,7 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   clearSearching();
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
-  const int64_t size = megabytes < 0 ? 1 : std::min(megabytes, MAX_HASH_MB);
+  const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
   std::unique_ptr<HashTable> fresh = HashTable::tryCreate(HASH_TABLE_NAME, size);
   if (!fresh) {
     reportTableAllocationFailure();
@@ -151,7 +142,7 @@ void SearchAgent::doPerft() {
   }
   waitForSearch();
   writeLine("info Executing perft...");
-  SimplePVSearch counter(this);
+  SimplePVSearch counter;
   const uint64_t count = counter.perft(board, std::max(depth, 0), 1);
   writeLine("info Finished perft: " + std::to_string(count));
 }

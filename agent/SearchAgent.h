@@ -6,39 +6,34 @@
 #include <memory>
 #include <string>
 
-#include "agent/TranspositionTable.h"
 #include "core/Board.h"
+#include "search/SearchContext.h"
+#include "search/TimeControl.h"
 
-enum SearchMode : int32_t {
-  TIME_CONTROL = 0,
-  FIXED_DEPTH = 1,
-  MOVES_TO_GO = 2,
-  MOVE_TIME = 3,
-  SEARCH_MOVES = 4,
-  INFINITE_SEARCH = 5
+// A number option as the GUI is told of it.
+struct SpinOption {
+  const char* name;
+  int32_t defaultValue;
+  int32_t min;
+  int32_t max;
 };
 
+// The table size in megabytes: announced by the option list, read by the
+// "setoption" handler and the agent.
+inline constexpr SpinOption HASH_OPTION = {"Hash", 256, 1, 4096};
+inline constexpr int64_t DEFAULT_HASH_MB = HASH_OPTION.defaultValue;
 // Sizes the "Hash" option may ask for once bounded; a 32-bit process cannot
-// address the larger tables.
+// address the larger tables, though the same limits are announced.
 #if UINTPTR_MAX > 0xFFFFFFFFu
-inline constexpr int64_t MAX_HASH_MB = 4096;
+inline constexpr int64_t MAX_HASH_MB = HASH_OPTION.max;
 #else
 inline constexpr int64_t MAX_HASH_MB = 512;
 #endif
-inline constexpr int64_t DEFAULT_HASH_MB = 256;
 
 // The single owner of the current position, the parameters of the last "go",
 // the searching flag, the hash table and the search thread's whole life.
 class SearchAgent {
  public:
-  struct HashData {
-    int32_t score = 0;
-    int32_t hashDepth = 0;
-    int32_t bound = 0;
-    MoveIterator::Move move = EMPTY_MOVE;
-  };
-  using HashTable = TranspositionTable<uint64_t, HashData>;
-
   static SearchAgent& getInstance();
 
   void createHashTable();
@@ -50,7 +45,12 @@ class SearchAgent {
   void stopSearch();
   void newGame();
   void doPerft();
-  int64_t searchTimeBudget() const;
+  // The limits of a search started now: the last "go" read against the
+  // clock of the side to move in the position to search.
+  SearchLimits limitsForGo() const;
+  // What a search built now is given: the table, the flags and the position,
+  // and the pending clock readings of the "go", which it takes over.
+  SearchContext searchContext();
 
   // Resizes the table to `megabytes`, bounded into the sizes the engine can
   // address; waits for a running search to stop first. When the new table
@@ -63,14 +63,11 @@ class SearchAgent {
   // Blocks until no search thread is alive (the search was stopped or ended).
   void waitForSearch();
 
-  // Set by the search thread just before it writes "bestmove": from then on a
-  // new "go" is accepted even though `searching` is still true for a moment.
-  void markReported() { reported.store(true); }
   // Ends the search: clears the flag and wakes a search that waits for "stop".
   void clearSearching();
 
   Board board;
-  int32_t searchMode = TIME_CONTROL;
+  SearchMode searchMode = TIME_CONTROL;
   std::atomic<bool> searching{false};
   int64_t hashSize = DEFAULT_HASH_MB;
   int64_t whiteTime = 0;
@@ -86,9 +83,7 @@ class SearchAgent {
   // thread is started: a refused "go" or a "position" arriving while the new
   // thread starts up cannot change the search it gets.
   Board searchBoard;
-  int32_t searchModeAtStart = TIME_CONTROL;
-  int32_t depthAtStart = 5;
-  int64_t budgetAtStart = 0;
+  SearchLimits limitsAtStart{};
   // Clock readings taken when the "go" was handled (0: none pending); the
   // search counts its time from them, thread start-up included.
   int64_t goCpuUs = 0;
@@ -98,6 +93,8 @@ class SearchAgent {
   SearchAgent();
   static void* searchThreadMain(void* agent);
 
+  // Set by the search just before it writes "bestmove": from then on a new
+  // "go" is accepted even though `searching` is still true for a moment.
   std::atomic<bool> reported{false};
   pthread_t searchThread{};
   bool threadAlive = false;

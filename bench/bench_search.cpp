@@ -36,7 +36,7 @@ uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, Limit limit) {
   agent.hashTable->clear();
   agent.searchBoard.loadFromFen(p.fen);
   agent.searching.store(true);
-  SimplePVSearch search(&agent);
+  SimplePVSearch search(agent.searchContext());
   search.uciOutput = false;
   search.fixedDepth = limit == Limit::FIXED_DEPTH;
   search.maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth;
@@ -80,11 +80,11 @@ void BM_ClockCostPaired(benchmark::State& state) {
       double bestFixed = 1e30;
       double bestTimed = 1e30;
       for (int r = 0; r < RUNS; ++r) {
-        int64_t t0 = SimplePVSearch::clockUs();
+        int64_t t0 = processTimeUs();
         const uint64_t nf = searchOnce(agent, p, Limit::FIXED_DEPTH);
-        int64_t t1 = SimplePVSearch::clockUs();
+        int64_t t1 = processTimeUs();
         const uint64_t nt = searchOnce(agent, p, Limit::TIMED_SAME_DEPTH);
-        int64_t t2 = SimplePVSearch::clockUs();
+        int64_t t2 = processTimeUs();
         bestFixed = std::min(bestFixed, static_cast<double>(t1 - t0) / 1e6);
         bestTimed = std::min(bestTimed, static_cast<double>(t2 - t1) / 1e6);
         if (r == 0) {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 
 namespace {
 
@@ -200,11 +199,4 @@ uint64_t Board::generateKey() const {
   if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
   if (sideToMove == BLACK) k ^= zobristSide;
   return k;
-}
-
-// Processor time; read as 64-bit nanoseconds so 32-bit builds never wrap.
-int64_t getTickCount() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + static_cast<int64_t>(ts.tv_nsec) / 1000000;
 }

@@ -80,8 +80,8 @@ class Board {
   bool isMovePseudoLegal(const MoveIterator::Move& move) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, *it.list); }
-  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, *it.list); }
+  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, it.list); }
+  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, it.list); }
   void generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const;
   void generateEvasions(PieceColor c, MoveIterator::MoveList& list) const;
   void generateCaptures(PieceColor c, MoveIterator::MoveList& list) const;
@@ -127,17 +127,6 @@ class Board {
   void rebaseKeyHistory();
   Bitboard pinnedPieces(PieceColor c, Square king) const;
 };
-
-// Processor time of the whole process in milliseconds.
-int64_t getTickCount();
-
-// A count over `ms` milliseconds as a rate per second; under one millisecond
-// counts as one.
-inline uint64_t perSecond(uint64_t count, int64_t ms) {
-  const uint64_t divisor = ms > 1 ? static_cast<uint64_t>(ms) : 1;
-  if (count > UINT64_MAX / 1000) return count / divisor * 1000;
-  return count * 1000 / divisor;
-}
 
 #include "core/MakeMove.h"
 #include "core/MoveGen.h"

@@ -44,21 +44,14 @@ class MoveIterator {
     int32_t stage;
   };
 
-  MoveIterator() : list(&ownList) { resetList(ownList); }
-  // A copy owns a copy of the list.
-  MoveIterator(const MoveIterator& other) : list(&ownList), ownList(other.ownList) {}
-  MoveIterator& operator=(const MoveIterator& other) {
-    if (this != &other) ownList = other.ownList;
-    return *this;
-  }
+  MoveIterator() { resetList(list); }
   virtual ~MoveIterator() = default;
 
   // Every record EMPTY_MOVE, all counters 0.
   static void resetList(MoveList& l);
 
-  // Always &ownList: the iterator owns its list. Readers go through the pointer.
-  MoveList* list;
-  MoveList ownList;
+  // Held by value: a copy of the iterator owns a copy of the list.
+  MoveList list;
 };
 
 inline constexpr MoveIterator::Move EMPTY_MOVE = {SQUARE_NONE, SQUARE_NONE, EMPTY, 0, TYPE_NORMAL};

@@ -1,13 +1,14 @@
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Output.h"
 #include "core/Board.h"
-#include "uci/Output.h"
 
 // Make/unmake benchmark with a check of the incremental key against one
 // composed from scratch.
 void Board::selfTest() {
   printBoard();
-  const int64_t start = getTickCount();
+  const int64_t start = processTimeMs();
   const PieceColor side = sideToMove;
   MoveIterator::MoveList list;
   MoveBackup backup;
@@ -21,12 +22,12 @@ void Board::selfTest() {
       undoMove(backup);
     }
   }
-  const int64_t elapsed = getTickCount() - start;
+  const int64_t elapsed = processTimeMs() - start;
   writeLine("sideToMove:  " + std::to_string(sideToMove));
   writeLine("Key inc:     " + std::to_string(key));
   writeLine("Key gen:     " + std::to_string(generateKey()));
   writeLine("Time:        " + std::to_string(elapsed));
   writeLine("Perft:       " + std::to_string(made));
   writeLine("MoveCounter: " + std::to_string(moveCounter));
-  writeLine("NPS:         " + std::to_string(perSecond(made, getTickCount() - start)));
+  writeLine("NPS:         " + std::to_string(perSecond(made, processTimeMs() - start)));
 }

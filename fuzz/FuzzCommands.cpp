@@ -7,9 +7,9 @@
 #include <string>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 #include "core/Board.h"
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
 #include "uci/Uci.h"
 
 namespace {

@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     board.generateAllMoves(board.sideToMove, it);
   }
-  for (uint64_t i = 0; i < it.list->size; ++i) {
+  for (uint64_t i = 0; i < it.list.size; ++i) {
     MoveBackup backup;
-    board.doMove(it.list->moves[i], backup);
+    board.doMove(it.list.moves[i], backup);
     check(board, "after doMove");
     board.undoMove(backup);
     if (!sameBoard(board, before)) {

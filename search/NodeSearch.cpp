@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "agent/SearchAgent.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -8,7 +7,6 @@ namespace {
 using Move = MoveIterator::Move;
 using MoveList = MoveIterator::MoveList;
 
-constexpr int32_t ORDINARY_BETA = 19900;
 constexpr int32_t RAZOR_MARGIN = 350;
 constexpr int32_t STATIC_NULL_MARGIN = 450;
 constexpr int32_t NULL_MOVE_MARGIN = 450;
@@ -33,7 +31,15 @@ inline bool hasPieces(const Board& board) {
   return (board.occupied() & ~pawnsKings) != 0;
 }
 
-inline bool ordinaryBeta(int32_t beta) { return beta >= -ORDINARY_BETA && beta <= ORDINARY_BETA; }
+// A window for the forward pruning: beta is no mate sooner than MAX_PLY
+// plies (a beta of exactly MATE_BOUND still counts).
+inline bool ordinaryBeta(int32_t beta) { return beta >= -MATE_BOUND && beta <= MATE_BOUND; }
+
+// The move the table holds for the position, or EMPTY_MOVE.
+inline Move storedMove(const HashTable& table, uint64_t key) {
+  if (const auto* entry = table.probe(key)) return entry->move;
+  return EMPTY_MOVE;
+}
 
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
 // loss; any other position is a draw.
@@ -45,10 +51,9 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
   board.generateEvasions(side, list);
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
-    board.doMove(list.moves[i], backup);
-    const bool illegal = board.isLastMoveIllegal();
+    if (!makeLegalMove(board, list.moves[i], backup)) continue;
     board.undoMove(backup);
-    if (!illegal) return 0;
+    return 0;
   }
   return ply - MATE_SCORE;
 }
@@ -61,52 +66,85 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
                                                          const MoveBackup& backup, int32_t depth,
                                                          int32_t quietCount, bool inCheck,
                                                          int32_t ply) const {
-  ExtensionReduction er{0, 0, false};
+  ExtensionReduction result{0, 0, false};
   if (inCheck) {
-    er.extension = 1;
-    return er;
+    result.extension = 1;
+    return result;
   }
   const int32_t rank = squareRank[move.to];
   if ((backup.movingPiece == WHITE_PAWN && rank >= 5) ||
       (backup.movingPiece == BLACK_PAWN && rank <= 2)) {
-    er.extension = 1;
-    return er;
+    result.extension = 1;
+    return result;
   }
   if (quietCount > 2 && move.type == TYPE_QUIET && !isKiller(move, ply) && depth > 4 &&
       hasPieces(board) && history[pieceType[backup.movingPiece]][move.to] == 0) {
-    er.reduction = LMR_PLIES;
-    er.reduced = true;
+    result.reduction = LMR_PLIES;
+    result.reduced = true;
   }
-  return er;
+  return result;
+}
+
+// A beta cut-off: the move becomes a killer and the score a lower bound.
+void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
+                                 const Move& move, int32_t ply) {
+  updateKillers(board, move, ply);
+  hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
+}
+
+// A move that raised the node's score: its history grows, the line and the
+// best move follow it.
+inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
+                                             PrincipalVariation& line,
+                                             const PrincipalVariation& child, Move& best) {
+  updateHistory(board, move, depth);
+  updatePv(line, child, move);
+  best = move;
+}
+
+// A node's value once its moves are done: mate or stalemate when none was
+// legal; else its score, stored exact with its best move when it raised
+// alpha and as an upper bound without a move when it did not.
+inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score,
+                                          int32_t alpha, int32_t depth, const Move& best,
+                                          int32_t ply) {
+  if (!anyMove) return inCheck ? ply - MATE_SCORE : 0;
+  if (score > alpha) hashTable->store(key, score, depth, EXACT, best, ply);
+  else hashTable->store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
+  return score;
 }
 
 // Full-window node: no pruning, the first move in full, the rest by zero
 // window with a re-search inside the window.
 int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line) {
+  // Step 1. Stop, horizon, draws
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, alpha, beta, 0, ply, line);
   ++nodes;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
-  int32_t a = std::max(alpha, ply - MATE_SCORE);
-  const int32_t b = std::min(beta, MATE_SCORE - 1 - ply);
-  if (a >= b) return a;
+
+  // Step 2. Mate distance: no line can beat a mate from here
+  int32_t boundedAlpha = std::max(alpha, ply - MATE_SCORE);
+  const int32_t boundedBeta = std::min(beta, MATE_SCORE - 1 - ply);
+  if (boundedAlpha >= boundedBeta) return boundedAlpha;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
-  SearchAgent::HashTable& table = *agent->hashTable;
+  // Step 3. Hash move (a full-window node takes no cut-off from the table)
   const uint64_t key = board.getKey();
-  Move hashMove = EMPTY_MOVE;
-  if (const auto* e = table.probe(key)) hashMove = e->move;
+  Move hashMove = storedMove(*hashTable, key);
   const bool inCheck = board.isInCheck(board.sideToMove);
   PrincipalVariation child;
   child.length = 0;
 
+  // Step 4. Internal deepening: a shallower search finds a move to try first
   if (depth > 5 && hashMove.from == SQUARE_NONE && !inCheck) {
-    pvSearch(board, a, b, depth - 2, ply + 1, child);
-    if (const auto* e = table.probe(key)) hashMove = e->move;
+    pvSearch(board, boundedAlpha, boundedBeta, depth - 2, ply + 1, child);
+    hashMove = storedMove(*hashTable, key);
   }
 
+  // Step 5. The moves: the first with the full window, the rest by zero window
   MoveList list;
   startList(list);
   Move offered = hashMove;
@@ -117,70 +155,70 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   for (;;) {
     const Move move = nextMove(board, list, offered, inCheck, ply);
     if (list.stage == STAGE_END) break;
-    board.doMove(move, backup);
-    if (board.isLastMoveIllegal()) {
-      board.undoMove(backup);
-      continue;
-    }
+    if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;
     if (move.type == TYPE_QUIET) ++quietCount;
-    const ExtensionReduction er =
+    // Step 6. Extensions and reductions
+    const ExtensionReduction change =
         extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
     child.length = 0;
-    int32_t v;
+    int32_t score;
     if (movesSearched == 1) {
-      v = -pvSearch(board, -b, -a, depth - 1 + er.extension, ply + 1, child);
+      score = -pvSearch(board, -boundedBeta, -boundedAlpha, depth - 1 + change.extension, ply + 1,
+                        child);
     } else {
-      v = -zwSearch(board, -b, -a, depth - 1 + er.extension - er.reduction, ply + 1, child, true);
-      if (v > a && v < b) {
+      score = -zwSearch(board, -boundedBeta, -boundedAlpha,
+                        depth - 1 + change.extension - change.reduction, ply + 1, child, true);
+      // Step 7. Re-search in full what beat the zero window
+      if (score > boundedAlpha && score < boundedBeta) {
         child.length = 0;
-        v = -pvSearch(board, -b, -a, depth - 1 + er.extension, ply + 1, child);
+        score = -pvSearch(board, -boundedBeta, -boundedAlpha, depth - 1 + change.extension,
+                          ply + 1, child);
       }
     }
     board.undoMove(backup);
     if (stopRequested()) return 0;
-    if (v >= b) {
-      updateKillers(board, move, ply);
-      table.store(key, v, depth, LOWER_BOUND, move, ply);
-      return b;
+    if (score >= boundedBeta) {
+      storeCutoff(board, key, score, depth, move, ply);
+      return boundedBeta;
     }
-    if (v > a) {
-      updateHistory(board, move, depth);
-      updatePv(line, child, move);
-      best = move;
-      a = v;
+    if (score > boundedAlpha) {
+      recordBetterMove(board, move, depth, line, child, best);
+      boundedAlpha = score;
     }
   }
-  if (movesSearched == 0) return inCheck ? ply - MATE_SCORE : 0;
-  if (a > alpha) table.store(key, a, depth, EXACT, best, ply);
-  else table.store(key, a, depth, UPPER_BOUND, EMPTY_MOVE, ply);
-  return a;
+
+  // Step 8. Mate or stalemate, else the result into the table
+  return finishNode(movesSearched > 0, inCheck, key, boundedAlpha, alpha, depth, best, ply);
 }
 
 // Zero-window node around beta: hash cut-offs, razoring, static null move,
 // null move, internal deepening, futility pruning and reductions.
 int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line, bool allowNull) {
+  // Step 1. Stop, horizon, draws
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, beta - 1, beta, 0, ply, line);
   ++nodes;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
+
+  // Step 2. Mate distance: a beta no line can reach (or fail to reach)
   if (beta < ply - MATE_SCORE) return beta;
   if (beta > MATE_SCORE - 1 - ply) return beta - 1;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
-  SearchAgent::HashTable& table = *agent->hashTable;
+  // Step 3. Hash cut-off from an entry at least as deep, else its move
   const uint64_t key = board.getKey();
   Move hashMove = EMPTY_MOVE;
-  if (const auto* e = table.probe(key)) {
-    if (e->hashDepth >= depth) {
-      const int32_t stored = SearchAgent::HashTable::scoreFromTable(e->score, ply);
-      if (e->bound == EXACT || (e->bound == LOWER_BOUND && stored >= beta) ||
-          (e->bound == UPPER_BOUND && stored <= alpha))
+  if (const auto* entry = hashTable->probe(key)) {
+    if (entry->hashDepth >= depth) {
+      const int32_t stored = HashTable::scoreFromTable(entry->score, ply);
+      if (entry->bound == EXACT || (entry->bound == LOWER_BOUND && stored >= beta) ||
+          (entry->bound == UPPER_BOUND && stored <= alpha))
         return stored;
     }
-    hashMove = e->move;
+    hashMove = entry->move;
   }
 
   const bool inCheck = board.isInCheck(board.sideToMove);
@@ -191,38 +229,46 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   child.length = 0;
   MoveBackup backup;
 
+  // Step 4. Razoring: far below beta near the horizon, captures alone decide
   if (depth <= 3 && hashMove.from == SQUARE_NONE && !inCheck && ordinary &&
       estimate < beta - RAZOR_MARGIN * depth) {
-    const int32_t t = beta - RAZOR_MARGIN * depth;
-    const int32_t v = qSearch(board, t - 1, t, 0, ply, line);
-    if (v < t) return v;
+    const int32_t razorBeta = beta - RAZOR_MARGIN * depth;
+    const int32_t score = qSearch(board, razorBeta - 1, razorBeta, 0, ply, line);
+    if (score < razorBeta) return score;
   }
+
+  // Step 5. Static null move: far above beta near the horizon, stand
   if (allowNull && depth <= 3 && !inCheck && pieces && ordinary &&
       estimate >= beta + STATIC_NULL_MARGIN * depth)
     return estimate - STATIC_NULL_MARGIN * depth;
 
+  // Step 6. Null move: passing still holds beta; a mated pass is a threat
   bool mateThreat = false;
   if (allowNull && !inCheck && pieces && ordinary &&
       estimate >= beta - (depth >= 4 ? NULL_MOVE_MARGIN : 0)) {
-    const int32_t r = depth > 4 ? 3 + depth / 6 : 3;
+    const int32_t reduction = depth > 4 ? 3 + depth / 6 : 3;
     board.doNullMove(backup);
-    const int32_t v = -zwSearch(board, -beta, 1 - beta, depth - r, ply + 1, child, false);
+    const int32_t score =
+        -zwSearch(board, -beta, 1 - beta, depth - reduction, ply + 1, child, false);
     board.undoNullMove(backup);
     if (stopRequested()) return 0;
-    if (v >= beta) {
-      const int32_t s = v < ORDINARY_BETA ? v : beta;
-      table.store(key, s, depth, LOWER_BOUND, EMPTY_MOVE, ply);
-      return s;
+    if (score >= beta) {
+      // A mate found by passing proves nothing: report beta instead.
+      const int32_t nullScore = isMateScore(score) ? beta : score;
+      hashTable->store(key, nullScore, depth, LOWER_BOUND, EMPTY_MOVE, ply);
+      return nullScore;
     }
-    if (v < -ORDINARY_BETA) mateThreat = true;
+    if (score < -MATE_BOUND) mateThreat = true;
   }
 
+  // Step 7. Internal deepening of deep nodes near beta without a hash move
   if (depth > 11 && hashMove.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
     child.length = 0;
     zwSearch(board, alpha, beta, depth / 2, ply + 1, child, false);
-    if (const auto* e = table.probe(key)) hashMove = e->move;
+    hashMove = storedMove(*hashTable, key);
   }
 
+  // Step 8. The moves
   int32_t bestScore = alpha;
   Move best = EMPTY_MOVE;
   int32_t movesSearched = 0;
@@ -234,59 +280,58 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   for (;;) {
     const Move move = nextMove(board, list, offered, inCheck, ply);
     if (list.stage == STAGE_END) break;
+    // Step 9. Futility: late quiet moves that cannot lift the estimate to beta
     if (!inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 && futile < beta &&
         !sameMove(move, hashMove) && !givesDirectCheck(board, move)) {
       bestScore = std::max(bestScore, futile);
       continue;
     }
-    board.doMove(move, backup);
-    if (board.isLastMoveIllegal()) {
-      board.undoMove(backup);
-      continue;
-    }
+    if (!makeLegalMove(board, move, backup)) continue;
     if (move.type == TYPE_QUIET) ++quietCount;
-    ExtensionReduction er =
+    // Step 10. Extensions and reductions (none under a mate threat)
+    ExtensionReduction change =
         extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
     if (mateThreat) {
-      er.reduction = 0;
-      er.reduced = false;
+      change.reduction = 0;
+      change.reduced = false;
     }
     child.length = 0;
-    int32_t v = -zwSearch(board, -beta, 1 - beta, depth - 1 + er.extension - er.reduction,
-                          ply + 1, child, allowNull);
-    if (v >= beta && er.reduced) {
+    int32_t score = -zwSearch(board, -beta, 1 - beta, depth - 1 + change.extension - change.reduction,
+                              ply + 1, child, allowNull);
+    // Step 11. A reduced move that holds beta is searched again at full depth
+    if (score >= beta && change.reduced) {
       child.length = 0;
-      v = -zwSearch(board, -beta, 1 - beta, depth - 1 + er.extension, ply + 1, child, allowNull);
+      score = -zwSearch(board, -beta, 1 - beta, depth - 1 + change.extension, ply + 1, child,
+                        allowNull);
     }
     board.undoMove(backup);
     if (stopRequested()) return 0;
-    if (v >= beta) {
-      updateKillers(board, move, ply);
-      table.store(key, v, depth, LOWER_BOUND, move, ply);
+    if (score >= beta) {
+      storeCutoff(board, key, score, depth, move, ply);
       return beta;
     }
     ++movesSearched;
-    if (v > bestScore) {
-      updateHistory(board, move, depth);
-      updatePv(line, child, move);
-      best = move;
-      bestScore = v;
+    if (score > bestScore) {
+      recordBetterMove(board, move, depth, line, child, best);
+      bestScore = score;
     }
   }
-  if (movesSearched == 0) return inCheck ? ply - MATE_SCORE : 0;
-  if (bestScore > alpha) table.store(key, bestScore, depth, EXACT, best, ply);
-  else table.store(key, bestScore, depth, UPPER_BOUND, EMPTY_MOVE, ply);
-  return bestScore;
+
+  // Step 12. Mate or stalemate, else the result into the table
+  return finishNode(movesSearched > 0, inCheck, key, bestScore, alpha, depth, best, ply);
 }
 
 // Captures (every evasion in check) from the stand-pat score; losing
 // captures are dropped in zero-window nodes below the first quiescence ply.
 int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth,
                                 int32_t ply, PrincipalVariation& line) {
+  // Step 1. Stop and draws
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
+
+  // Step 2. Stand pat, and the delta cut far below alpha
   const int32_t standPat = cachedEvaluate(board);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
@@ -295,6 +340,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const int32_t width = beta - alpha;
   const bool inCheck = board.isInCheck(board.sideToMove);
 
+  // Step 3. Captures, or every evasion, best first
   MoveList list;
   startList(list);
   if (inCheck) board.generateEvasions(board.sideToMove, list);
@@ -307,25 +353,24 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   int32_t movesSearched = 0;
   while (list.current < list.size) {
     const Move move = pickBest(list);
+    // Step 4. Losing captures are dropped in zero-window nodes below the first ply
     if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE &&
         move.type != TYPE_PROMO && move.score < 0)
       continue;
-    board.doMove(move, backup);
-    if (board.isLastMoveIllegal()) {
-      board.undoMove(backup);
-      continue;
-    }
+    if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;
     child.length = 0;
-    const int32_t v = -qSearch(board, -beta, -alpha, qdepth - 1, ply + 1, child);
+    const int32_t score = -qSearch(board, -beta, -alpha, qdepth - 1, ply + 1, child);
     board.undoMove(backup);
     if (stopRequested()) return 0;
-    if (v >= beta) return beta;
-    if (v > alpha) {
+    if (score >= beta) return beta;
+    if (score > alpha) {
       updatePv(line, child, move);
-      alpha = v;
+      alpha = score;
     }
   }
+
+  // Step 5. Checkmate when no evasion was legal
   if (movesSearched == 0 && inCheck) return ply - MATE_SCORE;
   return alpha;
 }

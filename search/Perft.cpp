@@ -1,13 +1,14 @@
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Output.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 // Evasions when in check, legality tested after each move; the last level
 // counts legal moves without recursing (same counts, far fewer makes).
 uint64_t SimplePVSearch::perft(Board& board, int depth, int ply) {
   if (depth <= 0) return 1;
-  const int64_t start = ply == 1 ? getTickCount() : 0;
+  const int64_t start = ply == 1 ? processTimeMs() : 0;
   uint64_t sum = 0;
   if (depth == 1) {
     sum = board.countLegalMoves();
@@ -26,7 +27,7 @@ uint64_t SimplePVSearch::perft(Board& board, int depth, int ply) {
   }
   if (ply == 1 && uciOutput) {
     writeLine("Node count: " + std::to_string(sum));
-    writeLine("Time: " + std::to_string(getTickCount() - start));
+    writeLine("Time: " + std::to_string(processTimeMs() - start));
   }
   return sum;
 }

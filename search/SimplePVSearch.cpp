@@ -1,14 +1,11 @@
 #include "search/SimplePVSearch.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
-#include "agent/SearchAgent.h"
-#include "uci/Output.h"
+#include "base/Output.h"
 
 namespace {
 
@@ -53,8 +50,13 @@ void clearLine(PrincipalVariation& line) {
   for (Move& m : line.moves) m = EMPTY_MOVE;
 }
 
-SimplePVSearch::SimplePVSearch(SearchAgent* owner)
-    : agent(owner), agentSearching(owner != nullptr ? &owner->searching : nullptr) {
+SimplePVSearch::SimplePVSearch(const SearchContext& context)
+    : hashTable(context.table),
+      searchingFlag(context.searching),
+      reportedFlag(context.reported),
+      startPosition(context.position),
+      goCpuUs(context.goCpuUs),
+      goWallUs(context.goWallUs) {
   for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
@@ -69,33 +71,18 @@ void SimplePVSearch::resetTables() {
   for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, TYPE_NORMAL};
 }
 
-namespace {
-int64_t readClockUs(clockid_t id) {
-  timespec ts{};
-  clock_gettime(id, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000 + static_cast<int64_t>(ts.tv_nsec) / 1000;
-}
-}  // namespace
-
-// Processor time of the whole process, in microseconds, 64-bit everywhere.
-int64_t SimplePVSearch::clockUs() { return readClockUs(CLOCK_PROCESS_CPUTIME_ID); }
-
-// Wall time that never jumps back: what a GUI's clock charges the engine.
-int64_t SimplePVSearch::wallClockUs() { return readClockUs(CLOCK_MONOTONIC); }
-
-// Copies the position handed over at "go", deepens, reports, then releases
-// the agent: "bestmove" is written before the flag is cleared.
+// Copies the position handed over at "go", deepens, reports, then ends the
+// search: "bestmove" is written before the flag is cleared.
 void SimplePVSearch::search() {
-  if (agent == nullptr) return;
+  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr) return;
   // The GUI's clock has been running since the "go" was read: count from
-  // there when the agent took the readings, else from now.
+  // there when the readings were handed over, else from now.
   startClocks();
-  if (agent->goWallUs != 0) {
-    startCpuUs = agent->goCpuUs;
-    startWallUs = agent->goWallUs;
-    agent->goCpuUs = agent->goWallUs = 0;
+  if (goWallUs != 0) {
+    startCpuUs = goCpuUs;
+    startWallUs = goWallUs;
   }
-  Board board = agent->searchBoard;
+  Board board = *startPosition;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   resetTables();
@@ -103,7 +90,7 @@ void SimplePVSearch::search() {
   // Budgets too large to count in microseconds are simply "never".
   deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   finalScore = iterativeDeepening(board);
-  agent->clearSearching();
+  endSearch(*searchingFlag);
 }
 
 // Iterative deepening over the legal root moves with aspiration windows from
@@ -112,7 +99,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   nextClockPoll = 0;
   timeUp = false;
-  MoveList& root = *rootMoves.list;
+  MoveList& root = rootMoves.list;
   root.size = root.current = root.savedCurrent = 0;
   root.stage = 0;
   const PieceColor side = board.sideToMove;
@@ -155,27 +142,28 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     scores[j] = score;
     bestMove = line.moves[0];
     elapsedTime = static_cast<int32_t>(elapsedMs());
-    const int32_t hashfull = agent != nullptr ? agent->hashTable->hashFull() : 0;
+    const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
     printInfo(line, bestMove, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
-      int32_t w = std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
-      w = std::max(w, 16);
-      w = (w + 7) / 8 * 8;
-      alpha = std::max(score - w, -MATE_SCORE);
-      beta = std::min(score + w, MATE_SCORE);
+      int32_t margin =
+          std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
+      margin = std::max(margin, 16);
+      margin = (margin + 7) / 8 * 8;
+      alpha = std::max(score - margin, -MATE_SCORE);
+      beta = std::min(score + margin, MATE_SCORE);
     }
     if (!fixedDepth && !infinite && iterationRulesStop(j, times, scores, easyMove)) break;
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (infinite && agentSearching != nullptr) agentSearching->wait(true);
+  if (infinite && searchingFlag != nullptr) searchingFlag->wait(true);
   writeBestMove();
   return bestMove.score;
 }
 
 void SimplePVSearch::writeBestMove() const {
-  if (agent != nullptr) agent->markReported();
+  if (reportedFlag != nullptr) reportedFlag->store(true);
   if (!uciOutput) return;
   LineBuffer out;
   out.text("bestmove ");
@@ -191,7 +179,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   PrincipalVariation child;
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
-  MoveList& root = *rootMoves.list;
+  MoveList& root = rootMoves.list;
   if (depth <= 2) sortByScore(root);
   else sortByNodeCount(root, rootNodeCounts);
   root.current = 0;
@@ -202,11 +190,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   for (uint64_t i = 0; i < root.size; ++i) {
     Move& move = root.moves[i];
     const uint64_t nodesBefore = nodes;
-    board.doMove(move, backup);
-    if (board.isLastMoveIllegal()) {
-      board.undoMove(backup);
-      continue;
-    }
+    if (!makeLegalMove(board, move, backup)) continue;
     elapsedTime = static_cast<int32_t>(elapsedMs());
     ++moveNumber;
     if (move.type == TYPE_QUIET) ++quietCount;
@@ -215,21 +199,21 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
       writeLine(out.view());
     }
-    const ExtensionReduction er =
+    const ExtensionReduction change =
         extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
     child.length = 0;
-    int32_t v = -zwSearch(board, -beta, -alpha, depth - 1 + er.extension - er.reduction, ply + 1,
-                          child, true);
-    if (v > alpha) {
+    int32_t score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction,
+                              ply + 1, child, true);
+    if (score > alpha) {
       child.length = 0;
-      v = -pvSearch(board, -beta, -alpha, depth - 1 + er.extension, ply + 1, child);
+      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, ply + 1, child);
     }
     board.undoMove(backup);
-    move.score = v;
+    move.score = score;
     rootNodeCounts[i] += nodes - nodesBefore;
-    if (v > alpha) {
+    if (score > alpha) {
       updatePv(line, child, move);
-      alpha = v;
+      alpha = score;
     }
   }
   sortByScore(root);
@@ -277,7 +261,7 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
   LineBuffer pv;
   pv.text("info depth ").number(depth).text(" score ");
   const int32_t score = best.score;
-  if (std::abs(score) <= MATE_THRESHOLD) pv.text("cp ").number(score);
+  if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
   else if (score > 0) pv.text("mate ").number((MATE_SCORE + 1 - score) / 2);
   else pv.text("mate ").number((-MATE_SCORE - score) / 2);
   pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");

@@ -4,15 +4,24 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Clock.h"
 #include "core/Board.h"
 #include "core/MoveIterator.h"
 #include "eval/Evaluator.h"
-
-class SearchAgent;
+#include "search/SearchContext.h"
+#include "search/TimeControl.h"
 
 inline constexpr int32_t MATE_SCORE = 20000;
-inline constexpr int32_t MATE_THRESHOLD = 19700;
 inline constexpr int32_t MAX_PLY = 100;
+// A mate found at ply p scores MATE_SCORE - p (p - MATE_SCORE for the side
+// mated), and no node lies deeper than MAX_PLY: every mate score is at least
+// MATE_BOUND in size. Evaluations of boards the rules allow stay far below it.
+inline constexpr int32_t MATE_BOUND = MATE_SCORE - MAX_PLY;
+constexpr bool isMateScore(int32_t score) { return score >= MATE_BOUND || score <= -MATE_BOUND; }
+// Reports show scores beyond this as mates. It is not MATE_BOUND because
+// boards set up with impossible material (many queens, a second king)
+// evaluate between the two, and their reports have always read as mates.
+inline constexpr int32_t MATE_REPORT_THRESHOLD = 19700;
 inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.
@@ -56,6 +65,16 @@ struct EvalCacheEntry {
   int32_t score;
 };
 
+// Makes the move and keeps it when it is legal; a move that leaves the
+// mover's king attacked is taken back at once. Always inlined: the node
+// searches then compile as if they spelled it out.
+[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const MoveIterator::Move& move, MoveBackup& backup) {
+  board.doMove(move, backup);
+  if (!board.isLastMoveIllegal()) return true;
+  board.undoMove(backup);
+  return false;
+}
+
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
 
@@ -75,16 +94,13 @@ void sortByScore(MoveIterator::MoveList& list);
 void sortByNodeCount(MoveIterator::MoveList& list, uint64_t* counts);
 // Whether the moving piece, standing on its destination, attacks the enemy king.
 bool givesDirectCheck(const Board& board, const MoveIterator::Move& move);
-// Milliseconds a timed search may use under the given clock (TimeControl.cpp).
-int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
-                      int64_t moveTime);
 
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:
-  // Without an agent the object can count perft but cannot search.
-  SimplePVSearch() : SimplePVSearch(nullptr) {}
-  explicit SimplePVSearch(SearchAgent* owner);
+  // Without a context the object can count perft but cannot search.
+  SimplePVSearch() : SimplePVSearch(SearchContext{}) {}
+  explicit SimplePVSearch(const SearchContext& context);
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
   virtual ~SimplePVSearch() = default;
@@ -102,6 +118,14 @@ class SimplePVSearch {
                    PrincipalVariation& line, bool allowNull);
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
+  // A beta cut-off: the move becomes a killer and the score a lower bound.
+  void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
+                   const MoveIterator::Move& move, int32_t ply);
+  void recordBetterMove(const Board& board, const MoveIterator::Move& move, int32_t depth,
+                        PrincipalVariation& line, const PrincipalVariation& child,
+                        MoveIterator::Move& best);
+  int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
+                     int32_t depth, const MoveIterator::Move& best, int32_t ply);
   ExtensionReduction extensionAndReduction(const Board& board, const MoveIterator::Move& move,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
@@ -117,6 +141,8 @@ class SimplePVSearch {
   void updateKillers(const Board& board, const MoveIterator::Move& move, int32_t ply);
   void updateHistory(const Board& board, const MoveIterator::Move& move, int32_t depth);
 
+  // Takes the depth and time a "go" allows (TimeControl.cpp).
+  void setLimits(const SearchLimits& limits);
   // Time rules after an accepted iteration j (TimeControl.cpp): true ends the search.
   bool iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
                           MoveIterator::Move& easyMove) const;
@@ -126,20 +152,16 @@ class SimplePVSearch {
   static std::string moveToString(const MoveIterator::Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const MoveIterator::Move& move);
-  // Processor time of the whole process and a monotonic wall clock, both in
-  // microseconds.
-  static int64_t clockUs();
-  static int64_t wallClockUs();
   // Starts the search's clocks: elapsed time counts from here.
   void startClocks() {
-    startCpuUs = clockUs();
+    startCpuUs = processTimeUs();
     startWallUs = wallClockUs();
   }
   // Time since startClocks: whichever of processor time and wall time has run
   // further. Idle, that is the processor time; under load a GUI's wall clock
   // is never overrun.
   int64_t elapsedUs() const {
-    return std::max(clockUs() - startCpuUs, wallClockUs() - startWallUs);
+    return std::max(processTimeUs() - startCpuUs, wallClockUs() - startWallUs);
   }
   int64_t elapsedMs() const { return elapsedUs() / 1000; }
 
@@ -159,29 +181,29 @@ class SimplePVSearch {
   // The evaluation of the position, from the cache when the same position
   // (with the same move counter and castling history) was evaluated before.
   int32_t cachedEvaluate(const Board& board) {
-    const uint64_t k = evalCacheKey(board);
-    EvalCacheEntry& e = evalCache[static_cast<uint32_t>(k) & (EVAL_CACHE_SIZE - 1)];
-    if (e.key == k) return e.score;
+    const uint64_t cacheKey = evalCacheKey(board);
+    EvalCacheEntry& entry = evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
+    if (entry.key == cacheKey) return entry.score;
     const int32_t score = evaluator.evaluate(board);
-    e.key = k;
-    e.score = score;
+    entry.key = cacheKey;
+    entry.score = score;
     return score;
   }
   // Everything the evaluation reads: pieces and side (in the position key),
   // the move counter and who has castled. Never 0 for a real position.
   static uint64_t evalCacheKey(const Board& board) {
-    uint64_t k = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
-                                   0x9E3779B97F4A7C15ULL);
-    if (board.hasCastled[WHITE]) k ^= 0xD1B54A32D192ED03ULL;
-    if (board.hasCastled[BLACK]) k ^= 0x8CB92BA72F3D8DD7ULL;
-    return k | 1;
+    uint64_t cacheKey =
+        board.getKey() ^
+        (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) * 0x9E3779B97F4A7C15ULL);
+    if (board.hasCastled[WHITE]) cacheKey ^= 0xD1B54A32D192ED03ULL;
+    if (board.hasCastled[BLACK]) cacheKey ^= 0x8CB92BA72F3D8DD7ULL;
+    return cacheKey | 1;
   }
 
-  bool stopRequested() { return stopRequested(agentSearching->load(std::memory_order_relaxed)); }
+  bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
 
-  SearchAgent* agent;
   int32_t maxDepth = DEFAULT_MAX_DEPTH;
   int32_t finalScore = 0;
   bool uciOutput = true;
@@ -206,7 +228,13 @@ class SimplePVSearch {
   void resetTables();
   void writeBestMove() const;
 
-  std::atomic<bool>* agentSearching = nullptr;
+  // What the search was given when it was built (SearchContext).
+  HashTable* hashTable;
+  std::atomic<bool>* searchingFlag;
+  std::atomic<bool>* reportedFlag;
+  const Board* startPosition;
+  int64_t goCpuUs;
+  int64_t goWallUs;
   EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
   uint64_t nextClockPoll = 0;
   bool timeUp = false;

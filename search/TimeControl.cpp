@@ -1,8 +1,9 @@
+#include "search/TimeControl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "agent/SearchAgent.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -38,11 +39,11 @@ int64_t divisorFor(int64_t time) {
 // quarters of itself, but never lifts the budget past half the clock; no
 // budget ever reaches into the last min(50 ms, a quarter) of the clock
 // (at least 1 ms of it).
-int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32_t movesToGo,
+int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime) {
   // Every clock value is bounded before any arithmetic: a negative clock is
   // no time left, and nothing can overflow.
-  if (searchMode == MOVE_TIME) return std::clamp<int64_t>(moveTime, 0, MAX_CLOCK_MS);
+  if (mode == MOVE_TIME) return std::clamp<int64_t>(moveTime, 0, MAX_CLOCK_MS);
   time = std::clamp<int64_t>(time, 0, MAX_CLOCK_MS);
   increment = std::clamp<int64_t>(increment, 0, MAX_CLOCK_MS);
   const int64_t divisor = movesToGo > 0 ? movesToGo : divisorFor(time);
@@ -54,15 +55,29 @@ int64_t timeBudgetFor(int32_t searchMode, int64_t time, int64_t increment, int32
   return std::max<int64_t>(budget, 0);
 }
 
-// The clock of the side to move in the position the search will start from.
-int64_t SearchAgent::searchTimeBudget() const {
-  const bool white = searchBoard.sideToMove == WHITE;
-  return timeBudgetFor(searchMode, white ? whiteTime : blackTime,
-                       white ? whiteIncrement : blackIncrement, movesToGo, moveTime);
+// Only the clock and "movetime" searches are timed; every other form is
+// bounded by depth or by "stop".
+SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock) {
+  switch (mode) {
+    case FIXED_DEPTH: return {true, false, depth, 0};
+    case TIME_CONTROL:
+    case MOVE_TIME:
+      return {false, false, DEFAULT_MAX_DEPTH,
+              timeBudgetFor(mode, clock.time, clock.increment, clock.movesToGo, clock.moveTime)};
+    case INFINITE_SEARCH: return {true, true, DEFAULT_MAX_DEPTH, 0};
+    default: return {true, false, 5, 0};
+  }
+}
+
+void SimplePVSearch::setLimits(const SearchLimits& limits) {
+  fixedDepth = limits.fixedDepth;
+  infinite = limits.infinite;
+  maxDepth = limits.maxDepth;
+  searchTime = limits.searchTime;
 }
 
 bool SimplePVSearch::stopRequestedNow() {
-  if (agentSearching == nullptr || !agentSearching->load(std::memory_order_relaxed)) return true;
+  if (searchingFlag == nullptr || !searchingFlag->load(std::memory_order_relaxed)) return true;
   if (fixedDepth || infinite) return false;
   if (nodes == 0) return false;
   if (!timeUp) timeUp = elapsedUs() >= deadline;
@@ -78,7 +93,7 @@ bool SimplePVSearch::iterationRulesStop(int32_t j, const int64_t* times, const i
   for (int32_t i = j - 1; i >= 0 && scores[i] == scores[j]; --i) ++same;
   if (same > 3) return true;
 
-  const MoveIterator::MoveList& root = *rootMoves.list;
+  const MoveIterator::MoveList& root = rootMoves.list;
   if (depth == 2) {
     if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
     return false;

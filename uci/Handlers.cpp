@@ -1,9 +1,9 @@
 #include <exception>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 #include "core/Board.h"
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
 #include "uci/Uci.h"
 
 namespace {
@@ -76,8 +76,8 @@ void setOptionCommand(Uci& uci) {
   }
   if (name == "Clear Hash") {
     agent.clearHashTable();
-  } else if (name == "Hash") {
-    agent.resizeHashTable(toInt(uci.getOption("Hash").getValue()));
+  } else if (name == HASH_OPTION.name) {
+    agent.resizeHashTable(toInt(uci.getOption(HASH_OPTION.name).getValue()));
   }
 }
 

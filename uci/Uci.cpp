@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include "uci/Output.h"
-#include "uci/StringUtil.h"
+#include "agent/SearchAgent.h"
+#include "base/Output.h"
+#include "base/StringUtil.h"
 
 Uci& Uci::getInstance() {
   static Uci instance;
@@ -92,7 +93,9 @@ int32_t Uci::cpuCount() {
 
 std::vector<UciOption*> defaultOptions() {
   const std::string threads = toString(Uci::cpuCount());
-  return {new UciOption("Hash", SPIN, "256", "256", 1, 4096, ""),
+  const std::string hashSize = toString(HASH_OPTION.defaultValue);
+  return {new UciOption(HASH_OPTION.name, SPIN, hashSize, hashSize, HASH_OPTION.min,
+                        HASH_OPTION.max, ""),
           new UciOption("Threads", SPIN, threads, threads, 1, 8, ""),
           new UciOption("Clear Hash", BUTTON, "", "", 0, 0, "")};
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "uci/StringUtil.h"
+#include "base/StringUtil.h"
 
 UciOption::UciOption(std::string name_, int32_t type_, std::string value_,
                      std::string defaultValue_, int32_t min_, int32_t max_,

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
 #include "core/Board.h"
-#include "uci/Output.h"
 #include "uci/Uci.h"
 
 int main() {

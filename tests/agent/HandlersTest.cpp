@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/SearchAgent.h"
-#include "uci/Output.h"
+#include "base/Output.h"
 #include "uci/Uci.h"
 
 namespace {
@@ -39,7 +39,7 @@ struct Handlers : ::testing::Test {
 TEST_F(Handlers, GoFormsSetModeAndClock) {
   struct Case {
     std::string line;
-    int32_t mode;
+    SearchMode mode;
     int32_t depth;
     int64_t wtime, winc, btime, binc;
     int32_t movesToGo;
@@ -181,7 +181,7 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
     EXPECT_EQ(agent.blackTime, c.btime) << c.line;
     EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
     EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
-    EXPECT_EQ(agent.budgetAtStart, c.budget) << c.line;
+    EXPECT_EQ(agent.limitsAtStart.searchTime, c.budget) << c.line;
     // Every one of them searched the start position and named a move.
     EXPECT_NE(out.find("bestmove "), std::string::npos) << c.line;
     EXPECT_EQ(out.find("bestmove (none)"), std::string::npos) << c.line << "\n" << out;

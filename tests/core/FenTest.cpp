@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "BoardInvariants.h"
+#include "base/Output.h"
 #include "core/Board.h"
-#include "uci/Output.h"
 
 TEST(Fen, StartPosition) {
   Board b;

@@ -36,10 +36,10 @@ TEST(MoveGen, StartPositionOrder) {
   const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
                                              "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-  EXPECT_EQ(texts(*it.list), expected);
-  for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.list->moves[i].type, TYPE_QUIET);
-  for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.list->moves[i].type, TYPE_NORMAL);
-  EXPECT_EQ(it.list->moves[0].score, 0);
+  EXPECT_EQ(texts(it.list), expected);
+  for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.list.moves[i].type, TYPE_QUIET);
+  for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.list.moves[i].type, TYPE_NORMAL);
+  EXPECT_EQ(it.list.moves[0].score, 0);
   // Black's double step comes before its single step (ascending destination).
   Board black = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   const std::vector<std::string> got = texts(allMoves(black));
@@ -133,12 +133,12 @@ TEST(MoveGen, EvasionsAgainstKnightCheck) {
   ASSERT_TRUE(b.isInCheck(WHITE));
   MoveIterator it;
   b.generateEvasions(WHITE, it);
-  for (uint64_t i = 0; i < it.list->size; ++i) {
-    const MoveIterator::Move& m = it.list->moves[i];
+  for (uint64_t i = 0; i < it.list.size; ++i) {
+    const MoveIterator::Move& m = it.list.moves[i];
     EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
     EXPECT_NE(m.type, TYPE_CASTLE);
   }
-  const std::vector<std::string> got = texts(*it.list);
+  const std::vector<std::string> got = texts(it.list);
   EXPECT_EQ(got, std::vector<std::string>({"e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
 }
 
@@ -148,13 +148,13 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
   ASSERT_TRUE(ep.isInCheck(BLACK));
   MoveIterator it;
   ep.generateEvasions(BLACK, it);
-  EXPECT_TRUE(hasMove(*it.list, "e4d3"));
+  EXPECT_TRUE(hasMove(it.list, "e4d3"));
   // A rook check along the file can be blocked.
   Board block = fromFen("4r1k1/8/8/8/8/8/3B4/R3K3 w Q - 0 1");
   MoveIterator it2;
   block.generateEvasions(WHITE, it2);
-  EXPECT_TRUE(hasMove(*it2.list, "d2e3"));
-  EXPECT_FALSE(hasMove(*it2.list, "e1c1"));
+  EXPECT_TRUE(hasMove(it2.list, "d2e3"));
+  EXPECT_FALSE(hasMove(it2.list, "e1c1"));
 }
 
 TEST(MoveGen, IsMovePseudoLegal) {
@@ -188,7 +188,7 @@ TEST(MoveGen, AttackTestsWithoutKing) {
   EXPECT_FALSE(b.isPieceAttacked(BLACK, QUEEN));
   MoveIterator it;
   b.generateEvasions(BLACK, it);
-  EXPECT_EQ(it.list->size, 0u);
+  EXPECT_EQ(it.list.size, 0u);
 }
 
 // Boards with many promoted pieces fill the list without overrunning it.
@@ -197,12 +197,12 @@ TEST(MoveGen, CrowdedBoardsStayInBounds) {
   Board b = fromFen("rQQrQQQk/Q6Q/rQ5Q/QQ1Q3Q/Q6Q/Q6Q/rQ5Q/KQQQQQQr w - - 0 1");
   MoveIterator it;
   b.generateAllMoves(WHITE, it);
-  EXPECT_EQ(it.list->size, MAX_MOVES);
+  EXPECT_EQ(it.list.size, MAX_MOVES);
   EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
   EXPECT_BOARD_VALID(b);
   // The richest known legal position fits with room to spare.
   Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
   MoveIterator it2;
   c.generateAllMoves(WHITE, it2);
-  EXPECT_EQ(it2.list->size, 218u);
+  EXPECT_EQ(it2.list.size, 218u);
 }

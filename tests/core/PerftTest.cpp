@@ -4,10 +4,10 @@
 
 #include "BoardInvariants.h"
 #include "PerftSuite.h"
+#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace {
 // The plain algorithm: iterator per level, make, test, recurse, unmake.
@@ -18,8 +18,8 @@ uint64_t literalPerft(Board& board, int depth) {
   else board.generateAllMoves(board.sideToMove, it);
   uint64_t sum = 0;
   MoveBackup backup;
-  while (it.list->current < it.list->size) {
-    board.doMove(it.list->moves[it.list->current++], backup);
+  while (it.list.current < it.list.size) {
+    board.doMove(it.list.moves[it.list.current++], backup);
     if (!board.isLastMoveIllegal()) sum += literalPerft(board, depth - 1);
     board.undoMove(backup);
   }

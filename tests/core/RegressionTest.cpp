@@ -8,8 +8,8 @@ namespace {
 MoveIterator::Move findMove(Board& board, Square from, Square to) {
   MoveIterator it;
   board.generateAllMoves(board.sideToMove, it);
-  for (uint64_t i = 0; i < it.list->size; ++i)
-    if (it.list->moves[i].from == from && it.list->moves[i].to == to) return it.list->moves[i];
+  for (uint64_t i = 0; i < it.list.size; ++i)
+    if (it.list.moves[i].from == from && it.list.moves[i].to == to) return it.list.moves[i];
   return EMPTY_MOVE;
 }
 }  // namespace

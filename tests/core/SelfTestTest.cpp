@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Output.h"
 #include "core/Board.h"
-#include "uci/Output.h"
 
 TEST(SelfTest, StartPositionLines) {
   std::string out;

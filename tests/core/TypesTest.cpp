@@ -39,29 +39,27 @@ TEST(Types, PieceTablesAgree) {
 
 TEST(MoveIterator, FreshIteratorIsEmpty) {
   MoveIterator it;
-  EXPECT_EQ(it.list, &it.ownList);
-  EXPECT_EQ(it.list->size, 0u);
-  EXPECT_EQ(it.list->current, 0u);
-  EXPECT_EQ(it.list->savedCurrent, 0u);
-  EXPECT_EQ(it.list->stage, 0);
-  EXPECT_TRUE(sameMove(it.list->moves[0], EMPTY_MOVE));
-  EXPECT_EQ(it.list->moves[MAX_MOVES - 1].from, SQUARE_NONE);
+  EXPECT_EQ(it.list.size, 0u);
+  EXPECT_EQ(it.list.current, 0u);
+  EXPECT_EQ(it.list.savedCurrent, 0u);
+  EXPECT_EQ(it.list.stage, 0);
+  EXPECT_TRUE(sameMove(it.list.moves[0], EMPTY_MOVE));
+  EXPECT_EQ(it.list.moves[MAX_MOVES - 1].from, SQUARE_NONE);
 }
 
 // A copy, made or assigned, owns its own list: writing to it leaves the original alone.
 TEST(MoveIterator, CopiesOwnTheirList) {
   MoveIterator own;
-  appendMove(*own.list, G1, F3, EMPTY, TYPE_NORMAL);
+  appendMove(own.list, G1, F3, EMPTY, TYPE_NORMAL);
   MoveIterator copy(own);
   MoveIterator assigned;
   assigned = own;
   for (MoveIterator* it : {&copy, &assigned}) {
-    EXPECT_EQ(it->list, &it->ownList);
-    ASSERT_EQ(it->list->size, 1u);
-    EXPECT_EQ(it->list->moves[0].to, F3);
-    appendMove(*it->list, E2, E4, EMPTY, TYPE_QUIET);
+    ASSERT_EQ(it->list.size, 1u);
+    EXPECT_EQ(it->list.moves[0].to, F3);
+    appendMove(it->list, E2, E4, EMPTY, TYPE_QUIET);
   }
-  EXPECT_EQ(own.list->size, 1u);
+  EXPECT_EQ(own.list.size, 1u);
 }
 
 TEST(MoveIterator, FullListDropsFurtherMoves) {

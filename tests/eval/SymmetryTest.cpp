@@ -31,9 +31,9 @@ void walk(Board& board, int depth, const std::function<void(const Board&)>& visi
   }
   MoveIterator moves;
   board.generateAllMoves(board.sideToMove, moves);
-  for (uint64_t i = 0; i < moves.list->size; ++i) {
+  for (uint64_t i = 0; i < moves.list.size; ++i) {
     MoveBackup backup;
-    board.doMove(moves.list->moves[i], backup);
+    board.doMove(moves.list.moves[i], backup);
     if (!board.isLastMoveIllegal()) walk(board, depth - 1, visit);
     board.undoMove(backup);
   }

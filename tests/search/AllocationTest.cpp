@@ -64,7 +64,7 @@ TEST(Allocation, SearchesAllocateNothing) {
     agent.hashTable->clear();
     agent.searchBoard = fromFen(c.fen);
     agent.searching.store(true);
-    SimplePVSearch search(&agent);
+    SimplePVSearch search(agent.searchContext());
     // Reports included: the line writer reuses its buffer.
     search.uciOutput = true;
     search.fixedDepth = !c.timed;

@@ -62,7 +62,7 @@ TEST(Driver, ScoreTextAndInfoLines) {
       {-19996, "mate -2"}, {-19999, "mate 0"}, {19700, "cp 19700"}, {-19700, "cp -19700"},
       {19701, "mate 150"}, {0, "cp 0"},        {-35, "cp -35"},
   };
-  SimplePVSearch search(&testAgent());
+  SimplePVSearch search(testAgent().searchContext());
   search.nodes = 5000;
   PrincipalVariation line;
   clearLine(line);
@@ -86,7 +86,7 @@ TEST(Driver, ScoreTextAndInfoLines) {
 }
 
 TEST(Driver, NodesPerSecondIsTheTrueRate) {
-  SimplePVSearch search(&testAgent());
+  SimplePVSearch search(testAgent().searchContext());
   search.nodes = 9000;
   PrincipalVariation line;
   clearLine(line);
@@ -219,7 +219,7 @@ TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
   agent.hashTable->clear();
   agent.searchBoard = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   agent.searching.store(true);
-  SimplePVSearch search(&agent);
+  SimplePVSearch search(agent.searchContext());
   search.maxDepth = 2147483647;
   std::string out;
   captureOutput(&out);
@@ -246,7 +246,7 @@ TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   std::string out;
   captureOutput(&out);
   std::thread runner([&agent, &returned] {
-    SimplePVSearch search(&agent);
+    SimplePVSearch search(agent.searchContext());
     search.infinite = true;
     search.maxDepth = DEFAULT_MAX_DEPTH;
     search.search();

@@ -9,7 +9,7 @@ using namespace search_test;
 
 namespace {
 
-using Entry = SearchAgent::HashTable::HashEntry;
+using Entry = HashTable::HashEntry;
 
 // The position after one move given in coordinate text.
 Board after(const Board& board, const char* move) {
@@ -91,7 +91,7 @@ TEST_F(NodeFixture, MateBelowTheNullMoveIsNotKeptAsTheNodeScore) {
   passed.doNullMove(backup);
   search.pvSearch(passed, -MATE_SCORE, MATE_SCORE, 3, 2, line);
   ASSERT_NE(entryOf(passed), nullptr);
-  ASSERT_LT(entryOf(passed)->score, -MATE_THRESHOLD);
+  ASSERT_LE(entryOf(passed)->score, -MATE_BOUND);
   const int32_t beta = search.evaluator.quickEvaluate(board) - 300;
   EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
   const Entry* e = entryOf(board);
@@ -131,7 +131,7 @@ TEST_F(NodeFixture, MateThreatFoundByTheNullMoveSwitchesOffReductions) {
   passed.doNullMove(backup);
   search.pvSearch(passed, -MATE_SCORE, MATE_SCORE, 2, 2, line);
   ASSERT_NE(entryOf(passed), nullptr);
-  ASSERT_GT(entryOf(passed)->score, MATE_THRESHOLD);
+  ASSERT_GE(entryOf(passed)->score, MATE_BOUND);
   EXPECT_LT(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
   const std::vector<int32_t> full = replyDepths();
   for (size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(full[i], 4) << quiet[i];
@@ -254,7 +254,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
       EXPECT_EQ(SimplePVSearch::moveToString(entryOf(board)->move), "a1a8");
     }
     if (c.fullWindow) {
-      EXPECT_GT(v, MATE_THRESHOLD);
+      EXPECT_GE(v, MATE_BOUND);
     }
     search.killers[1][0] = search.killers[1][1] = EMPTY_MOVE;
   }

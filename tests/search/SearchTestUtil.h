@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "agent/SearchAgent.h"
+#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
-#include "uci/Output.h"
 
 namespace search_test {
 
@@ -54,11 +54,11 @@ struct NodeFixture : ::testing::Test {
   }
   void TearDown() override { agent.searching.store(false); }
   // The entry the table holds for a position, or null.
-  const SearchAgent::HashTable::HashEntry* entryOf(const Board& board) const {
+  const HashTable::HashEntry* entryOf(const Board& board) const {
     return agent.hashTable->probe(board.getKey());
   }
   SearchAgent& agent = testAgent();
-  SimplePVSearch search{&agent};
+  SimplePVSearch search{agent.searchContext()};
   PrincipalVariation line{};
 };
 
@@ -90,7 +90,7 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, bool clear
   SearchRun run;
   std::string out;
   {
-    SimplePVSearch search(&agent);
+    SimplePVSearch search(agent.searchContext());
     search.fixedDepth = true;
     search.maxDepth = depth;
     captureOutput(&out);

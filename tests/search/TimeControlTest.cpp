@@ -9,7 +9,7 @@ using namespace search_test;
 
 TEST(TimeControl, BudgetFromTheClock) {
   struct Case {
-    int32_t mode;
+    SearchMode mode;
     int64_t time;
     int64_t increment;
     int32_t movesToGo;
@@ -75,18 +75,18 @@ TEST(TimeControl, AgentBudgetUsesTheSideToMove) {
   agent.whiteIncrement = agent.blackIncrement = 0;
   agent.movesToGo = 0;
   agent.searchBoard = fromFen(START_FEN);
-  EXPECT_EQ(agent.searchTimeBudget(), 2400);
+  EXPECT_EQ(agent.limitsForGo().searchTime, 2400);
   agent.searchBoard = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-  EXPECT_EQ(agent.searchTimeBudget(), 47);
+  EXPECT_EQ(agent.limitsForGo().searchTime, 47);
   agent.searchMode = MOVE_TIME;
   agent.moveTime = 5000;
-  EXPECT_EQ(agent.searchTimeBudget(), 5000);
+  EXPECT_EQ(agent.limitsForGo().searchTime, 5000);
   agent.newGame();
 }
 
 TEST(TimeControl, StopPoll) {
   SearchAgent& agent = testAgent();
-  SimplePVSearch search(&agent);
+  SimplePVSearch search(agent.searchContext());
   search.deadline = 0;  // long past
   search.nodes = 5;
   EXPECT_TRUE(search.stopRequested(false));
@@ -100,7 +100,7 @@ TEST(TimeControl, StopPoll) {
   search.nodes = 1;
   EXPECT_TRUE(search.stopRequested(true));
   // A deadline far ahead does not stop, however many polls.
-  SimplePVSearch later(&agent);
+  SimplePVSearch later(agent.searchContext());
   later.fixedDepth = false;
   later.deadline = INT64_MAX;
   for (uint64_t n = 1; n < 5000; n += 7) {
@@ -112,7 +112,7 @@ TEST(TimeControl, StopPoll) {
 // Elapsed time counts the wall clock too: a search that gets no processor
 // (a busy machine, here a sleep) still reaches its deadline.
 TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
-  SimplePVSearch search(&testAgent());
+  SimplePVSearch search(testAgent().searchContext());
   search.fixedDepth = false;
   search.nodes = 1;
   search.startClocks();
@@ -121,7 +121,7 @@ TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
   EXPECT_GE(search.elapsedMs(), 40);
   EXPECT_TRUE(search.stopRequested(true));
   // Processor time alone would not have moved that far.
-  EXPECT_LT(SimplePVSearch::clockUs() - search.startCpuUs, search.elapsedUs());
+  EXPECT_LT(processTimeUs() - search.startCpuUs, search.elapsedUs());
 }
 
 namespace {
@@ -131,7 +131,7 @@ struct RulesFixture : ::testing::Test {
   void SetUp() override {
     search.fixedDepth = false;
     search.searchTime = 1000;
-    MoveIterator::MoveList& root = *search.rootMoves.list;
+    MoveIterator::MoveList& root = search.rootMoves.list;
     root.size = root.current = 0;
     appendMove(root, E2, E4, EMPTY, TYPE_QUIET);
     appendMove(root, D2, D4, EMPTY, TYPE_QUIET);
@@ -146,7 +146,7 @@ struct RulesFixture : ::testing::Test {
     return search.iterationRulesStop(static_cast<int32_t>(times.size()) - 1, times.data(),
                                      scores.data(), easy);
   }
-  SimplePVSearch search{&testAgent()};
+  SimplePVSearch search{testAgent().searchContext()};
   Move easy = EMPTY_MOVE;
 };
 
@@ -159,16 +159,16 @@ TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
 }
 
 TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
-  search.rootMoves.list->moves[0].score = 470;
+  search.rootMoves.list.moves[0].score = 470;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_FALSE(sameMove(easy, search.rootMoves.list->moves[0]));  // 450 is not more than 450
-  search.rootMoves.list->moves[0].score = 471 + 1;
+  EXPECT_FALSE(sameMove(easy, search.rootMoves.list.moves[0]));  // 450 is not more than 450
+  search.rootMoves.list.moves[0].score = 471 + 1;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_TRUE(sameMove(easy, search.rootMoves.list->moves[0]));
+  EXPECT_TRUE(sameMove(easy, search.rootMoves.list.moves[0]));
 }
 
 TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
-  search.rootMoves.list->size = 1;
+  search.rootMoves.list.size = 1;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}));
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(stops({900, 901, 902}, {1, 2, 3}));  // depth 3 never predicts
@@ -206,7 +206,7 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   agent.hashTable->clear();
   agent.searchBoard = Board();
   agent.searching.store(true);
-  SimplePVSearch search(&agent);
+  SimplePVSearch search(agent.searchContext());
   search.fixedDepth = false;
   search.searchTime = 0;
   std::string out;

@@ -1,10 +1,10 @@
-#include "uci/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 
-#include "uci/Output.h"
+#include "base/Output.h"
 
 // Runs of spaces shrink to one space; tabs and carriage returns are kept.
 void collapseSpaces(std::string& text) {

@@ -1,4 +1,4 @@
-#include "agent/TranspositionTable.h"
+#include "search/TranspositionTable.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "uci/Output.h"
+#include "base/Output.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "agent/TranspositionTable.h"
+#include "search/TranspositionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "search/SimplePVSearch.h"
 
 namespace {
-using Table = SearchAgent::HashTable;
+using Table = HashTable;
 const MoveIterator::Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
 }  // namespace
 

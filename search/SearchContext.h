@@ -1,0 +1,40 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "core/Board.h"
+#include "search/TranspositionTable.h"
+
+// The table's value type; the slot layout itself is the table's.
+struct HashData {
+  int32_t score = 0;
+  int32_t hashDepth = 0;
+  int32_t bound = 0;
+  MoveIterator::Move move = EMPTY_MOVE;
+};
+using HashTable = TranspositionTable<uint64_t, HashData>;
+
+// What a search is given when it is built. Whoever runs the search owns all of
+// it; the search holds these pointers and never knows who its owner is.
+struct SearchContext {
+  // The table the search reads and fills.
+  HashTable* table = nullptr;
+  // True while the search may go on: "stop" clears it, and so does the search
+  // when it ends (endSearch).
+  std::atomic<bool>* searching = nullptr;
+  // Set by the search just before it writes "bestmove": from then on a new
+  // "go" may be accepted while the finished search unwinds.
+  std::atomic<bool>* reported = nullptr;
+  // The position to search, copied when the search starts.
+  const Board* position = nullptr;
+  // Clock readings taken when the "go" was handled (0: none); the search
+  // counts its time from them, thread start-up included.
+  int64_t goCpuUs = 0;
+  int64_t goWallUs = 0;
+};
+
+// Ends a search: clears the flag and wakes a search that waits for "stop".
+inline void endSearch(std::atomic<bool>& searching) {
+  searching.store(false);
+  searching.notify_all();
+}
