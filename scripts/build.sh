@@ -28,7 +28,7 @@ fi
 
 # What the profile was made from: every source, the options and the compiler.
 stamp=$({ "${CXX:-c++}" --version; echo "${args[*]}"
-          find CMakeLists.txt core eval search agent uci scripts/pgo-training.txt -type f \
+          find CMakeLists.txt base core eval search agent uci scripts/pgo-training.txt -type f \
             \( -name '*.cpp' -o -name '*.h' -o -name '*.txt' \) | sort | xargs cat; } | sha256sum)
 profile=$(realpath -m "$dir/pgo")
 if [[ ! -f $profile/stamp || $(cat "$profile/stamp") != "$stamp" ]]; then

@@ -8,7 +8,8 @@
 
 #include "core/MoveIterator.h"
 
-enum BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
+enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
+using enum BoundType;
 
 // Scores at or beyond this bound are shifted by the node's ply on the way in
 // and back on the way out; ordinary mate scores lie strictly inside it.
@@ -62,7 +63,7 @@ class TranspositionTable {
     Key key;
     int32_t score;
     int32_t hashDepth;
-    int32_t bound;
+    BoundType bound;
     StoredMove move;
     int32_t unused;
   };
@@ -116,7 +117,7 @@ class TranspositionTable {
   // The slot the key maps to, whatever it holds.
   const HashEntry& slotFor(Key key) const { return entries[slotOf(key)]; }
 
-  void store(Key key, int32_t score, int32_t depth, int32_t bound,
+  void store(Key key, int32_t score, int32_t depth, BoundType bound,
              const MoveIterator::Move& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
@@ -127,6 +128,9 @@ class TranspositionTable {
     ++writes;
   }
 
+  // Mate scores the search makes lie strictly inside +-MATE_SCORE and are
+  // stored as they are; only the scores of boards with impossible material
+  // (many queens, extra kings) reach the bound and are kept ply-relative.
   static int32_t scoreToTable(int32_t score, int32_t ply) {
     if (score >= TT_MATE_BOUND) return score + ply;
     if (score <= -TT_MATE_BOUND) return score - ply;

@@ -202,7 +202,7 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
   struct Case {
     int32_t score;
     int32_t depth;
-    int32_t bound;
+    BoundType bound;
     int32_t alpha;
     int32_t beta;
     bool cut;
@@ -219,7 +219,7 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
     agent.hashTable->store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
     search.nodes = 0;
     const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
-    EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << c.bound << " " << c.score;
+    EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
   agent.hashTable->store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);

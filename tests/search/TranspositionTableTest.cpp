@@ -114,7 +114,8 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   const Table::HashEntry* zeroHit = table.probe(0);
   ASSERT_NE(zeroHit, nullptr);
   const MoveIterator::Move move = zeroHit->move;
-  EXPECT_EQ(zeroHit->score | zeroHit->hashDepth | zeroHit->bound, 0);
+  EXPECT_EQ(zeroHit->score | zeroHit->hashDepth, 0);
+  EXPECT_EQ(zeroHit->bound, LOWER_BOUND);
   EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score, 0);
   EXPECT_EQ(move.type, TYPE_NORMAL);
 
@@ -153,17 +154,17 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
   };
   const int32_t scores[] = {-20000, -19999, -12345, -1, 0, 1, 777, 19999, 20000};
   const int32_t depths[] = {0, 1, 7, 63, 100};
-  const int32_t bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
+  const BoundType bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
   Table table("t", 1);
   uint64_t key = 0x9E3779B97F4A7C15ULL;
   for (const Move& m : moves) {
     for (int32_t score : scores) {
       for (int32_t depth : depths) {
-        for (int32_t bound : bounds) {
+        for (BoundType bound : bounds) {
           key = key * 6364136223846793005ULL + 1442695040888963407ULL;
           const int32_t ply = depth % 13;
           SCOPED_TRACE(SimplePVSearch::moveToString(m) + " score " + std::to_string(score) +
-                       " depth " + std::to_string(depth) + " bound " + std::to_string(bound));
+                       " depth " + std::to_string(depth) + " bound " + std::to_string(static_cast<int32_t>(bound)));
           table.store(key, score, depth, bound, m, ply);
           const Table::HashEntry* e = table.probe(key);
           ASSERT_NE(e, nullptr);
