@@ -156,6 +156,9 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
     const Move move = nextMove(board, list, offered, inCheck, ply);
     if (list.stage == STAGE_END) break;
     if (!makeLegalMove(board, move, backup)) continue;
+    // The child probes its slot first thing: start loading it now. Children
+    // at the horizon go to quiescence, which never probes.
+    if (depth > 1) hashTable->prefetch(board.getKey());
     ++movesSearched;
     if (move.type == TYPE_QUIET) ++quietCount;
     // Step 6. Extensions and reductions
@@ -287,6 +290,7 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
       continue;
     }
     if (!makeLegalMove(board, move, backup)) continue;
+    if (depth > 1) hashTable->prefetch(board.getKey());
     if (move.type == TYPE_QUIET) ++quietCount;
     // Step 10. Extensions and reductions (none under a mate threat)
     ExtensionReduction change =
