@@ -11,7 +11,12 @@
 // which is exactly an empty table.
 void* mapZeroedTablePages(size_t bytes) {
   void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return pages == MAP_FAILED ? nullptr : pages;
+  if (pages == MAP_FAILED) return nullptr;
+  // Probes land anywhere in the table: 2 MiB pages, where the system grants
+  // them, spare most of the address-translation misses and page faults. A
+  // hint only; refused, the table works the same on small pages.
+  madvise(pages, bytes, MADV_HUGEPAGE);
+  return pages;
 }
 
 namespace {
