@@ -69,7 +69,11 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   }
   placePieceKeyed(move.promotionPiece == EMPTY ? p : move.promotionPiece, to);
 
-  if ((castleRights[WHITE] | castleRights[BLACK]) != 0) {
+  // Most moves touch neither a king nor a rook corner and leave the rights
+  // (and so the castle component) as they are.
+  if ((castleRights[WHITE] | castleRights[BLACK]) != 0 &&
+      (pieceType[p] == KING || pieceType[captured] == KING ||
+       ((squareBit[from] | squareBit[to]) & CASTLING_ROOK_SQUARES) != 0)) {
     key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
@@ -97,7 +101,6 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
       clearRightOfRookSquare(opp, to);
     key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   }
-  // With no rights on either side the castle component (entry 0) stays as it was.
 
   if (oldEnPassant != SQUARE_NONE) key ^= zobristEnPassant[squareFile[oldEnPassant]];
   enPassant = SQUARE_NONE;
