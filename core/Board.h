@@ -120,8 +120,6 @@ class Board {
  private:
   void placePiece(PieceTypeByColor p, Square s);
   void removePiece(PieceTypeByColor p, Square s);
-  void placePieceKeyed(PieceTypeByColor p, Square s);
-  void removePieceKeyed(PieceTypeByColor p, Square s);
   void clearRightOfRookSquare(PieceColor c, Square s);
   Square epTarget(PieceColor c) const;
   void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
