@@ -78,6 +78,8 @@ class Board {
   bool canCastle(PieceColor c, CastlingSide side) const;
   bool pieceCanReach(Square from, Square to) const;
   bool isMovePseudoLegal(const MoveIterator::Move& move) const;
+  // Origin squares of c's moves that may leave c's king attacked.
+  Bitboard squaresNeedingLegalityTest(PieceColor c) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
   void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, it.list); }
@@ -118,8 +120,6 @@ class Board {
  private:
   void placePiece(PieceTypeByColor p, Square s);
   void removePiece(PieceTypeByColor p, Square s);
-  void placePieceKeyed(PieceTypeByColor p, Square s);
-  void removePieceKeyed(PieceTypeByColor p, Square s);
   void clearRightOfRookSquare(PieceColor c, Square s);
   Square epTarget(PieceColor c) const;
   void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;

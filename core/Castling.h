@@ -42,3 +42,9 @@ inline constexpr Castling castlings[2][2] = {
 inline constexpr const Castling& castlingOf(PieceColor c, CastlingSide side) {
   return castlings[c][static_cast<int32_t>(side)];
 }
+
+// The rook corners: a move that leaves or takes one of them, or moves or
+// takes a king, is the only kind that can change a castling right.
+inline constexpr Bitboard CASTLING_ROOK_SQUARES =
+    squareBit[castlings[0][0].rookFrom] | squareBit[castlings[0][1].rookFrom] |
+    squareBit[castlings[1][0].rookFrom] | squareBit[castlings[1][1].rookFrom];

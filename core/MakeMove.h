@@ -1,7 +1,7 @@
 #pragma once
 // Inline part of Board: making and unmaking moves. Included by Board.h only.
 
-// Board placement without key update (undo restores the key whole).
+// Board placement; doMove keys it, undo restores the key whole.
 inline void Board::placePiece(PieceTypeByColor p, Square s) {
   pieceBitboard[p] |= squareBit[s];
   colorBitboard[pieceColor[p]] |= squareBit[s];
@@ -14,16 +14,6 @@ inline void Board::removePiece(PieceTypeByColor p, Square s) {
   squares[s] = EMPTY;
 }
 
-inline void Board::placePieceKeyed(PieceTypeByColor p, Square s) {
-  placePiece(p, s);
-  key ^= zobristPiece[p][s];
-}
-
-inline void Board::removePieceKeyed(PieceTypeByColor p, Square s) {
-  removePiece(p, s);
-  key ^= zobristPiece[p][s];
-}
-
 // A rook leaving or taken on its corner ends that castling of its colour.
 inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
   for (const CastlingSide side : CASTLING_SIDES) {
@@ -34,7 +24,9 @@ inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
   }
 }
 
-// Plays a pseudo-legal move of the side to move; every field updated incrementally.
+// Plays a pseudo-legal move of the side to move; every field updated
+// incrementally. The key and the counter live in locals until the end: the
+// board's other stores could alias them and force a store after each piece.
 inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   const PieceColor side = sideToMove;
   const PieceColor opp = opponentOf(side);
@@ -43,8 +35,10 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   const PieceTypeByColor p = squares[from];
   const PieceTypeByColor captured = squares[to];
   const int32_t oldEnPassant = enPassant;
+  uint64_t k = key;
+  int32_t fifty = fiftyMoveCounter + 1;
 
-  backup.key = key;
+  backup.key = k;
   backup.from = from;
   backup.to = to;
   backup.movingPiece = p;
@@ -53,24 +47,31 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
   backup.blackCastleRights = castleRights[BLACK];
   backup.castling = nullptr;
   backup.fiftyMoveCounter = fiftyMoveCounter;
-  ++fiftyMoveCounter;
 
-  removePieceKeyed(p, from);
+  removePiece(p, from);
+  k ^= zobristPiece[p][from];
   if (captured != EMPTY) {
-    removePieceKeyed(captured, to);
+    removePiece(captured, to);
+    k ^= zobristPiece[captured][to];
     backup.hasCapture = true;
     backup.capturedPiece = captured;
     backup.capturedSquare = to;
-    fiftyMoveCounter = 0;
+    fifty = 0;
   } else {
     backup.hasCapture = false;
     backup.capturedPiece = EMPTY;
     backup.capturedSquare = SQUARE_NONE;
   }
-  placePieceKeyed(move.promotionPiece == EMPTY ? p : move.promotionPiece, to);
+  const PieceTypeByColor placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
+  placePiece(placed, to);
+  k ^= zobristPiece[placed][to];
 
-  if ((castleRights[WHITE] | castleRights[BLACK]) != 0) {
-    key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+  // Most moves touch neither a king nor a rook corner and leave the rights
+  // (and so the castle component) as they are.
+  if ((castleRights[WHITE] | castleRights[BLACK]) != 0 &&
+      (pieceType[p] == KING || pieceType[captured] == KING ||
+       ((squareBit[from] | squareBit[to]) & CASTLING_ROOK_SQUARES) != 0)) {
+    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
       const PieceColor owner = pieceColor[p];
@@ -78,8 +79,10 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
           if (from == castling.kingFrom && to == castling.kingTo) {
-            removePieceKeyed(colorPieces[owner][ROOK], castling.rookFrom);
-            placePieceKeyed(colorPieces[owner][ROOK], castling.rookTo);
+            const PieceTypeByColor rook = colorPieces[owner][ROOK];
+            removePiece(rook, castling.rookFrom);
+            placePiece(rook, castling.rookTo);
+            k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
             backup.castling = &castling;
             hasCastled[owner] = true;
             break;
@@ -95,17 +98,17 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
     if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
     if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK])
       clearRightOfRookSquare(opp, to);
-    key ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   }
-  // With no rights on either side the castle component (entry 0) stays as it was.
 
-  if (oldEnPassant != SQUARE_NONE) key ^= zobristEnPassant[squareFile[oldEnPassant]];
+  if (oldEnPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[oldEnPassant]];
   enPassant = SQUARE_NONE;
   if (p == colorPieces[side][PAWN]) {
-    fiftyMoveCounter = 0;
+    fifty = 0;
     if (oldEnPassant != SQUARE_NONE && squareFile[from] != squareFile[to] && captured == EMPTY) {
       const PieceTypeByColor oppPawn = colorPieces[opp][PAWN];
-      removePieceKeyed(oppPawn, oldEnPassant);
+      removePiece(oppPawn, oldEnPassant);
+      k ^= zobristPiece[oppPawn][oldEnPassant];
       backup.hasCapture = true;
       backup.capturedPiece = oppPawn;
       backup.capturedSquare = oldEnPassant;
@@ -113,13 +116,14 @@ inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
     if ((side == WHITE && squareRank[from] == 1 && squareRank[to] == 3) ||
         (side == BLACK && squareRank[from] == 6 && squareRank[to] == 4)) {
       enPassant = to;
-      key ^= zobristEnPassant[squareFile[to]];
+      k ^= zobristEnPassant[squareFile[to]];
     }
   }
 
+  fiftyMoveCounter = fifty;
   ++moveCounter;
-  keyHistory[moveCounter] = key;
-  key ^= zobristSide;
+  keyHistory[moveCounter] = k;
+  key = k ^ zobristSide;
   sideToMove = opp;
 }
 

@@ -219,3 +219,18 @@ inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
   }
   return pinned;
 }
+
+// Out of check only a king move, en passant or a pinned piece can uncover the
+// king; in check, and on boards without exactly one king, every move counts.
+inline Bitboard Board::squaresNeedingLegalityTest(PieceColor c) const {
+  const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
+  if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
+  const Square king = bitScanForward(kings);
+  if (isSquareAttacked(c, king)) return ~Bitboard{0};
+  Bitboard tested = kings | pinnedPieces(c, king);
+  const Square ep = epTarget(c);
+  // Own pawns on the squares a pawn of the other colour on ep would capture on.
+  if (ep != SQUARE_NONE)
+    tested |= pieceBitboard[colorPieces[c][PAWN]] & pawnMoves[opponentOf(c)][ep] & ~fileNoSq[ep];
+  return tested;
+}

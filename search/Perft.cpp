@@ -4,7 +4,8 @@
 #include "base/Output.h"
 #include "search/SimplePVSearch.h"
 
-// Evasions when in check, legality tested after each move; the last level
+// Evasions when in check, legality tested after each move that could uncover
+// the king (king moves, en passant, pinned pieces, all in check); the last level
 // counts legal moves without recursing (same counts, far fewer makes).
 uint64_t SimplePVSearch::perft(Board& board, int depth, int ply) {
   if (depth <= 0) return 1;
@@ -16,12 +17,16 @@ uint64_t SimplePVSearch::perft(Board& board, int depth, int ply) {
     MoveIterator::MoveList list;
     list.size = 0;
     const PieceColor side = board.sideToMove;
+    const Bitboard tested = board.squaresNeedingLegalityTest(side);
     if (board.isInCheck(side)) board.generateEvasions(side, list);
     else board.generateAllMoves(side, list);
     MoveBackup backup;
     for (uint64_t i = 0; i < list.size; ++i) {
-      board.doMove(list.moves[i], backup);
-      if (!board.isLastMoveIllegal()) sum += perft(board, depth - 1, ply + 1);
+      const MoveIterator::Move& move = list.moves[i];
+      board.doMove(move, backup);
+      // Moves from other squares cannot uncover the king: legal as generated.
+      if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())
+        sum += perft(board, depth - 1, ply + 1);
       board.undoMove(backup);
     }
   }

@@ -60,8 +60,8 @@ TEST(Perft, SuiteShallowDepths) {
   }
 }
 
-// The last-level shortcut must count exactly what make-and-test counts, also
-// on boards no game reaches.
+// The last-level shortcut and the skipped legality tests above it must count
+// exactly what make-and-test counts, also on boards no game reaches.
 TEST(Perft, ShortcutMatchesPlainAlgorithm) {
   const char* fens[] = {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -81,6 +81,43 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
       SimplePVSearch search;
       search.uciOutput = false;
       EXPECT_EQ(search.perft(b, depth, 1), literalPerft(plain, depth)) << fen << " " << depth;
+    }
+  }
+}
+
+namespace {
+// Moves from squares outside the tested set, made here: each must be legal.
+void expectUntestedMovesLegal(Board& b, const std::string& where) {
+  const PieceColor side = b.sideToMove;
+  const Bitboard tested = b.squaresNeedingLegalityTest(side);
+  MoveIterator::MoveList list;
+  list.size = 0;
+  if (b.isInCheck(side)) b.generateEvasions(side, list);
+  else b.generateAllMoves(side, list);
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    if (tested & squareBit[list.moves[i].from]) continue;
+    b.doMove(list.moves[i], backup);
+    EXPECT_FALSE(b.isLastMoveIllegal()) << where << " " << moveText(list.moves[i]);
+    b.undoMove(backup);
+  }
+}
+}  // namespace
+
+// Suite positions and every position one legal move on from them: en
+// passant along a rank, pins, checks and castling all occur there.
+TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
+  for (const PerftCase& c : loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd")) {
+    Board b = fromFen(c.fen);
+    expectUntestedMovesLegal(b, c.fen);
+    MoveIterator::MoveList list;
+    list.size = 0;
+    b.generateAllMoves(b.sideToMove, list);
+    MoveBackup backup;
+    for (uint64_t i = 0; i < list.size; ++i) {
+      b.doMove(list.moves[i], backup);
+      if (!b.isLastMoveIllegal()) expectUntestedMovesLegal(b, c.fen + " " + moveText(list.moves[i]));
+      b.undoMove(backup);
     }
   }
 }
