@@ -5,6 +5,7 @@
 // pass over the bitboards per colour while the Evaluator members for a single
 // term reuse the same code (the compiler drops what a member does not read).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Attacks.h"
@@ -84,9 +85,30 @@ struct PieceSums {
   int32_t activity;   // king tropism of knights to queens plus slider mobility
 };
 
-// The walk for colour C with the phase slice `rows` of the placement tables.
-template <int C>
-inline PieceSums pieceSums(const Board& board, Bitboard occupied, const PhaseRows& rows) {
+// Placement values at the board's phase, read from the precomputed table.
+struct TablePhase {
+  const int8_t* entry;  // the phase's value of piece 0 on square 0
+
+  explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {}
+  int32_t operator()(int piece, int square) const {
+    // The square widened first, so that its scaling folds into the address.
+    return entry[PHASE_GROUP * 64 * piece + PHASE_GROUP * static_cast<std::ptrdiff_t>(square)];
+  }
+};
+
+// Placement values blended on each call, for a counter below zero, which the
+// table has no slot for (only code writing the field gives one).
+struct BlendPhase {
+  int32_t moveCounter;
+
+  int32_t operator()(int piece, int square) const {
+    return blendPieceSquare(piece, square, moveCounter);
+  }
+};
+
+// The walk for colour C with the placement values `rows` of the board's phase.
+template <int C, typename Rows>
+inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& rows) {
   const Bitboard* pieces = board.pieceBitboard;
   // Lowest opposing king (several only on a malformed board); 64 if none.
   const uint8_t* close = CLOSENESS.value[bitScanForward(pieces[colorPieces[C ^ 1][KING]])];
@@ -94,35 +116,35 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const PhaseRow
   int32_t activity = 0;
 
   for (Bitboard b = pieces[colorPieces[C][PAWN]]; b; b &= b - 1) {
-    placement += rows[colorPieces[C][PAWN]][bitScanForward(b)];
+    placement += rows(colorPieces[C][PAWN], bitScanForward(b));
   }
   for (Bitboard b = pieces[colorPieces[C][KNIGHT]]; b; b &= b - 1) {
     const int sq = bitScanForward(b);
-    placement += rows[colorPieces[C][KNIGHT]][sq];
+    placement += rows(colorPieces[C][KNIGHT], sq);
     activity += TROPISM_WEIGHT[KNIGHT] * close[sq];
   }
   Bitboard bishopReach = 0;
   for (Bitboard b = pieces[colorPieces[C][BISHOP]]; b; b &= b - 1) {
     const int sq = bitScanForward(b);
-    placement += rows[colorPieces[C][BISHOP]][sq];
+    placement += rows(colorPieces[C][BISHOP], sq);
     activity += TROPISM_WEIGHT[BISHOP] * close[sq];
     bishopReach |= bishopAttacks(sq, occupied);
   }
   activity += MOBILITY_WEIGHT[BISHOP] * popCount(bishopReach);
   for (Bitboard b = pieces[colorPieces[C][ROOK]]; b; b &= b - 1) {
     const int sq = bitScanForward(b);
-    placement += rows[colorPieces[C][ROOK]][sq];
+    placement += rows(colorPieces[C][ROOK], sq);
     activity += TROPISM_WEIGHT[ROOK] * close[sq] +
                 MOBILITY_WEIGHT[ROOK] * popCount(rookAttacks(sq, occupied));
   }
   for (Bitboard b = pieces[colorPieces[C][QUEEN]]; b; b &= b - 1) {
     const int sq = bitScanForward(b);
-    placement += rows[colorPieces[C][QUEEN]][sq];
+    placement += rows(colorPieces[C][QUEEN], sq);
     activity += TROPISM_WEIGHT[QUEEN] * close[sq] +
                 MOBILITY_WEIGHT[QUEEN] * popCount(queenAttacks(sq, occupied));
   }
   for (Bitboard b = pieces[colorPieces[C][KING]]; b; b &= b - 1) {
-    placement += rows[colorPieces[C][KING]][bitScanForward(b)];
+    placement += rows(colorPieces[C][KING], bitScanForward(b));
   }
   return {placement, activity};
 }
@@ -135,17 +157,27 @@ inline int32_t pawns(const Board& board) {
 }
 
 // Everything evaluate() counts for colour C.
-template <int C>
-inline int32_t fullTerms(const Board& board, Bitboard occupied, const PhaseRows& rows) {
+template <int C, typename Rows>
+inline int32_t fullTerms(const Board& board, Bitboard occupied, const Rows& rows) {
   const PieceSums sums = pieceSums<C>(board, occupied, rows);
   return material<C>(board) + pawns<C>(board) + castling<C>(board) + sums.placement +
          bishopPair<C>(board) + sums.activity;
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.
-template <int C>
-inline int32_t quickTerms(const Board& board, const PhaseRows& rows) {
+template <int C, typename Rows>
+inline int32_t quickTerms(const Board& board, const Rows& rows) {
   return material<C>(board) + pieceSums<C>(board, 0, rows).placement;
+}
+
+// The term `terms` with the placement values of the board's phase: the table
+// for every counter it has a slot for, the blend itself otherwise.
+template <typename Terms>
+inline int32_t withPhase(const Board& board, Terms terms) {
+  if (board.moveCounter >= 0) [[likely]] {
+    return terms(TablePhase(board.moveCounter));
+  }
+  return terms(BlendPhase{board.moveCounter});
 }
 
 // A term for a colour given at run time, for the single-term members.

@@ -5,21 +5,19 @@ using namespace eval_terms;
 // Difference of the two per-colour sums; every term is colour-blind to who
 // moves, so White's minus Black's sum, negated for Black, is the score.
 int32_t Evaluator::evaluate(const Board& board) const {
-  PhaseRows scratch;
-  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
   const Bitboard occupied = occupancy(board);
-  const int32_t white = fullTerms<WHITE>(board, occupied, rows);
-  const int32_t black = fullTerms<BLACK>(board, occupied, rows);
-  return board.sideToMove == WHITE ? white - black : black - white;
+  const int32_t whiteMinusBlack = withPhase(board, [&](const auto& rows) {
+    return fullTerms<WHITE>(board, occupied, rows) - fullTerms<BLACK>(board, occupied, rows);
+  });
+  return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 
 // Cheap estimate: material plus placement, side to move minus opponent.
 int32_t Evaluator::quickEvaluate(const Board& board) const {
-  PhaseRows scratch;
-  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
-  const int32_t white = quickTerms<WHITE>(board, rows);
-  const int32_t black = quickTerms<BLACK>(board, rows);
-  return board.sideToMove == WHITE ? white - black : black - white;
+  const int32_t whiteMinusBlack = withPhase(board, [&](const auto& rows) {
+    return quickTerms<WHITE>(board, rows) - quickTerms<BLACK>(board, rows);
+  });
+  return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 
 // Per-colour material, king included.
@@ -29,9 +27,9 @@ int32_t Evaluator::materialScore(const Board& board, int32_t color) const {
 
 // Per-colour sum of blended piece-square values.
 int32_t Evaluator::pieceSquareScore(const Board& board, int32_t color) const {
-  PhaseRows scratch;
-  const PhaseRows& rows = rowsForPhase(board.moveCounter, scratch);
-  return forColor(color, [&]<int C>() { return pieceSums<C>(board, 0, rows).placement; });
+  return withPhase(board, [&](const auto& rows) {
+    return forColor(color, [&]<int C>() { return pieceSums<C>(board, 0, rows).placement; });
+  });
 }
 
 // Per-colour bishop-pair bonus or penalty.
@@ -53,6 +51,6 @@ int32_t Evaluator::castlingBonus(const Board& board, int32_t color) const {
 int32_t Evaluator::activityScore(const Board& board, int32_t color) const {
   const Bitboard occupied = occupancy(board);
   return forColor(color, [&]<int C>() {
-    return pieceSums<C>(board, occupied, phasedRows(0)).activity;
+    return pieceSums<C>(board, occupied, TablePhase(0)).activity;
   });
 }

@@ -180,19 +180,34 @@ constexpr int32_t blendPieceSquare(int32_t piece, int32_t square, int32_t moveCo
          (moveCounter * PST_ENDGAME[piece][square]) / PHASE_MOVES;
 }
 
-// The blend precomputed for every phase 0..40 plus one end-game slice, so the
-// hot loops read one entry per piece. A search keeps to a few adjacent slices.
-struct PhasedPieceSquare {
-  int16_t rows[PHASE_MOVES + 2][13][64];
+// Table slot of a non-negative move counter: one per phase 0..40, then one
+// for every counter past the blend.
+constexpr int32_t phaseSlot(int32_t moveCounter) {
+  return moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter;
+}
+
+// Phases sharing one 8-byte entry per piece and square, and the number of
+// such groups that hold every slot.
+inline constexpr int32_t PHASE_GROUP = 8;
+inline constexpr int32_t PHASE_GROUPS = (PHASE_MOVES + 2 + PHASE_GROUP - 1) / PHASE_GROUP;
+
+// The blend precomputed for every slot, eight adjacent phases side by side: a
+// search moves the counter by one per ply, so a piece on a square keeps to one
+// or two entries over a whole search instead of one table row per phase. A
+// byte holds every blended value, which keeps the whole table at 40 KiB.
+struct alignas(64) PhasedPieceSquare {
+  int8_t value[PHASE_GROUPS][13][64][PHASE_GROUP];
 };
 
 constexpr PhasedPieceSquare buildPhased() {
   PhasedPieceSquare table{};
-  for (int32_t phase = 0; phase <= PHASE_MOVES + 1; ++phase) {
+  for (int32_t slot = 0; slot <= PHASE_MOVES + 1; ++slot) {
     for (int32_t piece = 0; piece < 13; ++piece) {
       for (int32_t square = 0; square < 64; ++square) {
-        table.rows[phase][piece][square] =
-            static_cast<int16_t>(blendPieceSquare(piece, square, phase));
+        const int32_t value = blendPieceSquare(piece, square, slot);
+        if (value < -128 || value > 127) throw "a blended value does not fit a byte";
+        table.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP] =
+            static_cast<int8_t>(value);
       }
     }
   }
@@ -201,26 +216,10 @@ constexpr PhasedPieceSquare buildPhased() {
 
 inline constexpr PhasedPieceSquare PHASED_PST = buildPhased();
 
-// The blended values of every piece code on every square at one phase.
-using PhaseRows = int16_t[13][64];
-
-// Slice of PHASED_PST for a phase; the board keeps moveCounter non-negative.
-constexpr const PhaseRows& phasedRows(int32_t moveCounter) {
-  return PHASED_PST.rows[moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter];
-}
-
-// The slice for any counter: a counter below zero (only by writing the field)
-// has no precomputed slice and gets its blend written into `scratch`.
-inline const PhaseRows& rowsForPhase(int32_t moveCounter, PhaseRows& scratch) {
-  if (moveCounter >= 0) [[likely]] {
-    return phasedRows(moveCounter);
-  }
-  for (int32_t piece = 0; piece < 13; ++piece) {
-    for (int32_t square = 0; square < 64; ++square) {
-      scratch[piece][square] = static_cast<int16_t>(blendPieceSquare(piece, square, moveCounter));
-    }
-  }
-  return scratch;
+// The entry of piece 0 on square 0 at a slot; piece p on square s is
+// PHASE_GROUP * (64 * p + s) further on.
+constexpr const int8_t* phasedEntry(int32_t slot) {
+  return &PHASED_PST.value[slot / PHASE_GROUP][0][0][slot % PHASE_GROUP];
 }
 
 // Blended value of one piece on one square (move ordering reads it too).
@@ -228,7 +227,8 @@ constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCo
   if (moveCounter < 0) {
     return blendPieceSquare(piece, square, moveCounter);
   }
-  return phasedRows(moveCounter)[piece][square];
+  const int32_t slot = phaseSlot(moveCounter);
+  return PHASED_PST.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP];
 }
 
 static_assert(PST_OPENING[1][0] == -50 && PST_OPENING[7][63] == -50);
