@@ -44,6 +44,7 @@ void SearchAgent::startSearch() {
   goCpuUs = processTimeUs();
   goWallUs = wallClockUs();
   searchBoard = board;
+  learnClockLag();
   limitsAtStart = limitsForGo();
   reported.store(false);
   searching.store(true);
@@ -73,11 +74,26 @@ SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
   const GoClock clock{white ? whiteTime : blackTime, white ? whiteIncrement : blackIncrement,
                       movesToGo, moveTime};
-  return searchLimitsFor(searchMode, depth, clock);
+  return searchLimitsFor(searchMode, depth, clock, clockLag.estimate());
+}
+
+void SearchAgent::learnClockLag() {
+  const bool white = searchBoard.sideToMove == WHITE;
+  const int64_t time = white ? whiteTime : blackTime;
+  const int64_t increment = white ? whiteIncrement : blackIncrement;
+  const LastClockSearch& last = lastClockSearch;
+  const bool clockSearch = searchMode == TIME_CONTROL;
+  if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
+      last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
+    clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
+  }
+  lastClockSearch = {clockSearch, searchBoard.sideToMove, searchBoard.moveCounter, time, increment,
+                     goWallUs, 0};
 }
 
 SearchContext SearchAgent::searchContext() {
-  const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard, goCpuUs, goWallUs};
+  const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
+                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs};
   goCpuUs = goWallUs = 0;
   return context;
 }
@@ -99,6 +115,9 @@ void SearchAgent::newGame() {
   waitForSearch();
   board.setInitialPosition();
   hashTable->clear();
+  // A new game's clock owes nothing to the last one's lag.
+  clockLag.reset();
+  lastClockSearch.valid = false;
   searchMode = TIME_CONTROL;
   whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
   depth = 5;

@@ -92,6 +92,23 @@ class SearchAgent {
  private:
   SearchAgent();
   static void* searchThreadMain(void* agent);
+  // Compares the clock of this "go" with the last clock search of the same
+  // side one move earlier, and remembers this one for the next.
+  void learnClockLag();
+
+  // The last clock search, for learning the clock's lag.
+  struct LastClockSearch {
+    bool valid = false;
+    PieceColor side = WHITE;
+    int32_t moveCounter = 0;
+    int64_t time = 0;
+    int64_t increment = 0;
+    int64_t goWallUs = 0;
+    // Written by that search as it writes "bestmove"; 0 until then.
+    int64_t bestMoveWallUs = 0;
+  };
+  LastClockSearch lastClockSearch;
+  ClockLag clockLag;
 
   // Set by the search just before it writes "bestmove": from then on a new
   // "go" is accepted even though `searching` is still true for a moment.

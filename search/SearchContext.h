@@ -31,6 +31,9 @@ struct SearchContext {
   // counts its time from them, thread start-up included.
   int64_t goCpuUs = 0;
   int64_t goWallUs = 0;
+  // Where the search notes the wall clock when it writes "bestmove"; read by
+  // the owner once the search thread has ended.
+  int64_t* bestMoveWallUs = nullptr;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".

@@ -56,7 +56,8 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       reportedFlag(context.reported),
       startPosition(context.position),
       goCpuUs(context.goCpuUs),
-      goWallUs(context.goWallUs) {
+      goWallUs(context.goWallUs),
+      bestMoveWallUs(context.bestMoveWallUs) {
   for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
@@ -163,6 +164,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
 }
 
 void SimplePVSearch::writeBestMove() const {
+  if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
   if (!uciOutput) return;
   LineBuffer out;

@@ -235,6 +235,7 @@ class SimplePVSearch {
   const Board* startPosition;
   int64_t goCpuUs;
   int64_t goWallUs;
+  int64_t* bestMoveWallUs;
   EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
   uint64_t nextClockPoll = 0;
   bool timeUp = false;

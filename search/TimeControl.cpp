@@ -27,6 +27,11 @@ constexpr int64_t SAFETY_RESERVE_MS = 50;
 // Anything above this many milliseconds (about 31 years) means "no limit".
 constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
 
+// A gap above this is no lag but a clock the GUI set afresh.
+constexpr int64_t MAX_LAG_MS = 1000;
+// Moves' worth of lag kept on the clock against a reply later than the last.
+constexpr int64_t LAG_RESERVE_MOVES = 4;
+
 int64_t divisorFor(int64_t time) {
   for (const TimeDivisor& row : TIME_DIVISORS)
     if (row.lower <= time && time < row.upper) return row.divisor;
@@ -55,15 +60,39 @@ int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t 
   return std::max<int64_t>(budget, 0);
 }
 
+void ClockLag::observe(int64_t before, int64_t increment, int64_t after, int64_t engineMs) {
+  const int64_t charged = std::clamp<int64_t>(before, 0, MAX_CLOCK_MS) +
+                          std::clamp<int64_t>(increment, 0, MAX_CLOCK_MS) -
+                          std::clamp<int64_t>(after, 0, MAX_CLOCK_MS);
+  const int64_t gap = charged - std::clamp<int64_t>(engineMs, 0, MAX_CLOCK_MS);
+  if (gap > MAX_LAG_MS) return;
+  estimateMs = std::max(std::max<int64_t>(gap, 0), estimateMs - (estimateMs + 7) / 8);
+}
+
+GoClock allowForLag(const GoClock& clock, int64_t lagMs) {
+  if (lagMs <= 0) return clock;
+  GoClock allowed = clock;
+  const int64_t time = std::clamp<int64_t>(clock.time, 0, MAX_CLOCK_MS);
+  const int64_t increment = std::clamp<int64_t>(clock.increment, 0, MAX_CLOCK_MS);
+  allowed.time = std::max<int64_t>(time - LAG_RESERVE_MOVES * lagMs, 0);
+  allowed.increment = std::max<int64_t>(increment - lagMs, 0);
+  return allowed;
+}
+
 // Only the clock and "movetime" searches are timed; every other form is
 // bounded by depth or by "stop".
-SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock) {
+SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock,
+                             int64_t lagMs) {
+  const auto budget = [mode](const GoClock& c) {
+    return timeBudgetFor(mode, c.time, c.increment, c.movesToGo, c.moveTime);
+  };
   switch (mode) {
     case FIXED_DEPTH: return {true, false, depth, 0};
     case TIME_CONTROL:
-    case MOVE_TIME:
+      // A lower clock can fall into a smaller divisor: the lag never buys time.
       return {false, false, DEFAULT_MAX_DEPTH,
-              timeBudgetFor(mode, clock.time, clock.increment, clock.movesToGo, clock.moveTime)};
+              std::min(budget(clock), budget(allowForLag(clock, lagMs)))};
+    case MOVE_TIME: return {false, false, DEFAULT_MAX_DEPTH, budget(clock)};
     case INFINITE_SEARCH: return {true, true, DEFAULT_MAX_DEPTH, 0};
     default: return {true, false, 5, 0};
   }

@@ -30,10 +30,35 @@ struct GoClock {
   int64_t moveTime;
 };
 
+// What the GUI's clock charges beyond what the engine measured of its own
+// searches: the pipes, the GUI itself and, on a busy machine, the wait for a
+// processor. Learnt from consecutive clock searches of one game, as the
+// largest recent gap with a slow decay, so one late reply keeps the engine
+// careful for a while.
+class ClockLag {
+ public:
+  // One move: the side's clock at its "go" (`before`) plus the increment,
+  // minus the clock at the next "go" (`after`), is what the GUI charged; the
+  // engine itself measured `engineMs` from "go" to "bestmove".
+  void observe(int64_t before, int64_t increment, int64_t after, int64_t engineMs);
+  void reset() { estimateMs = 0; }
+  int64_t estimate() const { return estimateMs; }
+
+ private:
+  int64_t estimateMs = 0;
+};
+
+// The clock as the budget should see it when every move costs `lagMs` more
+// than the engine measures: the increment is worth that much less, and a few
+// moves' worth of lag stays on the clock. No lag leaves the clock as it is.
+GoClock allowForLag(const GoClock& clock, int64_t lagMs);
+
 // Milliseconds a timed search may use under the given clock.
 int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime);
 // The limits of a search in `mode`: "go depth" searches to `depth`, the clock
 // and "movetime" searches by their budget, "infinite" until stopped, and the
-// other forms to depth 5.
-SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock);
+// other forms to depth 5. A clock search with `lagMs` of learnt lag gets the
+// smaller of its budgets with and without it.
+SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock,
+                             int64_t lagMs = 0);

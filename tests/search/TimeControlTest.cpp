@@ -219,3 +219,59 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   EXPECT_TRUE(startsWith(lines[3], "bestmove "));
   EXPECT_FALSE(agent.searching.load());
 }
+
+// The lag is the largest recent gap between what the clock was charged and
+// what the engine measured; it decays by an eighth a move and ignores a clock
+// the GUI set afresh.
+TEST(TimeControl, ClockLagKeepsTheLargestRecentGap) {
+  struct Step {
+    int64_t before, increment, after, engineMs;
+    int64_t estimate;  // after this move
+  };
+  const Step steps[] = {
+      {1000, 10, 950, 60, 0},      // charged exactly what the engine used
+      {950, 10, 900, 20, 40},      // 60 charged, 20 used
+      {900, 10, 890, 20, 35},      // no gap: 40 loses an eighth, rounded up
+      {890, 10, 700, 50, 150},     // a late reply
+      {700, 10, 5000, 10, 131},    // clock raised: no lag, 150 decays
+      {5000, 0, 3000, 100, 131},   // a gap above a second is a reset clock
+      {700, 10, 720, 0, 114},      // more time than before: no negative lag
+      {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MIN, 99},  // bounded, no overflow
+      {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MAX, 99},
+  };
+  ClockLag lag;
+  for (const Step& s : steps) {
+    lag.observe(s.before, s.increment, s.after, s.engineMs);
+    EXPECT_EQ(lag.estimate(), s.estimate) << s.before << " -> " << s.after;
+  }
+  lag.reset();
+  EXPECT_EQ(lag.estimate(), 0);
+}
+
+// Without lag the clock is left alone; with it the increment is worth the lag
+// less and four moves' lag stays on the clock. The budget never grows, also
+// where a lower clock falls into a smaller divisor.
+TEST(TimeControl, LagShrinksTheBudgetAndNothingElse) {
+  const GoClock clock{1000, 10, 0, 0};
+  const GoClock same = allowForLag(clock, 0);
+  EXPECT_EQ(same.time, 1000);
+  EXPECT_EQ(same.increment, 10);
+  const GoClock lagged = allowForLag(clock, 15);
+  EXPECT_EQ(lagged.time, 940);
+  EXPECT_EQ(lagged.increment, 0);
+  EXPECT_EQ(allowForLag({30, 10, 0, 0}, 15).time, 0);
+  EXPECT_EQ(allowForLag({INT64_MIN, INT64_MIN, 0, 0}, 15).time, 0);
+  for (int64_t time : {0, 50, 200, 1000, 1003, 5010, 60000}) {
+    for (int64_t inc : {0, 10, 1000}) {
+      const GoClock c{time, inc, 0, 0};
+      const int64_t plain = timeBudgetFor(TIME_CONTROL, time, inc, 0, 0);
+      EXPECT_EQ(searchLimitsFor(TIME_CONTROL, 5, c, 0).searchTime, plain);
+      for (int64_t lagMs : {1, 20, 300}) {
+        EXPECT_LE(searchLimitsFor(TIME_CONTROL, 5, c, lagMs).searchTime, plain)
+            << time << " +" << inc << " lag " << lagMs;
+      }
+    }
+  }
+  EXPECT_LT(searchLimitsFor(TIME_CONTROL, 5, clock, 15).searchTime,
+            timeBudgetFor(TIME_CONTROL, 1000, 10, 0, 0));
+}
