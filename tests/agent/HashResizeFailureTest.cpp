@@ -10,14 +10,6 @@
 
 #include "e2e/EngineProcess.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MORVANE_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MORVANE_UNDER_SANITIZER 1
-#endif
-#endif
-
 namespace {
 // A launcher that starts the engine under an address-space limit, with its
 // standard error on the same pipe as its output so lines arrive in order.

@@ -1,4 +1,5 @@
 #pragma once
+
 // Runs the real engine as a child process and talks to it through pipes, the
 // way a GUI does. Every read has a deadline so a hang fails the test.
 #include <fcntl.h>
@@ -14,6 +15,16 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Set where the sanitizers run: they reserve far more address space than
+// the tests' address-space limits allow.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MORVANE_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORVANE_UNDER_SANITIZER 1
+#endif
+#endif
 
 // The engine under test: the build's own executable, or the one named by
 // MORVANE_ENGINE (how the thread-sanitizer engine is run by these tests).

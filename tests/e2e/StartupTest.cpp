@@ -7,14 +7,6 @@
 
 #include "e2e/EngineProcess.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MORVANE_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MORVANE_UNDER_SANITIZER 1
-#endif
-#endif
-
 TEST(Startup, TableAllocationFailureEndsWithStatusOne) {
 #ifdef MORVANE_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
