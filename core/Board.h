@@ -122,6 +122,8 @@ class Board {
   void removePiece(PieceTypeByColor p, Square s);
   void clearRightOfRookSquare(PieceColor c, Square s);
   Square epTarget(PieceColor c) const;
+  // c's pawns that could take en passant now (none without a target).
+  Bitboard enPassantCapturers(PieceColor c) const;
   void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
   void addPawnCaptures(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
   void rebaseKeyHistory();

@@ -134,14 +134,11 @@ uint64_t Board::countLegalMoves() {
   }
   // En passant can uncover the king along the rank of both pawns: make it.
   const Square ep = epTarget(side);
-  if (ep != SQUARE_NONE) {
-    // Own pawns on the squares a pawn of the other colour on ep would capture on.
-    for (Bitboard b = pawns & pawnMoves[opponentOf(side)][ep] & ~fileNoSq[ep]; b != 0; b &= b - 1) {
-      MoveBackup backup;
-      doMove(MoveIterator::Move{bitScanForward(b), ep, EMPTY, 0, TYPE_NORMAL}, backup);
-      if (!isLastMoveIllegal()) ++count;
-      undoMove(backup);
-    }
+  for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
+    MoveBackup backup;
+    doMove(MoveIterator::Move{bitScanForward(b), ep, EMPTY, 0, TYPE_NORMAL}, backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoMove(backup);
   }
 
   // Knights, bishops, rooks, queens; a pinned one stays on its line (a

@@ -43,6 +43,14 @@ inline Square Board::epTarget(PieceColor c) const {
   return c == WHITE ? enPassant + 8 : enPassant - 8;
 }
 
+// Own pawns on the squares a pawn of the other colour on the target would
+// capture on: exactly the pawns that can take en passant.
+inline Bitboard Board::enPassantCapturers(PieceColor c) const {
+  const Square ep = epTarget(c);
+  if (ep == SQUARE_NONE) return 0;
+  return pieceBitboard[colorPieces[c][PAWN]] & pawnMoves[opponentOf(c)][ep] & ~fileNoSq[ep];
+}
+
 // The four promotions of one pawn step, queen first.
 inline void appendPromotions(MoveIterator::MoveList& list, Square from, Square to,
                              const PieceTypeByColor* own, MoveType type) {
@@ -227,10 +235,5 @@ inline Bitboard Board::squaresNeedingLegalityTest(PieceColor c) const {
   if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
   const Square king = bitScanForward(kings);
   if (isSquareAttacked(c, king)) return ~Bitboard{0};
-  Bitboard tested = kings | pinnedPieces(c, king);
-  const Square ep = epTarget(c);
-  // Own pawns on the squares a pawn of the other colour on ep would capture on.
-  if (ep != SQUARE_NONE)
-    tested |= pieceBitboard[colorPieces[c][PAWN]] & pawnMoves[opponentOf(c)][ep] & ~fileNoSq[ep];
-  return tested;
+  return kings | pinnedPieces(c, king) | enPassantCapturers(c);
 }
