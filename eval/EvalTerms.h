@@ -75,7 +75,7 @@ inline int32_t castling(const Board& board) {
   if (!board.hasCastled[C]) {
     return 0;
   }
-  return board.pieceBitboard[colorPieces[C ^ 1][QUEEN]] ? CASTLED_BONUS : CASTLED_BONUS_NO_QUEEN;
+  return board.pieceBitboard[colorPieces[opponentOf(C)][QUEEN]] ? CASTLED_BONUS : CASTLED_BONUS_NO_QUEEN;
 }
 
 // Placement and activity of one colour's pieces, gathered in one walk over
@@ -111,7 +111,7 @@ template <int C, typename Rows>
 inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& rows) {
   const Bitboard* pieces = board.pieceBitboard;
   // Lowest opposing king (several only on a malformed board); 64 if none.
-  const uint8_t* close = CLOSENESS.value[bitScanForward(pieces[colorPieces[C ^ 1][KING]])];
+  const uint8_t* close = CLOSENESS.value[bitScanForward(pieces[colorPieces[opponentOf(C)][KING]])];
   int32_t placement = 0;
   int32_t activity = 0;
 
@@ -153,7 +153,7 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
 template <int C>
 inline int32_t pawns(const Board& board) {
   return pawnStructure<C>(board.pieceBitboard[colorPieces[C][PAWN]],
-                          board.pieceBitboard[colorPieces[C ^ 1][PAWN]]);
+                          board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
 // Everything evaluate() counts for colour C.

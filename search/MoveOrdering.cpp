@@ -77,7 +77,7 @@ int32_t staticExchange(const Board& board, const Move& move) {
   if (capturer == EMPTY) return taken;
   Bitboard occ = board.occupied() & ~squareBit[move.from];
   Bitboard attackers = attackersTo(board, to, occ) & occ;
-  PieceColor side = pieceColor[capturer] ^ 1;
+  PieceColor side = opponentOf(pieceColor[capturer]);
   Bitboard own = attackers & board.colorBitboard[side];
   if (own == 0) return taken;
 
@@ -316,7 +316,7 @@ bool givesDirectCheck(const Board& board, const Move& move) {
   const int32_t piece = board.squares[move.from];
   if (piece == EMPTY) return false;
   const PieceColor color = pieceColor[piece];
-  const Bitboard king = board.pieceBitboard[colorPieces[color ^ 1][KING]];
+  const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(color)][KING]];
   const Bitboard occ = board.occupied();
   const Square to = move.to;
   switch (pieceType[piece]) {
