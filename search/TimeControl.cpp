@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "search/SimplePVSearch.h"
 
@@ -29,8 +30,11 @@ constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
 
 // A gap above this is no lag but a clock the GUI set afresh.
 constexpr int64_t MAX_LAG_MS = 1000;
-// Moves' worth of lag kept on the clock against a reply later than the last.
+// Moves' worth of lag kept on the clock against a reply later than the last,
+// and the largest share of the clock it may take: a lag learnt early in a
+// game never leaves a short clock without a budget.
 constexpr int64_t LAG_RESERVE_MOVES = 4;
+constexpr int64_t LAG_RESERVE_SHARE = 4;
 
 int64_t divisorFor(int64_t time) {
   for (const TimeDivisor& row : TIME_DIVISORS)
@@ -66,7 +70,27 @@ void ClockLag::observe(int64_t before, int64_t increment, int64_t after, int64_t
                           std::clamp<int64_t>(after, 0, MAX_CLOCK_MS);
   const int64_t gap = charged - std::clamp<int64_t>(engineMs, 0, MAX_CLOCK_MS);
   if (gap > MAX_LAG_MS) return;
-  estimateMs = std::max(std::max<int64_t>(gap, 0), estimateMs - (estimateMs + 7) / 8);
+  gaps[next] = std::max<int64_t>(gap, 0);
+  next = (next + 1) % LAG_WINDOW;
+}
+
+void ClockLag::reset() {
+  std::fill(std::begin(gaps), std::end(gaps), int64_t{0});
+  next = 0;
+}
+
+int64_t ClockLag::estimate() const {
+  int64_t largest = 0;
+  int64_t second = 0;
+  for (const int64_t gap : gaps) {
+    if (gap > largest) {
+      second = largest;
+      largest = gap;
+    } else if (gap > second) {
+      second = gap;
+    }
+  }
+  return second;
 }
 
 GoClock allowForLag(const GoClock& clock, int64_t lagMs) {
@@ -74,8 +98,9 @@ GoClock allowForLag(const GoClock& clock, int64_t lagMs) {
   GoClock allowed = clock;
   const int64_t time = std::clamp<int64_t>(clock.time, 0, MAX_CLOCK_MS);
   const int64_t increment = std::clamp<int64_t>(clock.increment, 0, MAX_CLOCK_MS);
-  allowed.time = std::max<int64_t>(time - LAG_RESERVE_MOVES * lagMs, 0);
-  allowed.increment = std::max<int64_t>(increment - lagMs, 0);
+  const int64_t lag = std::min(lagMs, MAX_LAG_MS);
+  allowed.time = time - std::min(LAG_RESERVE_MOVES * lag, time / LAG_RESERVE_SHARE);
+  allowed.increment = std::max<int64_t>(increment - lag, 0);
   return allowed;
 }
 

@@ -32,25 +32,31 @@ struct GoClock {
 
 // What the GUI's clock charges beyond what the engine measured of its own
 // searches: the pipes, the GUI itself and, on a busy machine, the wait for a
-// processor. Learnt from consecutive clock searches of one game, as the
-// largest recent gap with a slow decay, so one late reply keeps the engine
-// careful for a while.
+// processor. Learnt from consecutive clock searches of one game. A steady lag
+// shows in every gap, a clock the GUI read late or set back shows in one: the
+// estimate is the second largest of the last LAG_WINDOW gaps, so two late
+// replies within that many moves make the engine careful and one does not.
 class ClockLag {
  public:
+  static constexpr int LAG_WINDOW = 8;
+
   // One move: the side's clock at its "go" (`before`) plus the increment,
   // minus the clock at the next "go" (`after`), is what the GUI charged; the
   // engine itself measured `engineMs` from "go" to "bestmove".
   void observe(int64_t before, int64_t increment, int64_t after, int64_t engineMs);
-  void reset() { estimateMs = 0; }
-  int64_t estimate() const { return estimateMs; }
+  void reset();
+  int64_t estimate() const;
 
  private:
-  int64_t estimateMs = 0;
+  // The last gaps, oldest overwritten first; unused slots hold 0.
+  int64_t gaps[LAG_WINDOW] = {};
+  int next = 0;
 };
 
 // The clock as the budget should see it when every move costs `lagMs` more
 // than the engine measures: the increment is worth that much less, and a few
-// moves' worth of lag stays on the clock. No lag leaves the clock as it is.
+// moves' worth of lag, at most a quarter of the clock, stays on it. No lag
+// leaves the clock as it is.
 GoClock allowForLag(const GoClock& clock, int64_t lagMs);
 
 // Milliseconds a timed search may use under the given clock.

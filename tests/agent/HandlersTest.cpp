@@ -195,27 +195,32 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   run("setoption name Hash value 256");
 }
 
-// The agent learns the lag from two clock searches of one side a move apart:
-// a clock 200 ms lower than the engine's own time explains leaves almost no
-// budget; a new game, another side or an unrelated position learn nothing.
+// The agent learns the lag from clock searches of one side a move apart: two
+// clocks each about 200 ms lower than the engine's own time explains shrink
+// the budget; a new game, another side or an unrelated position learn nothing.
 TEST_F(Handlers, ClockSearchesLearnTheClocksLag) {
-  const int64_t plain = timeBudgetFor(TIME_CONTROL, 800, 10, 0, 0);
+  run("isready");
+  const int64_t plain = timeBudgetFor(TIME_CONTROL, 600, 10, 0, 0);
   go("position startpos");
   go("go wtime 1000 btime 1000 winc 10 binc 10");
   go("position startpos moves e2e4 e7e5");
   go("go wtime 800 btime 1000 winc 10 binc 10");
-  EXPECT_LT(agent.limitsAtStart.searchTime, plain / 4);
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
+  EXPECT_LT(agent.limitsAtStart.searchTime, plain * 3 / 4);
 
   run("ucinewgame");
   go("position startpos moves e2e4 e7e5");
   go("go wtime 800 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
 
   // Black's clock after White's search, and a position two games away.
   go("position startpos moves e2e4");
-  go("go wtime 1000 btime 800 winc 10 binc 10");
+  go("go wtime 1000 btime 600 winc 10 binc 10");
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
   go("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 60");
-  go("go wtime 1000 btime 800 winc 10 binc 10");
+  go("go wtime 1000 btime 600 winc 10 binc 10");
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
 }

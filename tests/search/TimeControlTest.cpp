@@ -1,6 +1,8 @@
 // The time budget, the stop poll and the rules applied after each iteration.
 #include <chrono>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "tests/search/SearchTestUtil.h"
@@ -220,47 +222,102 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   EXPECT_FALSE(agent.searching.load());
 }
 
-// The lag is the largest recent gap between what the clock was charged and
-// what the engine measured; it decays by an eighth a move and ignores a clock
-// the GUI set afresh.
-TEST(TimeControl, ClockLagKeepsTheLargestRecentGap) {
-  struct Step {
-    int64_t before, increment, after, engineMs;
-    int64_t estimate;  // after this move
-  };
-  const Step steps[] = {
-      {1000, 10, 950, 60, 0},      // charged exactly what the engine used
-      {950, 10, 900, 20, 40},      // 60 charged, 20 used
-      {900, 10, 890, 20, 35},      // no gap: 40 loses an eighth, rounded up
-      {890, 10, 700, 50, 150},     // a late reply
-      {700, 10, 5000, 10, 131},    // clock raised: no lag, 150 decays
-      {5000, 0, 3000, 100, 131},   // a gap above a second is a reset clock
-      {700, 10, 720, 0, 114},      // more time than before: no negative lag
-      {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MIN, 99},  // bounded, no overflow
-      {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MAX, 99},
-  };
+namespace {
+
+// One side's clock through a game as a GUI with lag runs it: at each "go"
+// the engine uses its whole budget and the GUI charges that plus the move's
+// lag; a negative lag is a GUI that charged less. `reset` after a move sets
+// the clock the next "go" gives instead of the charged one.
+struct ClockSequence {
+  const char* what;
+  int64_t start;
+  int64_t increment;
+  std::vector<int64_t> lags;  // one per move before the last "go"
+  std::vector<std::pair<size_t, int64_t>> resets;
+  // The last "go"'s budget in thousandths of the one without lag.
+  int64_t lowest, highest;
+};
+
+// The budgets of every "go" of the sequence, the last one included.
+std::vector<int64_t> playSequence(const ClockSequence& c, int64_t* lastPlain) {
   ClockLag lag;
-  for (const Step& s : steps) {
-    lag.observe(s.before, s.increment, s.after, s.engineMs);
-    EXPECT_EQ(lag.estimate(), s.estimate) << s.before << " -> " << s.after;
+  std::vector<int64_t> budgets;
+  int64_t clock = c.start;
+  for (size_t move = 0; move <= c.lags.size(); ++move) {
+    const GoClock go{clock, c.increment, 0, 0};
+    const int64_t budget = searchLimitsFor(TIME_CONTROL, 5, go, lag.estimate()).searchTime;
+    budgets.push_back(budget);
+    *lastPlain = timeBudgetFor(TIME_CONTROL, clock, c.increment, 0, 0);
+    if (move == c.lags.size()) break;
+    int64_t next = clock + c.increment - budget - c.lags[move];
+    for (const auto& [at, value] : c.resets)
+      if (at == move) next = value;
+    lag.observe(clock, c.increment, next, budget);
+    clock = next;
   }
+  return budgets;
+}
+
+}  // namespace
+
+// A steady lag is followed; one late reading, a clock the GUI set afresh or
+// a GUI that charges less is shrugged off; the budget never grows with lag.
+TEST(TimeControl, ClockSequencesGiveTheirBudgets) {
+  const std::vector<int64_t> none(9, 0);
+  const ClockSequence sequences[] = {
+      {"no lag", 60000, 10, none, {}, 1000, 1000},
+      {"a GUI that charges less", 60000, 10, std::vector<int64_t>(9, -30), {}, 1000, 1000},
+      // Loaded games: 150 to 250 ms a move against a 10 ms increment.
+      {"steady lag", 60000, 10, {150, 250, 200, 180, 220, 160, 240, 200}, {}, 950, 990},
+      {"steady lag on a short clock", 3000, 10, {150, 200, 150, 200}, {}, 600, 800},
+      // The GUI's clock once a second lower than the engine's use explains.
+      {"one late reading", 3000, 0, {1000}, {}, 1000, 1000},
+      {"one late reading, five moves on", 3000, 0, {1000, 0, 0, 0, 0, 0}, {}, 1000, 1000},
+      {"two late readings", 3000, 0, {900, 0, 0, 800}, {}, 600, 850},
+      // "wtime 5000 winc 1000" seven times, then "wtime 50 winc 1000".
+      {"a clock set afresh",
+       5000,
+       1000,
+       {0, 0, 0, 0, 0, 0, 0},
+       {{0, 5000}, {1, 5000}, {2, 5000}, {3, 5000}, {4, 5000}, {5, 5000}, {6, 50}},
+       700,
+       800},
+  };
+  for (const ClockSequence& c : sequences) {
+    int64_t plain = 0;
+    const std::vector<int64_t> budgets = playSequence(c, &plain);
+    // In thousandths of the budget the same clock gives without lag.
+    const int64_t share = budgets.back() * 1000 / std::max<int64_t>(plain, 1);
+    EXPECT_GE(share, c.lowest) << c.what << ": " << budgets.back() << " of " << plain;
+    EXPECT_LE(share, c.highest) << c.what << ": " << budgets.back() << " of " << plain;
+  }
+}
+
+// The engine measured less than its budget while the GUI kept resetting the
+// clock: the gaps are real, but a short clock keeps most of its budget.
+TEST(TimeControl, LagNeverTakesMoreThanAQuarterOfTheClock) {
+  ClockLag lag;
+  for (int i = 0; i < 7; ++i) lag.observe(5000, 1000, 5000, 400);
+  EXPECT_EQ(lag.estimate(), 600);
+  lag.observe(5000, 1000, 50, 400);  // above a second: a reset, not lag
+  EXPECT_EQ(lag.estimate(), 600);
+  const GoClock clock{50, 1000, 0, 0};
+  EXPECT_EQ(allowForLag(clock, 600).time, 38);
+  EXPECT_EQ(allowForLag(clock, 600).increment, 400);
+  EXPECT_EQ(searchLimitsFor(TIME_CONTROL, 5, clock, lag.estimate()).searchTime, 19);
   lag.reset();
   EXPECT_EQ(lag.estimate(), 0);
 }
 
-// Without lag the clock is left alone; with it the increment is worth the lag
-// less and four moves' lag stays on the clock. The budget never grows, also
-// where a lower clock falls into a smaller divisor.
+// Out-of-range readings are bounded before any arithmetic, and the budget
+// never grows with lag, also where a lower clock falls into a smaller divisor.
 TEST(TimeControl, LagShrinksTheBudgetAndNothingElse) {
-  const GoClock clock{1000, 10, 0, 0};
-  const GoClock same = allowForLag(clock, 0);
-  EXPECT_EQ(same.time, 1000);
-  EXPECT_EQ(same.increment, 10);
-  const GoClock lagged = allowForLag(clock, 15);
-  EXPECT_EQ(lagged.time, 940);
-  EXPECT_EQ(lagged.increment, 0);
-  EXPECT_EQ(allowForLag({30, 10, 0, 0}, 15).time, 0);
+  ClockLag lag;
+  lag.observe(INT64_MIN, INT64_MIN, INT64_MAX, INT64_MIN);
+  lag.observe(INT64_MAX, INT64_MAX, INT64_MIN, INT64_MAX);
+  EXPECT_EQ(lag.estimate(), 0);
   EXPECT_EQ(allowForLag({INT64_MIN, INT64_MIN, 0, 0}, 15).time, 0);
+  EXPECT_EQ(allowForLag({1000, 10, 0, 0}, INT64_MAX).time, 750);
   for (int64_t time : {0, 50, 200, 1000, 1003, 5010, 60000}) {
     for (int64_t inc : {0, 10, 1000}) {
       const GoClock c{time, inc, 0, 0};
@@ -272,6 +329,4 @@ TEST(TimeControl, LagShrinksTheBudgetAndNothingElse) {
       }
     }
   }
-  EXPECT_LT(searchLimitsFor(TIME_CONTROL, 5, clock, 15).searchTime,
-            timeBudgetFor(TIME_CONTROL, 1000, 10, 0, 0));
 }
