@@ -33,6 +33,15 @@ void SearchAgent::setPositionByMoves(const std::string& moves) { board.applyMove
 void SearchAgent::playMoves(const std::string& moves) { board.playMoves(moves); }
 void SearchAgent::setInitialPosition() { board.setInitialPosition(); }
 
+// GUIs send "isready" before their first "go", after a "Hash" change and
+// after "ucinewgame": the table's memory is paid for here, outside any clock.
+// A running search already has its table in memory.
+void SearchAgent::prepareForSearch() {
+  if (searching.load() && !reported.load()) return;
+  waitForSearch();
+  hashTable->makeResident();
+}
+
 // A search that has already written its "bestmove" is finishing: wait for it
 // and accept the new "go" instead of refusing it.
 void SearchAgent::startSearch() {
@@ -43,6 +52,9 @@ void SearchAgent::startSearch() {
   waitForSearch();
   goCpuUs = processTimeUs();
   goWallUs = wallClockUs();
+  // Without an "isready" since the table was made, the search pays for its
+  // memory now, on its own clock (counted from the readings above).
+  hashTable->makeResident();
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();

@@ -41,6 +41,9 @@ class SearchAgent {
   void setPositionByMoves(const std::string& moves);
   void playMoves(const std::string& moves);
   void setInitialPosition();
+  // Makes the table ready for a search (its memory resident) unless a search
+  // is running; "isready" calls it.
+  void prepareForSearch();
   void startSearch();
   void stopSearch();
   void newGame();

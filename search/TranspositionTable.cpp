@@ -19,6 +19,19 @@ void* mapZeroedTablePages(size_t bytes) {
   return pages;
 }
 
+// MADV_POPULATE_WRITE (Linux 5.14) faults every page in one call; where the
+// kernel refuses it, a write to each page does the same.
+void populateTablePages(void* pages, size_t bytes) {
+  if (pages == nullptr) return;
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+  if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) return;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  volatile char* base = static_cast<char*>(pages);
+  for (size_t at = 0; at < bytes; at += page) base[at] = 0;
+}
+
 namespace {
 constexpr size_t STRETCH_PAGES = 512;
 // Beyond this many runs of absent pages a stretch is dropped as a whole, which
@@ -31,6 +44,8 @@ constexpr size_t MAX_ABSENT_RUNS = 8;
 // out, and dropping is what makes the swapped ones read as zero.
 class PageZeroer {
  public:
+  // Whether every page was zeroed in place (none dropped).
+  bool keptAll() const { return !droppedAny; }
   void present(char* at, size_t length) {
     if (pending + pendingLength != at) flush();
     if (pendingLength == 0) pending = at;
@@ -38,6 +53,7 @@ class PageZeroer {
   }
   void absent(char* at, size_t length) {
     flush();
+    droppedAny = true;
     if (madvise(at, length, MADV_DONTNEED) != 0) std::memset(at, 0, length);
   }
   void flush() {
@@ -49,6 +65,7 @@ class PageZeroer {
  private:
   char* pending = nullptr;
   size_t pendingLength = 0;
+  bool droppedAny = false;
 };
 
 // One stretch of at most STRETCH_PAGES pages, with mincore's flag per page.
@@ -78,8 +95,8 @@ void zeroStretch(PageZeroer& zeroer, char* base, size_t length, size_t page,
 // them in again at the next search, and a used table is nearly all such
 // pages. Absent pages are dropped, so those never written stay untouched.
 // Either way every byte reads as zero afterwards.
-void zeroTablePages(void* pages, size_t bytes) {
-  if (pages == nullptr) return;
+bool zeroTablePages(void* pages, size_t bytes) {
+  if (pages == nullptr) return true;
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t stretch = STRETCH_PAGES * page;
   unsigned char inMemory[STRETCH_PAGES];
@@ -91,6 +108,7 @@ void zeroTablePages(void* pages, size_t bytes) {
     else zeroer.absent(base + at, length);
   }
   zeroer.flush();
+  return zeroer.keptAll();
 }
 
 void unmapTablePages(void* pages, size_t bytes) {

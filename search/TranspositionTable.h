@@ -15,11 +15,16 @@ using enum BoundType;
 // and back on the way out; ordinary mate scores lie strictly inside it.
 inline constexpr int32_t TT_MATE_BOUND = 20000;
 
-// The table's memory: whole pages of zero bits from the operating system.
-// Null when the pages cannot be had.
+// The table's memory: whole pages of zero bits from the operating system,
+// mapped but not yet in memory. Null when the pages cannot be had.
 void* mapZeroedTablePages(size_t bytes);
-// Every byte reads as zero again; pages never touched stay untouched.
-void zeroTablePages(void* pages, size_t bytes);
+// Brings every page into memory (still all zero), so that no store of a
+// search pays for a page's first write; the kernel zeroing a page is far
+// dearer than the store itself.
+void populateTablePages(void* pages, size_t bytes);
+// Every byte reads as zero again; pages never touched stay untouched. False
+// when some page was dropped rather than zeroed in place.
+bool zeroTablePages(void* pages, size_t bytes);
 void unmapTablePages(void* pages, size_t bytes);
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
@@ -49,8 +54,8 @@ struct StoredMove {
 
 // A direct-mapped table: one slot per index, every store overwrites its slot,
 // the full key is compared on probe. The slots are zero-filled pages taken
-// from the operating system, so a new or cleared table costs memory only
-// where the search has stored.
+// from the operating system: a new table costs no time and no memory until
+// it is made resident, which the agent does before any search runs on it.
 template <typename Key, typename Value>
 class TranspositionTable {
  public:
@@ -101,8 +106,20 @@ class TranspositionTable {
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   virtual ~TranspositionTable() { unmapTablePages(entries, bytes()); }
 
-  // Every slot empty again, without touching pages the search never wrote.
-  void clear() { zeroTablePages(entries, bytes()); }
+  // Every slot empty again: resident pages are zeroed in place and stay
+  // resident, pages never written stay untouched.
+  void clear() {
+    if (!zeroTablePages(entries, bytes())) resident = false;
+  }
+
+  // Every page in memory, so a search never waits for the kernel to zero a
+  // page at its first store. Costs what the whole table's memory costs, once.
+  void makeResident() {
+    if (resident || entries == nullptr) return;
+    populateTablePages(entries, bytes());
+    resident = true;
+  }
+  bool isResident() const { return resident; }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(Key key) const {
@@ -179,4 +196,5 @@ class TranspositionTable {
   size_t indexMask = 0;
   HashEntry* entries = nullptr;
   uint64_t writes = 0;
+  bool resident = false;
 };

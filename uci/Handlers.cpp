@@ -16,6 +16,13 @@ int32_t intAfter(const std::string& line, const std::string& key) {
 }
 }  // namespace
 
+// "readyok" only once the table is in memory: GUIs send "isready" before the
+// clock starts, so this is where its cost belongs.
+void readyCommand(Uci&) {
+  SearchAgent::getInstance().prepareForSearch();
+  writeLine("readyok");
+}
+
 void positionCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();
   const std::string line = uci.getCommandLine();

@@ -46,7 +46,7 @@ void Uci::execute() {
     case CMD_QUIT: stopCommand(*this); break;
     case CMD_UCI: uciCommand(); break;
     case CMD_UCINEWGAME: newGameCommand(*this); break;
-    case CMD_ISREADY: printLine("readyok"); break;
+    case CMD_ISREADY: readyCommand(*this); break;
     case CMD_POSITION: positionCommand(*this); break;
     case CMD_SETOPTION: setOptionCommand(*this); break;
     case CMD_GO: goCommand(*this); break;

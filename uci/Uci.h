@@ -66,6 +66,7 @@ class Uci {
 };
 
 // The handlers for the commands the loop itself does not answer.
+void readyCommand(Uci& uci);
 void positionCommand(Uci& uci);
 void goCommand(Uci& uci);
 void setOptionCommand(Uci& uci);

@@ -1,39 +1,13 @@
 // A "Hash" change the system cannot satisfy, in a real engine process whose
 // address space is limited.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "e2e/EngineProcess.h"
 
 namespace {
-// A launcher that starts the engine under an address-space limit, with its
-// standard error on the same pipe as its output so lines arrive in order.
-class LimitedEngineScript {
- public:
-  explicit LimitedEngineScript(long limitKb) {
-    std::string pattern = ::testing::TempDir() + "morvane-limited-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return;
-    path = name.data();
-    const std::string text = "#!/bin/sh\nulimit -v " + std::to_string(limitKb) + "\nexec " +
-                             engineUnderTest() + " 2>&1\n";
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    if (!written || chmod(path.c_str(), 0700) != 0) path.clear();
-  }
-  ~LimitedEngineScript() {
-    if (!path.empty()) unlink(path.c_str());
-  }
-  std::string path;
-};
-
 // The figures of one search that depend on the table: node counts and fill.
 [[maybe_unused]] std::vector<std::string> tableFigures(const std::vector<std::string>& lines) {
   std::vector<std::string> figures;
@@ -54,10 +28,7 @@ TEST(HashResize, FailedAllocationKeepsTheOldTable) {
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
   // Room for the default table and a search, not for the largest table.
-  LimitedEngineScript script(400000);
-  ASSERT_FALSE(script.path.empty());
-  EngineProcess engine(script.path);
-  ASSERT_TRUE(engine.readLine().has_value()) << "no banner";
+  StartedEngine engine({400000, true});
   engine.send("setoption name Hash value 1");
   engine.send("ucinewgame");
   engine.send("go depth 7");

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -33,9 +35,16 @@ inline std::string engineUnderTest() {
   return override != nullptr && *override != '\0' ? override : MORVANE_EXE;
 }
 
+// How the child is started: an address-space limit (0: none) and whether its
+// standard error joins its output on the same pipe, so lines arrive in order.
+struct EngineLimits {
+  long addressSpaceKb = 0;
+  bool stderrToOutput = false;
+};
+
 class EngineProcess {
  public:
-  explicit EngineProcess(const std::string& exe = engineUnderTest()) {
+  explicit EngineProcess(const std::string& exe = engineUnderTest(), EngineLimits limits = {}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid = fork();
@@ -43,7 +52,13 @@ class EngineProcess {
     if (pid == 0) {
       dup2(in[0], 0);
       dup2(out[1], 1);
+      if (limits.stderrToOutput) dup2(out[1], 2);
       close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+      if (limits.addressSpaceKb > 0) {
+        const rlimit limit{static_cast<rlim_t>(limits.addressSpaceKb) * 1024,
+                           static_cast<rlim_t>(limits.addressSpaceKb) * 1024};
+        setrlimit(RLIMIT_AS, &limit);
+      }
       execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -137,12 +152,27 @@ class EngineProcess {
     return -1;
   }
 
+  // The process's resident memory and its address space in kilobytes, or -1.
+  long residentKb() const { return statusKb("VmRSS: %ld"); }
+  long addressSpaceKb() const { return statusKb("VmSize: %ld"); }
+
   bool alive() {
     int status = 0;
     return !reaped && waitpid(pid, &status, WNOHANG) == 0;
   }
 
  private:
+  long statusKb(const char* format) const {
+    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (status == nullptr) return -1;
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, format, &kb) == 1) break;
+    std::fclose(status);
+    return kb;
+  }
+
   pid_t pid = -1;
   int toEngine = -1;
   int fromEngine = -1;
@@ -157,7 +187,9 @@ inline bool startsWith(const std::string& s, const std::string& prefix) {
 
 // An engine past its banner, with the exchanges the end-to-end tests share.
 struct StartedEngine : EngineProcess {
-  StartedEngine() { EXPECT_TRUE(readLine().has_value()) << "no banner"; }
+  explicit StartedEngine(EngineLimits limits = {}) : EngineProcess(engineUnderTest(), limits) {
+    EXPECT_TRUE(readLine().has_value()) << "no banner";
+  }
 
   // Whether "isready" is answered.
   bool ready(int timeoutMs = 10000) {

@@ -53,6 +53,8 @@ TEST(SearchOutput, NoLegalMovePrintsOnlyBestmoveNone) {
 // clock; the wall-clock bound is loose so a slow or busy machine passes.
 TEST(SearchOutput, TimedSearchAnswersWithinItsClock) {
   StartedEngine engine;
+  // As GUIs do: the table's memory is paid for before the clock runs.
+  ASSERT_TRUE(engine.ready());
   engine.send("position startpos moves e2e4 e7e5");
   const auto before = std::chrono::steady_clock::now();
   engine.send("go wtime 300 btime 300");

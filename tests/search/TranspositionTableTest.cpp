@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -200,4 +203,36 @@ TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
     EXPECT_TRUE(allSlotsZero(table)) << name;
     EXPECT_EQ(table.probe(5 | (uint64_t{7} << 40)), nullptr) << name;
   }
+}
+
+namespace {
+// Pages of the table's slots that are in memory, and how many pages it has.
+std::pair<size_t, size_t> residentPages(const Table& table) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t bytes = table.getEntryCount() * sizeof(Table::HashEntry);
+  std::vector<unsigned char> flags((bytes + page - 1) / page);
+  void* first = const_cast<Table::HashEntry*>(&table.slotFor(0));
+  if (mincore(first, bytes, flags.data()) != 0) return {0, flags.size()};
+  size_t in = 0;
+  for (unsigned char f : flags) in += f & 1;
+  return {in, flags.size()};
+}
+}  // namespace
+
+// A new table takes no memory until it is made resident; then every page is
+// in memory, and clearing keeps it so.
+TEST(TranspositionTable, MadeResidentEveryPageIsInMemory) {
+  Table table("t", 8);
+  EXPECT_FALSE(table.isResident());
+  EXPECT_EQ(residentPages(table).first, 0u);
+  table.makeResident();
+  EXPECT_TRUE(table.isResident());
+  const auto [in, all] = residentPages(table);
+  EXPECT_EQ(in, all);
+  EXPECT_TRUE(allSlotsZero(table));
+  table.store(12345, 1, 2, EXACT, E2E4, 0);
+  table.clear();
+  EXPECT_TRUE(table.isResident());
+  EXPECT_EQ(residentPages(table).first, all);
+  EXPECT_TRUE(allSlotsZero(table));
 }
