@@ -7,10 +7,18 @@
 #include "search/SimplePVSearch.h"
 
 namespace {
-// Comfortably more than 100 nested node frames plus their quiescence frames,
-// also under the sanitizers, which inflate every frame.
-constexpr size_t SEARCH_STACK_BYTES = 64u * 1024u * 1024u;
 constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
+
+// Starts the search thread with the given stack; false when the system
+// refuses it.
+bool startThread(pthread_t& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
+                 pthread_create(&thread, &attr, body, arg) == 0;
+  pthread_attr_destroy(&attr);
+  return started;
+}
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -62,16 +70,23 @@ void SearchAgent::startSearch() {
   searching.store(true);
   hashTable->setWrites(0);
 
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, SEARCH_STACK_BYTES);
-  threadAlive = pthread_create(&searchThread, &attr, &SearchAgent::searchThreadMain, this) == 0;
-  pthread_attr_destroy(&attr);
-  if (!threadAlive) {
-    // Without a thread there is no search: say so the way a search would end.
-    searching.store(false);
-    writeLine("bestmove (none)");
-  }
+  // A comfortable stack first; where the address space is short, the least
+  // the deepest search needs.
+  threadAlive = startThread(searchThread, SEARCH_STACK_BYTES, &SearchAgent::searchThreadMain, this) ||
+                startThread(searchThread, SEARCH_STACK_NEED, &SearchAgent::searchThreadMain, this);
+  if (!threadAlive) answerWithoutThread();
+}
+
+// The GUI still gets a legal move (or "(none)" when there is none), and the
+// reason goes where an operator looks.
+void SearchAgent::answerWithoutThread() {
+  writeErrorLine("Could not start a search thread: the move is chosen without searching.");
+  const MoveIterator::Move move = moveWithoutSearch(searchBoard);
+  lastClockSearch.bestMoveWallUs = wallClockUs();
+  reported.store(true);
+  writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")
+                                                    : SimplePVSearch::moveToString(move)));
+  clearSearching();
 }
 
 void* SearchAgent::searchThreadMain(void* arg) {

@@ -95,6 +95,8 @@ class SearchAgent {
  private:
   SearchAgent();
   static void* searchThreadMain(void* agent);
+  // The reply of a "go" whose thread could not be started.
+  void answerWithoutThread();
   // Compares the clock of this "go" with the last clock search of the same
   // side one move earlier, and remembers this one for the next.
   void learnClockLag();

@@ -34,3 +34,10 @@ void captureOutput(std::string* sink) {
   std::lock_guard<std::mutex> lock(outputMutex);
   captured = sink;
 }
+
+void writeErrorLine(std::string_view line) {
+  std::lock_guard<std::mutex> lock(outputMutex);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}

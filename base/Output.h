@@ -7,6 +7,10 @@
 // thread and the search thread never interleave.
 void writeLine(std::string_view line);
 
+// The few lines meant for whoever runs the engine rather than for the GUI
+// go to standard error, whole and flushed.
+void writeErrorLine(std::string_view line);
+
 // Tests that drive handlers in-process collect the lines here instead of on
 // standard output. Pass nullptr to write to standard output again.
 void captureOutput(std::string* sink);

@@ -311,6 +311,35 @@ void sortByNodeCount(MoveList& list, uint64_t* counts) {
   }
 }
 
+Move moveWithoutSearch(Board board) {
+  MoveList list;
+  list.size = 0;
+  const PieceColor side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, list);
+  else board.generateAllMoves(side, list);
+  // Captures that do not lose material first, then quiet moves, then the rest.
+  constexpr int32_t CAPTURE_TIER = 100000;
+  Move best = EMPTY_MOVE;
+  int32_t bestScore = INT32_MIN;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    const Move& m = list.moves[i];
+    const int32_t piece = board.squares[m.from];
+    int32_t score = Evaluator::pieceSquareValue(piece, m.to, board.moveCounter) -
+                    Evaluator::pieceSquareValue(piece, m.from, board.moveCounter);
+    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
+    if (board.squares[m.to] != EMPTY) {
+      const int32_t gain = staticExchange(board, m);
+      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
+    }
+    if (score <= bestScore || !makeLegalMove(board, m, backup)) continue;
+    board.undoMove(backup);
+    best = m;
+    bestScore = score;
+  }
+  return best;
+}
+
 // Seen through the current occupancy, as futility pruning asks.
 bool givesDirectCheck(const Board& board, const Move& move) {
   const int32_t piece = board.squares[move.from];

@@ -241,6 +241,40 @@ class SimplePVSearch {
   bool timeUp = false;
 };
 
+// What a search thread's stack must hold: the search object, the root's
+// frames (the driver, the root search, the report lines) and one node frame
+// per ply up to MAX_PLY, plus the quiescence frame that a node at its
+// horizon calls at its own ply and the mate test of a fifty-move node. Every
+// frame is a move list, a line and a few kilobytes of locals; the search
+// stack test measures the real frames against this.
+inline constexpr size_t NODE_FRAME_BYTES =
+    sizeof(MoveIterator::MoveList) + sizeof(PrincipalVariation) + 4096;
+inline constexpr size_t ROOT_FRAMES_BYTES = 96 * 1024;
+// The sanitizers give every frame red zones and bookkeeping.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr size_t SANITIZER_FRAME_FACTOR = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr size_t SANITIZER_FRAME_FACTOR = 4;
+#else
+inline constexpr size_t SANITIZER_FRAME_FACTOR = 1;
+#endif
+#else
+inline constexpr size_t SANITIZER_FRAME_FACTOR = 1;
+#endif
+inline constexpr size_t SEARCH_STACK_NEED =
+    sizeof(SimplePVSearch) +
+    SANITIZER_FRAME_FACTOR * (ROOT_FRAMES_BYTES + (MAX_PLY + 3) * NODE_FRAME_BYTES);
+// The stack a search thread is started with: twice the need, so a frame that
+// grows never reaches the guard page. Where the address space cannot give it,
+// the agent starts the thread with SEARCH_STACK_NEED.
+inline constexpr size_t SEARCH_STACK_BYTES = 2 * SEARCH_STACK_NEED;
+
+// A legal move chosen without searching, for a "go" that cannot get a search
+// thread: the best capture by exchange, else the quiet move the placement
+// tables like best; EMPTY_MOVE when there is no legal move.
+MoveIterator::Move moveWithoutSearch(Board board);
+
 // Text of a move in coordinate notation ("e2e4", "e7e8q"); empty for no move.
 // Writes into `out` (at least 6 bytes) and returns the length.
 int moveToChars(const MoveIterator::Move& move, char* out);
