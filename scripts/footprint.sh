@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Reports what the engine costs in time and memory around its hash table:
-# start-up to "readyok", resident memory after start-up and after a search at
-# two table sizes, the time of "ucinewgame" + "isready" on a used default
-# table, and of a "Hash" change to the largest size. Figures, not pass/fail.
+# start-up to "uciok", the first "isready" (which makes the default table
+# resident), resident memory after it and after a search at two table sizes,
+# the time of "ucinewgame" + "isready" on a used default table, and of a
+# "Hash" change to the largest size with its "isready", beside Stockfish's
+# same step (best of three alternating runs). Figures, not pass/fail.
 #
 #   scripts/footprint.sh [engine] [runs]
 #
-# engine defaults to build/morvane, runs (start-up timings) to 11.
-# FOOTPRINT_SEARCH sets the search that fills the table (default "go depth 11").
+# engine defaults to build-release/morvane (built when missing), runs
+# (start-up timings) to 11. FOOTPRINT_SEARCH sets the search that fills the
+# table (default "go depth 11"); STOCKFISH names the reference engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-engine=${1:-build/morvane}
+engine=${1:-build-release/morvane}
 runs=${2:-11}
 search=${FOOTPRINT_SEARCH:-go depth 11}
+stockfish=${STOCKFISH:-/usr/games/stockfish}
+[ -x "$engine" ] || bash scripts/build.sh >&2
 
 dir=$(mktemp -d)
 pid=
@@ -29,7 +34,7 @@ now_us() { now=${EPOCHREALTIME/[.,]/}; }
 # Starts the engine on two pipes; sets pid, to and from.
 mkfifo "$dir/in" "$dir/out"
 start_engine() {
-  "$engine" < "$dir/in" > "$dir/out" 2>/dev/null &
+  "${1:-$engine}" < "$dir/in" > "$dir/out" 2>/dev/null &
   pid=$!
   exec {to}>"$dir/in" {from}<"$dir/out"
 }
@@ -40,33 +45,39 @@ stop_engine() {
   exec {to}>&- {from}<&-
 }
 send() { echo "$1" >&"$to"; }
-# Reads output up to the first line that starts with $1.
+# Reads output up to the first line that starts with $1, 120 s at most.
 await() {
   local line
-  while IFS= read -r line <&"$from"; do
+  while IFS= read -r -t 120 line <&"$from"; do
     [[ $line == "$1"* ]] && return 0
   done
-  echo "engine ended before \"$1\"" >&2
+  echo "no \"$1\" from the engine" >&2
   exit 1
 }
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 
-# Start-up: from launching the process to its "readyok".
+# Start-up: from launching the process to its "uciok"; then the first
+# "isready", which makes the default table resident.
 startup=()
+ready=()
 for ((i = 0; i < runs; i++)); do
   now_us; t0=$now
   start_engine
   send uci
+  await uciok
+  now_us; t1=$now
   send isready
   await readyok
-  now_us; t1=$now
+  now_us; t2=$now
   startup+=($((t1 - t0)))
+  ready+=($((t2 - t1)))
   if ((i == 0)); then rss_start=$(rss_mb); fi
   stop_engine
 done
 startup_median=$(printf '%s\n' "${startup[@]}" | median)
+ready_median=$(printf '%s\n' "${ready[@]}" | median)
 
 # Resident memory once a search has filled a table of the given size.
 rss_after_search() {
@@ -102,20 +113,45 @@ for ((i = 0; i < 3; i++)); do
   rss_cleared=$(rss_mb)
 done
 clear_median=$(printf '%s\n' "${clears[@]}" | median)
-now_us; t0=$now
-send "setoption name Hash value 4096"
-send isready
-await readyok
-now_us; t1=$now
-resize=$((t1 - t0))
 stop_engine
 
+# "setoption name Hash value 4096" + "isready" on a started engine.
+resize_us() {
+  start_engine "$1"
+  send uci
+  await uciok
+  send isready
+  await readyok
+  now_us; t0=$now
+  send "setoption name Hash value 4096"
+  send isready
+  await readyok
+  now_us
+  stop_engine
+  echo $((now - t0))
+}
+resize=
+theirs=
+for ((i = 0; i < 3; i++)); do
+  r=$(resize_us "$engine")
+  [[ -z $resize || $r -lt $resize ]] && resize=$r
+  if [ -x "$stockfish" ]; then
+    r=$(resize_us "$stockfish")
+    [[ -z $theirs || $r -lt $theirs ]] && theirs=$r
+  fi
+done
+
 echo "engine: $engine   search: $search"
-printf '%-52s %10s\n' "start-up to readyok, median of $runs (ms)" "$(ms "$startup_median")"
-printf '%-52s %10s\n' "resident after start-up, Hash 256 (MB)" "$rss_start"
+printf '%-52s %10s\n' "start-up to uciok, median of $runs (ms)" "$(ms "$startup_median")"
+printf '%-52s %10s\n' "first isready, Hash 256, median of $runs (ms)" "$(ms "$ready_median")"
+printf '%-52s %10s\n' "resident after readyok, Hash 256 (MB)" "$rss_start"
 printf '%-52s %10s\n' "resident after a search, Hash 64 (MB)" "$rss_64"
 printf '%-52s %10s\n' "resident after a search, Hash 1024 (MB)" "$rss_1024"
 printf '%-52s %10s\n' "ucinewgame + isready on used Hash 256, median (ms)" "$(ms "$clear_median")"
 echo "  (each: ${clears[*]} us)"
 printf '%-52s %10s\n' "  resident before / after that clear (MB)" "$rss_used / $rss_cleared"
-printf '%-52s %10s\n' "setoption Hash 4096 + isready (ms)" "$(ms "$resize")"
+printf '%-52s %10s\n' "setoption Hash 4096 + isready, best of 3 (ms)" "$(ms "$resize")"
+if [ -n "$theirs" ]; then
+  printf '%-52s %10s\n' "  Stockfish's same step, best of 3 (ms)" "$(ms "$theirs")"
+  awk -v a="$resize" -v b="$theirs" 'BEGIN { printf "  %.2fx the time of Stockfish\n", a / b }'
+fi
