@@ -21,7 +21,7 @@ need() {  # need <package> <test command...>
 need cmake command -v cmake
 need g++ command -v g++
 need googletest test -f /usr/src/googletest/CMakeLists.txt
-need g++-multilib test -d /usr/lib/gcc/x86_64-linux-gnu/"$(gcc -dumpversion)"/32
+need g++-i686-linux-gnu command -v i686-linux-gnu-g++
 need clang command -v clang++
 need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
@@ -29,15 +29,13 @@ need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt
 build_and_test() {
   local dir=$1 labels=$2; shift 2
   echo "=== $dir ($*) at ${SECONDS}s"
-  # CMake cannot switch the compiler of a configured folder: start it afresh.
-  local arg
-  for arg in "$@"; do
-    if [[ $arg == -DCMAKE_CXX_COMPILER=* && -f $dir/CMakeCache.txt ]] &&
-       ! grep -q "^CMAKE_CXX_COMPILER:.*${arg#*=}\$" "$dir/CMakeCache.txt"; then
-      rm -rf "$dir"
-    fi
-  done
+  # CMake cannot switch the compiler of a configured folder: a folder
+  # configured with other options is started afresh.
+  if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "$*" ]]; then
+    rm -rf "$dir"
+  fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
+  echo "$*" > "$dir/.configured-with"
   cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
   cmake --build "$dir" -j"$JOBS" >/dev/null
   (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
@@ -45,7 +43,7 @@ build_and_test() {
 
 # The test builds use the portable flags, so every machine tests the same code.
 build_and_test build 'unit|slow' -DMORVANE_PORTABLE=ON
-build_and_test build32 'unit|slow' -DMORVANE_M32=ON
+build_and_test build32 'unit|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-i686.cmake"
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
