@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Output.h"
+#include "core/Perft.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -188,7 +189,12 @@ void SearchAgent::doPerft() {
   }
   waitForSearch();
   writeLine("info Executing perft...");
-  SimplePVSearch counter;
-  const uint64_t count = counter.perft(board, std::max(depth, 0), 1);
+  const int64_t start = processTimeMs();
+  const uint64_t count = perft(board, depth);
+  // A count of depth 0 or below is the position itself, with no timing to report.
+  if (depth > 0) {
+    writeLine("Node count: " + std::to_string(count));
+    writeLine("Time: " + std::to_string(processTimeMs() - start));
+  }
   writeLine("info Finished perft: " + std::to_string(count));
 }

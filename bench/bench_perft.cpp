@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/Board.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 namespace {
 // Perft leaves per second from one position to one depth.
@@ -9,11 +9,9 @@ void runPerft(benchmark::State& state, const char* fen, int depth) {
   initCore();
   Board board;
   board.loadFromFen(fen);
-  SimplePVSearch search;
-  search.uciOutput = false;
   uint64_t leaves = 0;
   for (auto _ : state) {
-    leaves = search.perft(board, depth, 1);
+    leaves = perft(board, depth);
     benchmark::DoNotOptimize(leaves);
   }
   state.counters["leaves"] = static_cast<double>(leaves);

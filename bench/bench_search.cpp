@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "agent/SearchAgent.h"
+#include <atomic>
+
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
@@ -32,11 +33,16 @@ enum class Limit { FIXED_DEPTH, TIMED_SAME_DEPTH, MOVE_TIME };
 // One search of one position from a cleared table; returns its node count.
 // TIMED_SAME_DEPTH runs the fixed-depth tree with the clock polled and a
 // budget too large to end it: the difference to FIXED_DEPTH is the clock.
-uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, Limit limit) {
-  agent.hashTable->clear();
-  agent.searchBoard.loadFromFen(p.fen);
-  agent.searching.store(true);
-  SimplePVSearch search(agent.searchContext());
+uint64_t searchOnce(HashTable& table, const BenchPosition& p, Limit limit) {
+  table.clear();
+  Board position;
+  position.loadFromFen(p.fen);
+  std::atomic<bool> searching{true};
+  SearchContext context;
+  context.table = &table;
+  context.searching = &searching;
+  context.position = &position;
+  SimplePVSearch search(context);
   search.uciOutput = false;
   search.fixedDepth = limit == Limit::FIXED_DEPTH;
   search.maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth;
@@ -45,22 +51,19 @@ uint64_t searchOnce(SearchAgent& agent, const BenchPosition& p, Limit limit) {
   return search.nodes;
 }
 
-SearchAgent& benchAgent() {
+// The benchmarks' one 64 MB table, in memory before the first search.
+HashTable& benchTable() {
   initCore();
-  SearchAgent& agent = SearchAgent::getInstance();
-  static bool sized = false;
-  if (!sized) {
-    agent.resizeHashTable(64);
-    sized = true;
-  }
-  return agent;
+  static HashTable table("bench", 64);
+  table.makeResident();
+  return table;
 }
 
 void runAll(benchmark::State& state, Limit limit) {
-  SearchAgent& agent = benchAgent();
+  HashTable& table = benchTable();
   uint64_t nodes = 0;
   for (auto _ : state) {
-    for (const BenchPosition& p : POSITIONS) nodes += searchOnce(agent, p, limit);
+    for (const BenchPosition& p : POSITIONS) nodes += searchOnce(table, p, limit);
   }
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
@@ -69,7 +72,7 @@ void runAll(benchmark::State& state, Limit limit) {
 // The machine is shared, so single runs are noisy: the two kinds of search
 // alternate per position and the fastest of several runs of each counts.
 void BM_ClockCostPaired(benchmark::State& state) {
-  SearchAgent& agent = benchAgent();
+  HashTable& table = benchTable();
   constexpr int RUNS = 3;
   double fixedSeconds = 0;
   double timedSeconds = 0;
@@ -81,9 +84,9 @@ void BM_ClockCostPaired(benchmark::State& state) {
       double bestTimed = 1e30;
       for (int r = 0; r < RUNS; ++r) {
         int64_t t0 = processTimeUs();
-        const uint64_t nf = searchOnce(agent, p, Limit::FIXED_DEPTH);
+        const uint64_t nf = searchOnce(table, p, Limit::FIXED_DEPTH);
         int64_t t1 = processTimeUs();
-        const uint64_t nt = searchOnce(agent, p, Limit::TIMED_SAME_DEPTH);
+        const uint64_t nt = searchOnce(table, p, Limit::TIMED_SAME_DEPTH);
         int64_t t2 = processTimeUs();
         bestFixed = std::min(bestFixed, static_cast<double>(t1 - t0) / 1e6);
         bestTimed = std::min(bestTimed, static_cast<double>(t2 - t1) / 1e6);

@@ -8,7 +8,7 @@
 
 #include "core/BoardInvariants.h"
 #include "eval/Evaluator.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 namespace {
 void check(const Board& board, const char* where) {
@@ -51,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
-  SimplePVSearch counter;
-  counter.uciOutput = false;
-  counter.perft(board, 2, 1);
+  perft(board, 2);
   if (!sameBoard(board, before)) {
     std::fprintf(stderr, "perft changed the board\n");
     std::abort();

@@ -98,15 +98,12 @@ bool givesDirectCheck(const Board& board, const MoveIterator::Move& move);
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:
-  // Without a context the object can count perft but cannot search.
-  SimplePVSearch() : SimplePVSearch(SearchContext{}) {}
   explicit SimplePVSearch(const SearchContext& context);
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
   virtual ~SimplePVSearch() = default;
 
   virtual void search();
-  virtual uint64_t perft(Board& board, int depth, int ply);
   virtual int32_t getScore() { return finalScore; }
 
   int32_t iterativeDeepening(Board& board);

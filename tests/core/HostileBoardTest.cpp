@@ -6,7 +6,7 @@
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Board.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 namespace {
 TestRandom inputs(0x853C49E6748FEA9BULL);
@@ -35,14 +35,12 @@ std::string randomFen() {
 // generation, perft and make/unmake stay inside their tables (the sanitizer
 // build turns any stray access into a failure).
 TEST(HostileBoard, GeneratedInputsKeepInvariants) {
-  SimplePVSearch search;
-  search.uciOutput = false;
   for (int round = 0; round < 2000; ++round) {
     const std::string fen = randomFen();
     Board b = fromFen(fen);
     ASSERT_EQ(boardInvariantError(b), "") << fen;
     const Board before = b;
-    search.perft(b, 2, 1);
+    perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
     MoveIterator::MoveList list;
     MoveIterator::resetList(list);

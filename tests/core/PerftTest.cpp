@@ -4,10 +4,9 @@
 
 #include "BoardInvariants.h"
 #include "PerftSuite.h"
-#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 namespace {
 // The plain algorithm: iterator per level, make, test, recurse, unmake.
@@ -28,9 +27,7 @@ uint64_t literalPerft(Board& board, int depth) {
 
 uint64_t perftOf(const std::string& fen, int depth) {
   Board b = fromFen(fen);
-  SimplePVSearch search;
-  search.uciOutput = false;
-  return search.perft(b, depth, 1);
+  return perft(b, depth);
 }
 }  // namespace
 
@@ -52,10 +49,8 @@ TEST(Perft, SuiteShallowDepths) {
   for (const PerftCase& c : cases) {
     Board b = fromFen(c.fen);
     const Board before = b;
-    SimplePVSearch search;
-    search.uciOutput = false;
     for (size_t d = 0; d < c.counts.size() && c.counts[d] < 1000000; ++d)
-      EXPECT_EQ(search.perft(b, static_cast<int>(d) + 1, 1), c.counts[d]) << c.fen << " depth " << d + 1;
+      EXPECT_EQ(perft(b, static_cast<int>(d) + 1), c.counts[d]) << c.fen << " depth " << d + 1;
     EXPECT_TRUE(sameBoard(b, before)) << c.fen;
   }
 }
@@ -78,9 +73,7 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
     for (int depth = 1; depth <= 3; ++depth) {
       Board b = fromFen(fen);
       Board plain = b;
-      SimplePVSearch search;
-      search.uciOutput = false;
-      EXPECT_EQ(search.perft(b, depth, 1), literalPerft(plain, depth)) << fen << " " << depth;
+      EXPECT_EQ(perft(b, depth), literalPerft(plain, depth)) << fen << " " << depth;
     }
   }
 }
@@ -120,21 +113,4 @@ TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
       b.undoMove(backup);
     }
   }
-}
-
-TEST(Perft, OutputOnlyAtTopWithFlag) {
-  std::string out;
-  captureOutput(&out);
-  Board b;
-  SimplePVSearch quiet;
-  quiet.uciOutput = false;
-  quiet.perft(b, 2, 1);
-  SimplePVSearch loud;
-  loud.uciOutput = true;
-  loud.perft(b, 3, 2);
-  EXPECT_EQ(out, "");
-  loud.perft(b, 3, 1);
-  captureOutput(nullptr);
-  EXPECT_EQ(out.rfind("Node count: 8902\nTime: ", 0), 0u) << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
 }

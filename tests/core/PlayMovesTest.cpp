@@ -5,7 +5,7 @@
 #include "BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 TEST(PlayMoves, ListsAsGiven) {
   struct Case {
@@ -69,9 +69,7 @@ TEST(PlayMoves, PawnOnLastRankStaysSafe) {
   Board b = fromMoves("h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8 f6e4");
   ASSERT_EQ(b.squares[H8], WHITE_PAWN);
   EXPECT_BOARD_VALID(b);
-  SimplePVSearch search;
-  search.uciOutput = false;
-  EXPECT_GT(search.perft(b, 3, 1), 0u);
+  EXPECT_GT(perft(b, 3), 0u);
   EXPECT_BOARD_VALID(b);
 }
 

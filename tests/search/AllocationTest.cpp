@@ -53,18 +53,14 @@ TEST(Allocation, SearchesAllocateNothing) {
       {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7, false},
       {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 0, true},
   };
-  SearchAgent& agent = testAgent();
   // The counter sees what it should.
   counting.store(true);
   delete new std::string(64, 'x');
   counting.store(false);
   ASSERT_GE(allocations.load(), 1u);
   for (const Case& c : cases) {
-    agent.waitForSearch();
-    agent.hashTable->clear();
-    agent.searchBoard = fromFen(c.fen);
-    agent.searching.store(true);
-    SimplePVSearch search(agent.searchContext());
+    SearchSetup setup(fromFen(c.fen));
+    SimplePVSearch search(setup.context());
     // Reports included: the line writer reuses its buffer.
     search.uciOutput = true;
     search.fixedDepth = !c.timed;

@@ -62,7 +62,8 @@ TEST(Driver, ScoreTextAndInfoLines) {
       {-19996, "mate -2"}, {-19999, "mate 0"}, {19700, "cp 19700"}, {-19700, "cp -19700"},
       {19701, "mate 150"}, {0, "cp 0"},        {-35, "cp -35"},
   };
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   search.nodes = 5000;
   PrincipalVariation line;
   clearLine(line);
@@ -86,7 +87,8 @@ TEST(Driver, ScoreTextAndInfoLines) {
 }
 
 TEST(Driver, NodesPerSecondIsTheTrueRate) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   search.nodes = 9000;
   PrincipalVariation line;
   clearLine(line);
@@ -130,7 +132,7 @@ TEST(Driver, DepthOneFromTheStartPosition) {
   EXPECT_TRUE(startsWith(run.lines[1], "info depth 1 score cp "));
   EXPECT_TRUE(startsWith(run.lines[2], "info nodes "));
   EXPECT_TRUE(startsWith(run.lines[3], "bestmove "));
-  EXPECT_FALSE(testAgent().searching.load());
+  EXPECT_FALSE(run.searchingAfter);
 }
 
 TEST(Driver, KnownResults) {
@@ -214,18 +216,14 @@ TEST(Driver, NodesPerSecondOfARealSearch) {
 }
 
 TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
-  SearchAgent& agent = testAgent();
-  agent.waitForSearch();
-  agent.hashTable->clear();
-  agent.searchBoard = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  agent.searching.store(true);
-  SimplePVSearch search(agent.searchContext());
+  SearchSetup setup(fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
+  SimplePVSearch search(setup.context());
   search.maxDepth = 2147483647;
   std::string out;
   captureOutput(&out);
-  std::thread stopper([&agent] {
+  std::thread stopper([&setup] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    agent.stopSearch();
+    endSearch(setup.searching);
   });
   search.search();
   stopper.join();
@@ -237,16 +235,13 @@ TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
 }
 
 TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
-  SearchAgent& agent = testAgent();
-  agent.waitForSearch();
   // No legal move: the 80 iterations end at once, then the search waits.
-  agent.searchBoard = fromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-  agent.searching.store(true);
+  SearchSetup setup(fromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"));
   std::atomic<bool> returned{false};
   std::string out;
   captureOutput(&out);
-  std::thread runner([&agent, &returned] {
-    SimplePVSearch search(agent.searchContext());
+  std::thread runner([&setup, &returned] {
+    SimplePVSearch search(setup.context());
     search.infinite = true;
     search.maxDepth = DEFAULT_MAX_DEPTH;
     search.search();
@@ -254,7 +249,7 @@ TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(returned.load());
-  agent.stopSearch();
+  endSearch(setup.searching);
   runner.join();
   captureOutput(nullptr);
   EXPECT_EQ(out, "bestmove (none)\n");

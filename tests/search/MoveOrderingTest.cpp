@@ -41,7 +41,8 @@ TEST(MoveOrdering, ScoresByKind) {
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", 5000, TYPE_CASTLE},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", 100, TYPE_QUIET},
   };
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.move);
     Board board = fromFen(c.fen);
@@ -52,7 +53,8 @@ TEST(MoveOrdering, ScoresByKind) {
 }
 
 TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   Board board;
   const Move knight = findMove(board, "b1c3");
   // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
@@ -71,7 +73,8 @@ TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
 }
 
 TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   Board board;
   const Move knight = findMove(board, "b1c3");
   search.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
@@ -189,7 +192,8 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    SimplePVSearch search(testAgent().searchContext());
+    SearchSetup setup;
+  SimplePVSearch search(setup.context());
     Board board = fromFen(c.fen);
     const Move hash = findMove(board, c.hash);
     search.killers[3][0] = findMove(board, c.killer0);
@@ -251,7 +255,8 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SimplePVSearch::moveToString(c.hash));
-    SimplePVSearch search(testAgent().searchContext());
+    SearchSetup setup;
+  SimplePVSearch search(setup.context());
     Board board = fromFen(c.fen);
     MoveIterator::MoveList list;
     list.size = list.current = 0;
@@ -270,7 +275,8 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
 }
 
 TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   Board board;
   const Move e4 = findMove(board, "e2e4");
   const Move nf3 = findMove(board, "g1f3");
@@ -298,7 +304,8 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
 }
 
 TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   ASSERT_TRUE(board.isInCheck(WHITE));
@@ -313,7 +320,8 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
 }
 
 TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
   const Move quiet = findMove(board, "h1h5");
   search.updateKillers(board, quiet, 5);

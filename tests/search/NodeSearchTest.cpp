@@ -216,23 +216,23 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
       {-30, 5, UPPER_BOUND, -40, 100, false},  // below beta, above alpha
   };
   for (const Case& c : cases) {
-    agent.hashTable->store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
+    setup.table.store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
     search.nodes = 0;
     const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
     EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
-  agent.hashTable->store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);
+  setup.table.store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);
   EXPECT_NE(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
 }
 
 TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  agent.searching.store(false);
-  const uint64_t writes = agent.hashTable->getWrites();
+  setup.searching.store(false);
+  const uint64_t writes = setup.table.getWrites();
   EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
   EXPECT_EQ(search.zwSearch(board, -1, 0, 6, 1, line, true), 0);
-  EXPECT_EQ(agent.hashTable->getWrites(), writes);
+  EXPECT_EQ(setup.table.getWrites(), writes);
 }
 
 TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {

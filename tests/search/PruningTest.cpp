@@ -64,7 +64,7 @@ TEST_F(NodeFixture, NullMoveCutOffStoresABoundWithoutAMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    agent.hashTable->clear();
+    setup.table.clear();
     Board board = fromFen(c.fen);
     const int32_t beta = search.evaluator.quickEvaluate(board) + c.betaFromEstimate;
     const int32_t v = search.zwSearch(board, beta - 1, beta, 5, 1, line, c.allowNull);
@@ -125,7 +125,7 @@ TEST_F(NodeFixture, MateThreatFoundByTheNullMoveSwitchesOffReductions) {
   // search of the position after the pass (a transposition elsewhere in the
   // tree) has left Re1 mate in the table, the pass sees the mate and nothing
   // is reduced.
-  agent.hashTable->clear();
+  setup.table.clear();
   Board passed = board;
   MoveBackup backup;
   passed.doNullMove(backup);
@@ -198,10 +198,10 @@ TEST_F(NodeFixture, RazoringTrustsALoweredQuiescenceWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth) + " beta +" +
                  std::to_string(c.betaAboveEstimate));
-    agent.hashTable->clear();
+    setup.table.clear();
     Board board = fromFen(c.fen);
     const int32_t beta = search.evaluator.quickEvaluate(board) + c.betaAboveEstimate;
-    if (c.hashMove) agent.hashTable->store(board.getKey(), 0, 0, UPPER_BOUND, findMove(board, "a2a3"), 1);
+    if (c.hashMove) setup.table.store(board.getKey(), 0, 0, UPPER_BOUND, findMove(board, "a2a3"), 1);
     const int32_t lowered = beta - 350 * c.depth;
     const int32_t v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, true);
     const Entry* e = entryOf(board);
@@ -231,7 +231,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fullWindow ? "pvSearch" : "zwSearch") + " depth " +
                  std::to_string(c.depth));
-    agent.hashTable->clear();
+    setup.table.clear();
     const char* other = nullptr;
     int32_t v = 0;
     if (c.fullWindow) {

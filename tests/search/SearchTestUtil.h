@@ -3,11 +3,11 @@
 // text, and a search run in-process with its output collected.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "agent/SearchAgent.h"
 #include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
@@ -33,32 +33,32 @@ inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType ty
   return Move{from, to, promo, 0, type};
 }
 
-// The one agent, with a small table so the tests start quickly.
-inline SearchAgent& testAgent() {
-  SearchAgent& agent = SearchAgent::getInstance();
-  static bool resized = false;
-  if (!resized) {
-    agent.resizeHashTable(16);
-    resized = true;
+// What a search is given, owned by the test: its own table, stop flag and
+// position. 16 MB is the table size the search signature is counted with.
+struct SearchSetup {
+  explicit SearchSetup(const Board& board = Board()) : position(board) {}
+  SearchSetup(const SearchSetup&) = delete;
+  SearchSetup& operator=(const SearchSetup&) = delete;
+  SearchContext context() {
+    SearchContext c;
+    c.table = &table;
+    c.searching = &searching;
+    c.position = &position;
+    return c;
   }
-  return agent;
-}
+  HashTable table{"test", 16};
+  std::atomic<bool> searching{true};
+  Board position;
+};
 
-// A search object over the test agent and a cleared table, ready to be
-// called node by node.
+// A search object over a setup of its own, ready to be called node by node.
 struct NodeFixture : ::testing::Test {
-  void SetUp() override {
-    agent.waitForSearch();
-    agent.hashTable->clear();
-    agent.searching.store(true);
-  }
-  void TearDown() override { agent.searching.store(false); }
   // The entry the table holds for a position, or null.
   const HashTable::HashEntry* entryOf(const Board& board) const {
-    return agent.hashTable->probe(board.getKey());
+    return setup.table.probe(board.getKey());
   }
-  SearchAgent& agent = testAgent();
-  SimplePVSearch search{agent.searchContext()};
+  SearchSetup setup;
+  SimplePVSearch search{setup.context()};
   PrincipalVariation line{};
 };
 
@@ -78,19 +78,17 @@ struct SearchRun {
   uint64_t nodes = 0;
   Move best = EMPTY_MOVE;
   int32_t score = 0;
+  // The stop flag once the search returned: a finished search clears it.
+  bool searchingAfter = true;
 };
 
-// A fixed-depth search from a cleared table, the way a "go depth" runs it.
-inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, bool clearTable = true) {
-  SearchAgent& agent = testAgent();
-  agent.waitForSearch();
-  if (clearTable) agent.hashTable->clear();
-  agent.searchBoard = fromFen(fen);
-  agent.searching.store(true);
+// A fixed-depth search from an empty table, the way a "go depth" runs it.
+inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
+  SearchSetup setup(fromFen(fen));
   SearchRun run;
   std::string out;
   {
-    SimplePVSearch search(agent.searchContext());
+    SimplePVSearch search(setup.context());
     search.fixedDepth = true;
     search.maxDepth = depth;
     captureOutput(&out);
@@ -99,6 +97,7 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, bool clear
     run.nodes = search.nodes;
     run.best = search.bestMove;
     run.score = search.getScore();
+    run.searchingAfter = setup.searching.load();
   }
   run.lines = splitLines(out);
   return run;

@@ -68,27 +68,9 @@ TEST(TimeControl, BudgetNeverReachesTheEndOfTheClock) {
   }
 }
 
-TEST(TimeControl, AgentBudgetUsesTheSideToMove) {
-  SearchAgent& agent = testAgent();
-  agent.waitForSearch();
-  agent.searchMode = TIME_CONTROL;
-  agent.whiteTime = 60000;
-  agent.blackTime = 800;
-  agent.whiteIncrement = agent.blackIncrement = 0;
-  agent.movesToGo = 0;
-  agent.searchBoard = fromFen(START_FEN);
-  EXPECT_EQ(agent.limitsForGo().searchTime, 2400);
-  agent.searchBoard = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-  EXPECT_EQ(agent.limitsForGo().searchTime, 47);
-  agent.searchMode = MOVE_TIME;
-  agent.moveTime = 5000;
-  EXPECT_EQ(agent.limitsForGo().searchTime, 5000);
-  agent.newGame();
-}
-
 TEST(TimeControl, StopPoll) {
-  SearchAgent& agent = testAgent();
-  SimplePVSearch search(agent.searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   search.deadline = 0;  // long past
   search.nodes = 5;
   EXPECT_TRUE(search.stopRequested(false));
@@ -102,7 +84,7 @@ TEST(TimeControl, StopPoll) {
   search.nodes = 1;
   EXPECT_TRUE(search.stopRequested(true));
   // A deadline far ahead does not stop, however many polls.
-  SimplePVSearch later(agent.searchContext());
+  SimplePVSearch later(setup.context());
   later.fixedDepth = false;
   later.deadline = INT64_MAX;
   for (uint64_t n = 1; n < 5000; n += 7) {
@@ -114,7 +96,8 @@ TEST(TimeControl, StopPoll) {
 // Elapsed time counts the wall clock too: a search that gets no processor
 // (a busy machine, here a sleep) still reaches its deadline.
 TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
-  SimplePVSearch search(testAgent().searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   search.fixedDepth = false;
   search.nodes = 1;
   search.startClocks();
@@ -148,7 +131,8 @@ struct RulesFixture : ::testing::Test {
     return search.iterationRulesStop(static_cast<int32_t>(times.size()) - 1, times.data(),
                                      scores.data(), easy);
   }
-  SimplePVSearch search{testAgent().searchContext()};
+  SearchSetup setup;
+  SimplePVSearch search{setup.context()};
   Move easy = EMPTY_MOVE;
 };
 
@@ -203,12 +187,8 @@ TEST_F(RulesFixture, PredictionOfTheNextIteration) {
 }
 
 TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
-  SearchAgent& agent = testAgent();
-  agent.waitForSearch();
-  agent.hashTable->clear();
-  agent.searchBoard = Board();
-  agent.searching.store(true);
-  SimplePVSearch search(agent.searchContext());
+  SearchSetup setup;
+  SimplePVSearch search(setup.context());
   search.fixedDepth = false;
   search.searchTime = 0;
   std::string out;
@@ -219,7 +199,7 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "info depth 1");
   EXPECT_TRUE(startsWith(lines[3], "bestmove "));
-  EXPECT_FALSE(agent.searching.load());
+  EXPECT_FALSE(setup.searching.load());
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/Board.h"
 #include "core/PerftSuite.h"
-#include "search/SimplePVSearch.h"
+#include "core/Perft.h"
 
 namespace {
 struct Result {
@@ -20,7 +20,7 @@ struct Result {
 }  // namespace
 
 // Every listed depth of every suite position. Positions are shared out over a
-// few threads; each thread works on its own boards and search objects.
+// few threads; each thread works on boards of its own.
 TEST(PerftSlow, WholeSuiteAllDepths) {
   const auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd");
   ASSERT_GE(cases.size(), 100u);
@@ -30,13 +30,11 @@ TEST(PerftSlow, WholeSuiteAllDepths) {
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
-      SimplePVSearch search;
-      search.uciOutput = false;
       for (size_t i = next++; i < cases.size(); i = next++) {
         Board board;
         board.loadFromFen(cases[i].fen);
         for (size_t d = 0; d < cases[i].counts.size(); ++d) {
-          const uint64_t got = search.perft(board, static_cast<int>(d) + 1, 1);
+          const uint64_t got = perft(board, static_cast<int>(d) + 1);
           results[t].push_back({cases[i].fen, static_cast<int>(d) + 1, cases[i].counts[d], got});
         }
       }

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Board.h"
+
+// Leaf nodes of the legal move tree of `board` to `depth` plies (1 at depth 0
+// or below). The board is made and unmade through the count and is the same
+// position afterwards. Prints nothing.
+uint64_t perft(Board& board, int depth);
