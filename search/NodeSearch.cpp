@@ -55,7 +55,7 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
     board.undoMove(backup);
     return 0;
   }
-  return ply - MATE_SCORE;
+  return matedIn(ply);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& mov
 inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score,
                                           int32_t alpha, int32_t depth, const Move& best,
                                           int32_t ply) {
-  if (!anyMove) return inCheck ? ply - MATE_SCORE : 0;
+  if (!anyMove) return inCheck ? matedIn(ply) : 0;
   if (score > alpha) hashTable->store(key, score, depth, EXACT, best, ply);
   else hashTable->store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
   return score;
@@ -126,8 +126,8 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Mate distance: no line can beat a mate from here
-  int32_t boundedAlpha = std::max(alpha, ply - MATE_SCORE);
-  const int32_t boundedBeta = std::min(beta, MATE_SCORE - 1 - ply);
+  int32_t boundedAlpha = std::max(alpha, matedIn(ply));
+  const int32_t boundedBeta = std::min(beta, mateIn(ply + 1));
   if (boundedAlpha >= boundedBeta) return boundedAlpha;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
@@ -207,8 +207,8 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Mate distance: a beta no line can reach (or fail to reach)
-  if (beta < ply - MATE_SCORE) return beta;
-  if (beta > MATE_SCORE - 1 - ply) return beta - 1;
+  if (beta < matedIn(ply)) return beta;
+  if (beta > mateIn(ply + 1)) return beta - 1;
   if (ply >= MAX_PLY) return cachedEvaluate(board);
 
   // Step 3. Hash cut-off from an entry at least as deep, else its move
@@ -216,7 +216,7 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   Move hashMove = EMPTY_MOVE;
   if (const auto* entry = hashTable->probe(key)) {
     if (entry->hashDepth >= depth) {
-      const int32_t stored = HashTable::scoreFromTable(entry->score, ply);
+      const int32_t stored = scoreFromTable(entry->score, ply);
       if (entry->bound == EXACT || (entry->bound == LOWER_BOUND && stored >= beta) ||
           (entry->bound == UPPER_BOUND && stored <= alpha))
         return stored;
@@ -375,6 +375,6 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   }
 
   // Step 5. Checkmate when no evasion was legal
-  if (movesSearched == 0 && inCheck) return ply - MATE_SCORE;
+  if (movesSearched == 0 && inCheck) return matedIn(ply);
   return alpha;
 }

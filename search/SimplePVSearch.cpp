@@ -219,7 +219,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     }
   }
   sortByScore(root);
-  if (moveNumber == 0) return inCheck ? -MATE_SCORE : 0;
+  if (moveNumber == 0) return inCheck ? matedIn(ply) : 0;
   return alpha;
 }
 
@@ -264,8 +264,7 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
   pv.text("info depth ").number(depth).text(" score ");
   const int32_t score = best.score;
   if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
-  else if (score > 0) pv.text("mate ").number((MATE_SCORE + 1 - score) / 2);
-  else pv.text("mate ").number((-MATE_SCORE - score) / 2);
+  else pv.text("mate ").number(mateMoves(score));
   pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");
   const int32_t length = std::min(line.length, MAX_PLY + 1);
   for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);

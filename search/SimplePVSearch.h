@@ -8,20 +8,10 @@
 #include "core/Board.h"
 #include "core/MoveIterator.h"
 #include "eval/Evaluator.h"
+#include "search/Score.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
 
-inline constexpr int32_t MATE_SCORE = 20000;
-inline constexpr int32_t MAX_PLY = 100;
-// A mate found at ply p scores MATE_SCORE - p (p - MATE_SCORE for the side
-// mated), and no node lies deeper than MAX_PLY: every mate score is at least
-// MATE_BOUND in size. Evaluations of boards the rules allow stay far below it.
-inline constexpr int32_t MATE_BOUND = MATE_SCORE - MAX_PLY;
-constexpr bool isMateScore(int32_t score) { return score >= MATE_BOUND || score <= -MATE_BOUND; }
-// Reports show scores beyond this as mates. It is not MATE_BOUND because
-// boards set up with impossible material (many queens, a second king)
-// evaluate between the two, and their reports have always read as mates.
-inline constexpr int32_t MATE_REPORT_THRESHOLD = 19700;
 inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.

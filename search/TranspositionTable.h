@@ -7,13 +7,11 @@
 #include <string>
 
 #include "core/MoveIterator.h"
+#include "search/Score.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 using enum BoundType;
 
-// Scores at or beyond this bound are shifted by the node's ply on the way in
-// and back on the way out; ordinary mate scores lie strictly inside it.
-inline constexpr int32_t TT_MATE_BOUND = 20000;
 
 // The table's memory: whole pages of zero bits from the operating system,
 // mapped but not yet in memory. Null when the pages cannot be had.
@@ -138,6 +136,7 @@ class TranspositionTable {
              const MoveIterator::Move& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
+    // Mate scores as they are: see search/Score.h.
     e.score = scoreToTable(score, ply);
     e.hashDepth = depth;
     e.bound = bound;
@@ -145,19 +144,6 @@ class TranspositionTable {
     ++writes;
   }
 
-  // Mate scores the search makes lie strictly inside +-MATE_SCORE and are
-  // stored as they are; only the scores of boards with impossible material
-  // (many queens, extra kings) reach the bound and are kept ply-relative.
-  static int32_t scoreToTable(int32_t score, int32_t ply) {
-    if (score >= TT_MATE_BOUND) return score + ply;
-    if (score <= -TT_MATE_BOUND) return score - ply;
-    return score;
-  }
-  static int32_t scoreFromTable(int32_t stored, int32_t ply) {
-    if (stored > TT_MATE_BOUND - 1) return stored - ply;
-    if (stored < -(TT_MATE_BOUND - 1)) return stored + ply;
-    return stored;
-  }
 
   // Expected permille of slots in use after `writes` random stores.
   int32_t hashFull() const { return hashFullOf(entryCount, writes); }

@@ -76,18 +76,30 @@ TEST(TranspositionTable, HashFull) {
   EXPECT_EQ(table.hashFull(), 632);
 }
 
-TEST(TranspositionTable, MateScoresRoundTripByPly) {
-  const int32_t scores[] = {20000, 20005, -20000, -20003, 19999, -19999, 0, 19990, -19990, 350};
-  for (int32_t ply : {0, 1, 7, 99}) {
-    for (int32_t s : scores) {
-      EXPECT_EQ(Table::scoreFromTable(Table::scoreToTable(s, ply), ply), s) << s << " at ply " << ply;
-    }
+// What a score stored at one ply reads as at another. The search's mates
+// count from the root and pass unchanged whatever the plies; only scores at or
+// beyond the mate score itself move with the ply.
+TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
+  struct Case {
+    int32_t score;
+    int32_t storedAt;
+    int32_t readAt;
+    int32_t read;
+  };
+  const Case cases[] = {
+      {matedIn(5), 3, 7, matedIn(5)},   {mateIn(9), 8, 2, mateIn(9)},
+      {mateIn(1), 0, 40, 19999},        {-19999, 1, 60, -19999},
+      {350, 4, 9, 350},                 {0, 0, 99, 0},
+      {MATE_SCORE, 3, 1, MATE_SCORE + 2},   {MATE_SCORE + 5, 0, 5, MATE_SCORE},
+      {-MATE_SCORE, 3, 1, -MATE_SCORE - 2}, {-MATE_SCORE - 3, 7, 7, -MATE_SCORE - 3},
+  };
+  for (const Case& c : cases) {
+    Table table("t", 1);
+    table.store(77, c.score, 4, EXACT, EMPTY_MOVE, c.storedAt);
+    ASSERT_NE(table.probe(77), nullptr);
+    EXPECT_EQ(scoreFromTable(table.probe(77)->score, c.readAt), c.read)
+        << c.score << " stored at ply " << c.storedAt << ", read at " << c.readAt;
   }
-  // Scores strictly inside the mate bound pass unchanged.
-  EXPECT_EQ(Table::scoreToTable(19999, 5), 19999);
-  EXPECT_EQ(Table::scoreFromTable(-19999, 5), -19999);
-  EXPECT_EQ(Table::scoreToTable(20000, 3), 20003);
-  EXPECT_EQ(Table::scoreFromTable(20003, 3), 20000);
 }
 
 namespace {
@@ -172,7 +184,7 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
           const Table::HashEntry* e = table.probe(key);
           ASSERT_NE(e, nullptr);
           const Move back = e->move;
-          EXPECT_EQ(Table::scoreFromTable(e->score, ply), score);
+          EXPECT_EQ(scoreFromTable(e->score, ply), score);
           EXPECT_EQ(e->hashDepth, depth);
           EXPECT_EQ(e->bound, bound);
           EXPECT_EQ(back.from, m.from);
