@@ -82,7 +82,7 @@ void SearchAgent::startSearch() {
 // reason goes where an operator looks.
 void SearchAgent::answerWithoutThread() {
   writeErrorLine("Could not start a search thread: the move is chosen without searching.");
-  const MoveIterator::Move move = moveWithoutSearch(searchBoard);
+  const Move move = moveWithoutSearch(searchBoard);
   lastClockSearch.bestMoveWallUs = wallClockUs();
   reported.store(true);
   writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")

@@ -133,8 +133,8 @@ void Board::playMoves(const std::string& moves) {
     start = blank + 1;
     if (token.size() < 4 || !isSquareText(token[0], token[1]) || !isSquareText(token[2], token[3]))
       continue;
-    MoveIterator::Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]),
-                               EMPTY, 0, TYPE_NORMAL};
+    Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]),
+                               EMPTY, 0, TYPE_UNCLASSIFIED};
     if (token.size() > 4) {
       switch (token[4]) {
         case 'q': move.promotionPiece = colorPieces[sideToMove][QUEEN]; break;
@@ -144,12 +144,12 @@ void Board::playMoves(const std::string& moves) {
         default: break;
       }
     }
-    MoveIterator::MoveList list;
+    MoveList list;
     list.size = 0;
     generateAllMoves(sideToMove, list);
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
-      const MoveIterator::Move& m = list.moves[i];
+      const Move& m = list.moves[i];
       if (m.from != move.from || m.to != move.to) continue;
       if (m.promotionPiece != move.promotionPiece &&
           !(move.promotionPiece == EMPTY && m.promotionPiece != EMPTY))

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Attacks.h"
 #include "core/Castling.h"
-#include "core/MoveIterator.h"
+#include "core/Move.h"
 #include "core/Types.h"
 #include "core/Zobrist.h"
 
@@ -57,7 +58,7 @@ class Board {
   uint64_t generateKey() const;
 
   // --- making moves (MakeMove.h) ---
-  void doMove(const MoveIterator::Move& move, MoveBackup& backup);
+  void doMove(const Move& move, MoveBackup& backup);
   void undoMove(const MoveBackup& backup);
   void doNullMove(MoveBackup& backup);
   void undoNullMove(const MoveBackup& backup);
@@ -77,22 +78,24 @@ class Board {
   bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove)); }
   bool canCastle(PieceColor c, CastlingSide side) const;
   bool pieceCanReach(Square from, Square to) const;
-  bool isMovePseudoLegal(const MoveIterator::Move& move) const;
+  // Whether a move from elsewhere (the hash table, a killer of another
+  // position) is one the generators could have written here.
+  bool isMovePseudoLegal(const Move& move) const;
+  // The castling a move of the side to move's king from its home square to a
+  // castling square would be, whatever the rights; none for any other move.
+  std::optional<CastlingSide> castlingSideOf(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(PieceColor c) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(PieceColor c, MoveIterator& it) const { generateAllMoves(c, it.list); }
-  void generateEvasions(PieceColor c, MoveIterator& it) const { generateEvasions(c, it.list); }
-  void generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const;
-  void generateEvasions(PieceColor c, MoveIterator::MoveList& list) const;
-  void generateCaptures(PieceColor c, MoveIterator::MoveList& list) const;
-  void generatePawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
-  void generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
-                          Bitboard targets) const;
-  void generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets,
+  void generateAllMoves(PieceColor c, MoveList& list) const;
+  void generateEvasions(PieceColor c, MoveList& list) const;
+  void generateCaptures(PieceColor c, MoveList& list) const;
+  // Pawn pushes (no captures) onto empty squares among targets.
+  void generatePawnPushes(PieceColor c, MoveList& list, Bitboard targets) const;
+  void generateNonPawnMoves(PieceColor c, MoveList& list, Bitboard targets,
                             bool withKing) const;
-  void generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const;
+  void generateCastleMoves(PieceColor c, MoveList& list) const;
 
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
@@ -124,8 +127,8 @@ class Board {
   Square epTarget(PieceColor c) const;
   // c's pawns that could take en passant now (none without a target).
   Bitboard enPassantCapturers(PieceColor c) const;
-  void addPawnMoves(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
-  void addPawnCaptures(PieceColor c, MoveIterator::MoveList& list, Bitboard targets) const;
+  void addPawnMoves(PieceColor c, MoveList& list, Bitboard targets) const;
+  void addPawnCaptures(PieceColor c, MoveList& list, Bitboard targets) const;
   void rebaseKeyHistory();
   Bitboard pinnedPieces(PieceColor c, Square king) const;
 };

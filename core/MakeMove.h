@@ -27,7 +27,7 @@ inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
 // Plays a pseudo-legal move of the side to move; every field updated
 // incrementally. The key and the counter live in locals until the end: the
 // board's other stores could alias them and force a store after each piece.
-inline void Board::doMove(const MoveIterator::Move& move, MoveBackup& backup) {
+inline void Board::doMove(const Move& move, MoveBackup& backup) {
   const PieceColor side = sideToMove;
   const PieceColor opp = opponentOf(side);
   const Square from = move.from;

@@ -31,21 +31,39 @@ bool Board::pieceCanReach(Square from, Square to) const {
   }
 }
 
-// For moves from elsewhere (hash table, killers): playable by the piece on from?
-bool Board::isMovePseudoLegal(const MoveIterator::Move& move) const {
+std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
+  if (move.from < 0 || move.from >= 64 || squares[move.from] != colorPieces[sideToMove][KING])
+    return std::nullopt;
+  for (const CastlingSide side : CASTLING_SIDES) {
+    const Castling& castling = castlingOf(sideToMove, side);
+    if (move.from == castling.kingFrom && move.to == castling.kingTo) return side;
+  }
+  return std::nullopt;
+}
+
+// Everything a generator guarantees, checked for a record that comes from
+// elsewhere: a piece of the side to move on from, no own piece on to, a
+// promotion exactly when a pawn reaches the last rank (to a piece of the
+// mover's colour), castling by the castling rules, any other move by the
+// piece's movement on this board. Whether it leaves the king attacked is
+// settled after the move, as for generated moves.
+bool Board::isMovePseudoLegal(const Move& move) const {
   const Square from = move.from;
   const Square to = move.to;
   if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
   const PieceTypeByColor p = squares[from];
-  if (p == EMPTY) return false;
-  if (pieceColor[squares[to]] == pieceColor[p]) return false;
-  // A king's castling step, of either colour, answers by the castling rules.
-  if (pieceType[p] == KING) {
-    for (PieceColor c = WHITE; c <= BLACK; ++c)
-      for (const CastlingSide side : CASTLING_SIDES)
-        if (from == castlingOf(c, side).kingFrom && to == castlingOf(c, side).kingTo)
-          return canCastle(sideToMove, side);
+  if (p == EMPTY || pieceColor[p] != sideToMove) return false;
+  if (pieceColor[squares[to]] == sideToMove) return false;
+  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? 7 : 0);
+  if (pieceType[p] == PAWN && lastRank) {
+    const PieceTypeByColor* own = colorPieces[sideToMove];
+    const int32_t promo = move.promotionPiece;
+    if (promo != own[KNIGHT] && promo != own[BISHOP] && promo != own[ROOK] && promo != own[QUEEN])
+      return false;
+  } else if (move.promotionPiece != EMPTY) {
+    return false;
   }
+  if (const std::optional<CastlingSide> side = castlingSideOf(move)) return canCastle(sideToMove, *side);
   return pieceCanReach(from, to);
 }
 
@@ -76,7 +94,7 @@ int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
 // the mover's king is left attacked.
 uint64_t Board::countByMaking() {
   const PieceColor side = sideToMove;
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   if (isInCheck(side)) generateEvasions(side, list);
   else generateAllMoves(side, list);
@@ -136,7 +154,7 @@ uint64_t Board::countLegalMoves() {
   const Square ep = epTarget(side);
   for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
     MoveBackup backup;
-    doMove(MoveIterator::Move{bitScanForward(b), ep, EMPTY, 0, TYPE_NORMAL}, backup);
+    doMove(Move{bitScanForward(b), ep, EMPTY, 0, TYPE_UNCLASSIFIED}, backup);
     if (!isLastMoveIllegal()) ++count;
     undoMove(backup);
   }

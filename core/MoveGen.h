@@ -52,16 +52,16 @@ inline Bitboard Board::enPassantCapturers(PieceColor c) const {
 }
 
 // The four promotions of one pawn step, queen first.
-inline void appendPromotions(MoveIterator::MoveList& list, Square from, Square to,
+inline void appendPromotions(MoveList& list, Square from, Square to,
                              const PieceTypeByColor* own, MoveType type) {
-  appendMove(list, from, to, own[QUEEN], type);
-  appendMove(list, from, to, own[ROOK], type);
-  appendMove(list, from, to, own[BISHOP], type);
-  appendMove(list, from, to, own[KNIGHT], type);
+  list.add(from, to, own[QUEEN], type);
+  list.add(from, to, own[ROOK], type);
+  list.add(from, to, own[BISHOP], type);
+  list.add(from, to, own[KNIGHT], type);
 }
 
 // Pawn captures of c onto targets (which already hold the en-passant square).
-inline void Board::addPawnCaptures(PieceColor c, MoveIterator::MoveList& list,
+inline void Board::addPawnCaptures(PieceColor c, MoveList& list,
                                    Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
   const PieceTypeByColor* own = colorPieces[c];
@@ -71,14 +71,14 @@ inline void Board::addPawnCaptures(PieceColor c, MoveIterator::MoveList& list,
     if (squareRank[from] == promoRank) {
       for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO_CAPTURE);
     } else {
-      for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+      for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
     }
   }
 }
 
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
-inline void Board::addPawnMoves(PieceColor c, MoveIterator::MoveList& list,
+inline void Board::addPawnMoves(PieceColor c, MoveList& list,
                                 Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
   const PieceTypeByColor* own = colorPieces[c];
@@ -91,13 +91,13 @@ inline void Board::addPawnMoves(PieceColor c, MoveIterator::MoveList& list,
     if (squareRank[from] == promoRank) {
       for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
     } else {
-      for (; dest != 0; dest &= dest - 1) appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_QUIET);
+      for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_QUIET);
     }
   }
 }
 
-inline void Board::generatePawnMoves(PieceColor c, MoveIterator::MoveList& list,
-                                     Bitboard targets) const {
+inline void Board::generatePawnPushes(PieceColor c, MoveList& list,
+                                      Bitboard targets) const {
   addPawnMoves(c, list, targets);
 }
 
@@ -115,44 +115,27 @@ inline Bitboard pieceAttacks(Square s, Bitboard occ) {
 // One kind's moves onto allowed, pieces and destinations in ascending order.
 template <PieceType KIND>
 inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
-                          MoveIterator::MoveList& list) {
+                          MoveList& list) {
   for (; pieces != 0; pieces &= pieces - 1) {
     const Square from = bitScanForward(pieces);
     for (Bitboard dest = pieceAttacks<KIND>(from, occ) & allowed; dest != 0; dest &= dest - 1)
-      appendMove(list, from, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+      list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
   }
 }
 }  // namespace movegen_detail
 
-// Moves of every piece of one kind (knight..king) to targets minus own pieces.
-inline void Board::generatePieceMoves(PieceColor c, PieceType kind, MoveIterator::MoveList& list,
-                                      Bitboard targets) const {
-  using namespace movegen_detail;
-  const Bitboard occ = occupied();
-  const Bitboard allowed = targets & ~colorBitboard[c];
-  const Bitboard pieces = pieceBitboard[colorPieces[c][kind]];
-  switch (kind) {
-    case KNIGHT: addPieceMoves<KNIGHT>(pieces, occ, allowed, list); break;
-    case BISHOP: addPieceMoves<BISHOP>(pieces, occ, allowed, list); break;
-    case ROOK: addPieceMoves<ROOK>(pieces, occ, allowed, list); break;
-    case QUEEN: addPieceMoves<QUEEN>(pieces, occ, allowed, list); break;
-    case KING: addPieceMoves<KING>(pieces, occ, allowed, list); break;
-    default: break;
-  }
-}
-
 // Castling records, king side first; canCastle tests every condition.
-inline void Board::generateCastleMoves(PieceColor c, MoveIterator::MoveList& list) const {
+inline void Board::generateCastleMoves(PieceColor c, MoveList& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
-      appendMove(list, castlingOf(c, side).kingFrom, castlingOf(c, side).kingTo, EMPTY, TYPE_CASTLE);
+      list.add(castlingOf(c, side).kingFrom, castlingOf(c, side).kingTo, EMPTY, TYPE_CASTLE);
   }
 }
 
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
-inline void Board::generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& list,
+inline void Board::generateNonPawnMoves(PieceColor c, MoveList& list,
                                         Bitboard targets, bool withKing) const {
   using namespace movegen_detail;
   const PieceTypeByColor* own = colorPieces[c];
@@ -166,7 +149,7 @@ inline void Board::generateNonPawnMoves(PieceColor c, MoveIterator::MoveList& li
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
-inline void Board::generateAllMoves(PieceColor c, MoveIterator::MoveList& list) const {
+inline void Board::generateAllMoves(PieceColor c, MoveList& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -176,7 +159,7 @@ inline void Board::generateAllMoves(PieceColor c, MoveIterator::MoveList& list) 
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
-inline void Board::generateCaptures(PieceColor c, MoveIterator::MoveList& list) const {
+inline void Board::generateCaptures(PieceColor c, MoveList& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -185,7 +168,7 @@ inline void Board::generateCaptures(PieceColor c, MoveIterator::MoveList& list) 
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
-inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) const {
+inline void Board::generateEvasions(PieceColor c, MoveList& list) const {
   const PieceColor o = opponentOf(c);
   const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;
@@ -209,7 +192,7 @@ inline void Board::generateEvasions(PieceColor c, MoveIterator::MoveList& list) 
   generateNonPawnMoves(c, list, checkSet, false);
   const Bitboard kingDest = kingAttacks[k] & ~colorBitboard[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
-    appendMove(list, k, bitScanForward(dest), EMPTY, TYPE_NORMAL);
+    list.add(k, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
 }
 
 // Own pieces that stand alone between c's king and an enemy slider.

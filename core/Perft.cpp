@@ -6,7 +6,7 @@
 uint64_t perft(Board& board, int depth) {
   if (depth <= 0) return 1;
   if (depth == 1) return board.countLegalMoves();
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   const PieceColor side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
@@ -15,7 +15,7 @@ uint64_t perft(Board& board, int depth) {
   uint64_t sum = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
-    const MoveIterator::Move& move = list.moves[i];
+    const Move& move = list.moves[i];
     board.doMove(move, backup);
     // Moves from other squares cannot uncover the king: legal as generated.
     if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())

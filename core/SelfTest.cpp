@@ -10,11 +10,11 @@ void Board::selfTest() {
   printBoard();
   const int64_t start = processTimeMs();
   const PieceColor side = sideToMove;
-  MoveIterator::MoveList list;
+  MoveList list;
   MoveBackup backup;
   uint64_t made = 0;
   for (int round = 0; round < 1000000; ++round) {
-    MoveIterator::resetList(list);
+    list.size = 0;
     generateAllMoves(side, list);
     for (uint64_t i = 0; i < list.size; ++i) {
       ++made;

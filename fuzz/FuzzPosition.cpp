@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(board, "after playMoves");
 
   const Board before = board;
-  MoveIterator it;
+  MoveList it;
   if (board.isInCheck(board.sideToMove)) {
     board.generateEvasions(board.sideToMove, it);
   } else {
     board.generateAllMoves(board.sideToMove, it);
   }
-  for (uint64_t i = 0; i < it.list.size; ++i) {
+  for (uint64_t i = 0; i < it.size; ++i) {
     MoveBackup backup;
-    board.doMove(it.list.moves[i], backup);
+    board.doMove(it.moves[i], backup);
     check(board, "after doMove");
     board.undoMove(backup);
     if (!sameBoard(board, before)) {

@@ -4,12 +4,9 @@
 
 #include "core/Attacks.h"
 #include "eval/PieceSquare.h"
-#include "search/SimplePVSearch.h"
+#include "search/MoveOrdering.h"
 
 namespace {
-
-using Move = MoveIterator::Move;
-using MoveList = MoveIterator::MoveList;
 
 constexpr int32_t WINNING_CAPTURE_BONUS = 5000;
 constexpr int32_t EVEN_CAPTURE_SCORE = 5000;
@@ -47,21 +44,6 @@ Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
          (knightAttacks[sq] & (pb[WHITE_KNIGHT] | pb[BLACK_KNIGHT])) |
          (kingAttacks[sq] & (pb[WHITE_KING] | pb[BLACK_KING])) |
          (bishopAttacks(sq, occ) & diagonal) | (rookAttacks(sq, occ) & straight);
-}
-
-// A stored move of a pawn onto its last rank must carry a promotion piece of
-// the mover's colour, and every other move must carry none; anything else
-// would put a pawn on the last rank or conjure a piece.
-bool promotionConsistent(const Board& board, const Move& move) {
-  const int32_t piece = board.squares[move.from];
-  const int32_t color = pieceColor[piece];
-  const bool lastRank = squareRank[move.to] == (color == WHITE ? 7 : 0);
-  if (pieceType[piece] == PAWN && lastRank) {
-    for (PieceType kind = KNIGHT; kind <= QUEEN; ++kind)
-      if (move.promotionPiece == colorPieces[color][kind]) return true;
-    return false;
-  }
-  return move.promotionPiece == EMPTY;
 }
 
 }  // namespace
@@ -112,28 +94,31 @@ int32_t staticExchange(const Board& board, const Move& move) {
   return gain[0];
 }
 
-// Scores and relabels the records from `current` on; the cursor is kept.
-void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
-  list.savedCurrent = list.current;
-  for (uint64_t i = list.current; i < list.size; ++i) {
+void MoveOrdering::reset() {
+  for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
+  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
+}
+
+void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first) const {
+  for (uint64_t i = first; i < list.size; ++i) {
     Move& m = list.moves[i];
     if (board.squares[m.to] == EMPTY) {
-      if (m.type == TYPE_NORMAL) {
+      if (m.type == TYPE_UNCLASSIFIED) {
         m.type = TYPE_QUIET;
         const int32_t piece = board.squares[m.from];
         const int32_t h = history[pieceType[piece]][m.to];
         if (h != 0) {
           m.score = h * 100 + QUIET_BONUS;
         } else {
-          m.score = Evaluator::pieceSquareValue(piece, m.to, board.moveCounter) -
-                    Evaluator::pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
+          m.score = pieceSquareValue(piece, m.to, board.moveCounter) -
+                    pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
         }
       } else {
         m.score += kindBonus(m.type);
       }
     } else {
       const int32_t gain = staticExchange(board, m);
-      if (m.type == TYPE_NORMAL) {
+      if (m.type == TYPE_UNCLASSIFIED) {
         if (gain > 0) {
           m.type = TYPE_WINNING_CAPTURE;
           m.score = gain + WINNING_CAPTURE_BONUS;
@@ -149,121 +134,10 @@ void SimplePVSearch::scoreMoves(const Board& board, MoveList& list) const {
       }
     }
   }
-  list.current = list.savedCurrent;
 }
 
-// Linear scan: the first record with the highest score wins. The running
-// best stays in registers and is replaced by selection, not by a jump whose
-// direction the processor cannot guess.
-Move pickBest(MoveList& list) {
-  const uint64_t first = list.current;
-  uint64_t best = first;
-  int32_t bestScore = list.moves[first].score;
-  for (uint64_t i = first + 1; i < list.size; ++i) {
-    const int32_t score = list.moves[i].score;
-    const bool higher = score > bestScore;
-    best = higher ? i : best;
-    bestScore = higher ? score : bestScore;
-  }
-  const Move picked = list.moves[best];
-  list.moves[best] = list.moves[first];
-  list.moves[first] = picked;
-  list.current = first + 1;
-  return picked;
-}
-
-// Hash moves and killers come from the table or from other positions: play
-// them only when the side to move could really make them here.
-bool SimplePVSearch::acceptsStoredMove(const Board& board, const Move& move,
-                                       bool castlingToo) const {
-  if (move.from < 0 || move.from >= SQUARE_NONE || move.to < 0 || move.to >= SQUARE_NONE)
-    return false;
-  const int32_t piece = board.squares[move.from];
-  if (piece == EMPTY || pieceColor[piece] != board.sideToMove) return false;
-  if (!promotionConsistent(board, move)) return false;
-  if (castlingToo) return board.isMovePseudoLegal(move);
-  const int32_t target = board.squares[move.to];
-  if (target != EMPTY && pieceColor[target] == pieceColor[piece]) return false;
-  return board.pieceCanReach(move.from, move.to);
-}
-
-bool SimplePVSearch::isKiller(const Move& move, int32_t ply) const {
-  return sameMove(move, killers[ply][0]) || sameMove(move, killers[ply][1]);
-}
-
-// Hash move, captures, killers, quiet moves, losing captures; in check the
-// hash move and then every evasion. Groups are generated when reached.
-Move SimplePVSearch::nextMove(const Board& board, MoveList& list, Move& hashMove,
-                              bool inCheck, int32_t ply) const {
-  const PieceColor side = board.sideToMove;
-  for (;;) {
-    switch (list.stage) {
-      case STAGE_START:
-        list.stage = inCheck ? STAGE_EVASIONS_GEN : STAGE_CAPTURES_GEN;
-        if (acceptsStoredMove(board, hashMove, false)) return hashMove;
-        hashMove = EMPTY_MOVE;
-        break;
-      case STAGE_EVASIONS_GEN:
-        board.generateEvasions(side, list);
-        scoreMoves(board, list);
-        list.stage = STAGE_EVASIONS;
-        break;
-      case STAGE_EVASIONS:
-        while (list.current < list.size) {
-          const Move m = pickBest(list);
-          if (!sameMove(m, hashMove)) return m;
-        }
-        list.stage = STAGE_END;
-        return EMPTY_MOVE;
-      case STAGE_CAPTURES_GEN:
-        board.generateCaptures(side, list);
-        scoreMoves(board, list);
-        list.stage = STAGE_CAPTURES;
-        break;
-      case STAGE_CAPTURES:
-        while (list.current < list.size) {
-          const Move m = pickBest(list);
-          if (sameMove(m, hashMove)) continue;
-          if (m.type == TYPE_LOSING_CAPTURE) {
-            --list.current;
-            break;
-          }
-          return m;
-        }
-        list.stage = STAGE_KILLER0;
-        break;
-      case STAGE_KILLER0:
-      case STAGE_KILLER1: {
-        const Move& killer = killers[ply][list.stage - STAGE_KILLER0];
-        ++list.stage;
-        if (!sameMove(killer, hashMove) && acceptsStoredMove(board, killer, true)) return killer;
-        break;
-      }
-      case STAGE_QUIETS_GEN: {
-        const Bitboard targets = ~board.occupied();
-        board.generatePawnMoves(side, list, targets);
-        board.generateNonPawnMoves(side, list, targets, true);
-        board.generateCastleMoves(side, list);
-        scoreMoves(board, list);
-        list.stage = STAGE_QUIETS;
-        break;
-      }
-      case STAGE_QUIETS:
-        while (list.current < list.size) {
-          const Move m = pickBest(list);
-          if (!sameMove(m, hashMove) && !isKiller(m, ply)) return m;
-        }
-        list.stage = STAGE_END;
-        return EMPTY_MOVE;
-      default:
-        list.stage = STAGE_END;
-        return EMPTY_MOVE;
-    }
-  }
-}
-
-// A quiet move that cut off becomes killer 0 of its ply, the old one killer 1.
-void SimplePVSearch::updateKillers(const Board& board, const Move& move, int32_t ply) {
+// Promotions and castling never become killers.
+void MoveOrdering::updateKillers(const Board& board, const Move& move, int32_t ply) {
   if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
   if (move.type == TYPE_PROMO || move.type == TYPE_CASTLE) return;
   if (sameMove(move, killers[ply][0])) return;
@@ -271,9 +145,8 @@ void SimplePVSearch::updateKillers(const Board& board, const Move& move, int32_t
   killers[ply][0] = move;
 }
 
-// Quiet moves that raise the score earn their remaining depth, saturating so
-// a long analysis never overflows the ordering arithmetic.
-void SimplePVSearch::updateHistory(const Board& board, const Move& move, int32_t depth) {
+// Saturating, so a long analysis never overflows the ordering arithmetic.
+void MoveOrdering::updateHistory(const Board& board, const Move& move, int32_t depth) {
   if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
   if (move.type == TYPE_PROMO) return;
   int32_t& entry = history[pieceType[board.squares[move.from]]][move.to];
@@ -325,15 +198,18 @@ Move moveWithoutSearch(Board board) {
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
     const int32_t piece = board.squares[m.from];
-    int32_t score = Evaluator::pieceSquareValue(piece, m.to, board.moveCounter) -
-                    Evaluator::pieceSquareValue(piece, m.from, board.moveCounter);
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
+                    pieceSquareValue(piece, m.from, board.moveCounter);
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
     if (board.squares[m.to] != EMPTY) {
       const int32_t gain = staticExchange(board, m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
-    if (score <= bestScore || !makeLegalMove(board, m, backup)) continue;
+    if (score <= bestScore) continue;
+    board.doMove(m, backup);
+    const bool legal = !board.isLastMoveIllegal();
     board.undoMove(backup);
+    if (!legal) continue;
     best = m;
     bestScore = score;
   }

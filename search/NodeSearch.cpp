@@ -4,8 +4,8 @@
 
 namespace {
 
-using Move = MoveIterator::Move;
-using MoveList = MoveIterator::MoveList;
+using Move = Move;
+using MoveList = MoveList;
 
 constexpr int32_t RAZOR_MARGIN = 350;
 constexpr int32_t STATIC_NULL_MARGIN = 450;
@@ -14,15 +14,6 @@ constexpr int32_t FUTILITY_MARGIN = 450;
 constexpr int32_t IID_MARGIN = 150;
 constexpr int32_t DELTA_MARGIN = 950;
 constexpr int32_t LMR_PLIES = 2;
-
-// A node's list: only the counters are set, the records are written by the
-// generators before they are read.
-inline void startList(MoveList& list) {
-  list.size = 0;
-  list.current = 0;
-  list.savedCurrent = 0;
-  list.stage = 0;
-}
 
 // Some piece other than pawns and kings, of either colour.
 inline bool hasPieces(const Board& board) {
@@ -47,7 +38,6 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
   const PieceColor side = board.sideToMove;
   if (!board.isInCheck(side)) return 0;
   MoveList list;
-  startList(list);
   board.generateEvasions(side, list);
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
@@ -77,8 +67,8 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
     result.extension = 1;
     return result;
   }
-  if (quietCount > 2 && move.type == TYPE_QUIET && !isKiller(move, ply) && depth > 4 &&
-      hasPieces(board) && history[pieceType[backup.movingPiece]][move.to] == 0) {
+  if (quietCount > 2 && move.type == TYPE_QUIET && !ordering.isKiller(move, ply) &&
+      depth > 4 && hasPieces(board) && ordering.history[pieceType[backup.movingPiece]][move.to] == 0) {
     result.reduction = LMR_PLIES;
     result.reduced = true;
   }
@@ -88,7 +78,7 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
 // A beta cut-off: the move becomes a killer and the score a lower bound.
 void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
                                  const Move& move, int32_t ply) {
-  updateKillers(board, move, ply);
+  ordering.updateKillers(board, move, ply);
   hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
 }
 
@@ -97,7 +87,7 @@ void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score
 inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
                                              PrincipalVariation& line,
                                              const PrincipalVariation& child, Move& best) {
-  updateHistory(board, move, depth);
+  ordering.updateHistory(board, move, depth);
   updatePv(line, child, move);
   best = move;
 }
@@ -145,16 +135,14 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   }
 
   // Step 5. The moves: the first with the full window, the rest by zero window
-  MoveList list;
-  startList(list);
-  Move offered = hashMove;
+  MovePicker picker(board, hashMove, ordering, ply, inCheck);
   MoveBackup backup;
   Move best = EMPTY_MOVE;
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
   for (;;) {
-    const Move move = nextMove(board, list, offered, inCheck, ply);
-    if (list.stage == STAGE_END) break;
+    const Move move = picker.next();
+    if (move.from == SQUARE_NONE) break;
     if (!makeLegalMove(board, move, backup)) continue;
     // The child probes its slot first thing: start loading it now. Children
     // at the horizon go to quiescence, which never probes.
@@ -277,12 +265,10 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
-  MoveList list;
-  startList(list);
-  Move offered = hashMove;
+  MovePicker picker(board, hashMove, ordering, ply, inCheck);
   for (;;) {
-    const Move move = nextMove(board, list, offered, inCheck, ply);
-    if (list.stage == STAGE_END) break;
+    const Move move = picker.next();
+    if (move.from == SQUARE_NONE) break;
     // Step 9. Futility: late quiet moves that cannot lift the estimate to beta
     if (!inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 && futile < beta &&
         !sameMove(move, hashMove) && !givesDirectCheck(board, move)) {
@@ -345,18 +331,14 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const bool inCheck = board.isInCheck(board.sideToMove);
 
   // Step 3. Captures, or every evasion, best first
-  MoveList list;
-  startList(list);
-  if (inCheck) board.generateEvasions(board.sideToMove, list);
-  else board.generateCaptures(board.sideToMove, list);
-  scoreMoves(board, list);
-
+  MovePicker picker(board, ordering, inCheck);
   PrincipalVariation child;
   child.length = 0;
   MoveBackup backup;
   int32_t movesSearched = 0;
-  while (list.current < list.size) {
-    const Move move = pickBest(list);
+  for (;;) {
+    const Move move = picker.next();
+    if (move.from == SQUARE_NONE) break;
     // Step 4. Losing captures are dropped in zero-window nodes below the first ply
     if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE &&
         move.type != TYPE_PROMO && move.score < 0)

@@ -10,7 +10,7 @@ struct HashData {
   int32_t score = 0;
   int32_t hashDepth = 0;
   BoundType bound = LOWER_BOUND;
-  MoveIterator::Move move = EMPTY_MOVE;
+  Move move = EMPTY_MOVE;
 };
 using HashTable = TranspositionTable<uint64_t, HashData>;
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-using Move = MoveIterator::Move;
-using MoveList = MoveIterator::MoveList;
+using Move = Move;
+using MoveList = MoveList;
 
 // Appends text and numbers into a fixed buffer: report lines are built
 // without touching the heap.
@@ -58,9 +58,8 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       goCpuUs(context.goCpuUs),
       goWallUs(context.goWallUs),
       bestMoveWallUs(context.bestMoveWallUs) {
-  for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
+  ordering.reset();
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
-  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
   for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
 }
 
@@ -68,8 +67,7 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
 // written by a node, so it keeps its empty records.
 void SimplePVSearch::resetTables() {
   for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
-  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
-  for (int32_t p = 0; p < MAX_PLY; ++p) killers[p][0] = killers[p][1] = Move{0, 0, 0, 0, TYPE_NORMAL};
+  ordering.reset();
 }
 
 // Copies the position handed over at "go", deepens, reports, then ends the
@@ -100,9 +98,8 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   nextClockPoll = 0;
   timeUp = false;
-  MoveList& root = rootMoves.list;
-  root.size = root.current = root.savedCurrent = 0;
-  root.stage = 0;
+  MoveList& root = rootMoves;
+  root.size = 0;
   const PieceColor side = board.sideToMove;
   if (board.isInCheck(side)) board.generateEvasions(side, root);
   else board.generateAllMoves(side, root);
@@ -120,7 +117,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       ++i;
     }
   }
-  scoreMoves(board, root);
+  ordering.scoreMoves(board, root, 0);
 
   // A depth below 1 still searches one ply: "bestmove (none)" is kept for
   // positions without a legal move.
@@ -181,10 +178,9 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   PrincipalVariation child;
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
-  MoveList& root = rootMoves.list;
+  MoveList& root = rootMoves;
   if (depth <= 2) sortByScore(root);
   else sortByNodeCount(root, rootNodeCounts);
-  root.current = 0;
 
   int32_t moveNumber = 0;
   int32_t quietCount = 0;

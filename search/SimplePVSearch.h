@@ -6,8 +6,10 @@
 
 #include "base/Clock.h"
 #include "core/Board.h"
-#include "core/MoveIterator.h"
+#include "core/Move.h"
 #include "eval/Evaluator.h"
+#include "search/MoveOrdering.h"
+#include "search/MovePicker.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
@@ -16,9 +18,6 @@ inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.
 inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
-// Scores the history table is allowed to reach: far beyond any ordinary
-// search, and small enough that entry * 100 + 100 stays inside int32.
-inline constexpr int32_t HISTORY_LIMIT = 1 << 24;
 // Slots of the search's private cache of static evaluations (a power of two).
 inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 15;
 // Nodes between two readings of the processor clock in a timed search; at
@@ -28,25 +27,12 @@ inline constexpr uint64_t CLOCK_POLL_NODES = 512;
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
 static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
-static_assert(static_cast<int64_t>(HISTORY_LIMIT) * 100 + 100 < INT32_MAX);
-
-// Stages of the staged move picker.
-inline constexpr int32_t STAGE_START = 0;
-inline constexpr int32_t STAGE_EVASIONS_GEN = 1;
-inline constexpr int32_t STAGE_EVASIONS = 2;
-inline constexpr int32_t STAGE_CAPTURES_GEN = 4;
-inline constexpr int32_t STAGE_CAPTURES = 5;
-inline constexpr int32_t STAGE_KILLER0 = 6;
-inline constexpr int32_t STAGE_KILLER1 = 7;
-inline constexpr int32_t STAGE_QUIETS_GEN = 8;
-inline constexpr int32_t STAGE_QUIETS = 9;
-inline constexpr int32_t STAGE_END = 10;
 
 // The line of best play below a node. Only the first `length` records are
 // meaningful; a node's child line is not cleared beyond `length`.
 struct PrincipalVariation {
   int32_t length;
-  MoveIterator::Move moves[MAX_PLY + 1];
+  Move moves[MAX_PLY + 1];
 };
 
 // One remembered evaluation: the position's cache key and its score.
@@ -58,7 +44,7 @@ struct EvalCacheEntry {
 // Makes the move and keeps it when it is legal; a move that leaves the
 // mover's king attacked is taken back at once. Always inlined: the node
 // searches then compile as if they spelled it out.
-[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const MoveIterator::Move& move, MoveBackup& backup) {
+[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const Move& move, MoveBackup& backup) {
   board.doMove(move, backup);
   if (!board.isLastMoveIllegal()) return true;
   board.undoMove(backup);
@@ -74,16 +60,6 @@ struct ExtensionReduction {
   bool reduced;
 };
 
-// Material gain of a capture for the moving side by the swap-list exchange.
-int32_t staticExchange(const Board& board, const MoveIterator::Move& move);
-// Highest score from `current` on, swapped to `current`, which advances.
-MoveIterator::Move pickBest(MoveIterator::MoveList& list);
-// Stable bubble sorts of the root list: by ordering score, and by node counts
-// that travel with their moves.
-void sortByScore(MoveIterator::MoveList& list);
-void sortByNodeCount(MoveIterator::MoveList& list, uint64_t* counts);
-// Whether the moving piece, standing on its destination, attacks the enemy king.
-bool givesDirectCheck(const Board& board, const MoveIterator::Move& move);
 
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
@@ -107,38 +83,27 @@ class SimplePVSearch {
                   PrincipalVariation& line);
   // A beta cut-off: the move becomes a killer and the score a lower bound.
   void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
-                   const MoveIterator::Move& move, int32_t ply);
-  void recordBetterMove(const Board& board, const MoveIterator::Move& move, int32_t depth,
+                   const Move& move, int32_t ply);
+  void recordBetterMove(const Board& board, const Move& move, int32_t depth,
                         PrincipalVariation& line, const PrincipalVariation& child,
-                        MoveIterator::Move& best);
+                        Move& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
-                     int32_t depth, const MoveIterator::Move& best, int32_t ply);
-  ExtensionReduction extensionAndReduction(const Board& board, const MoveIterator::Move& move,
+                     int32_t depth, const Move& best, int32_t ply);
+  ExtensionReduction extensionAndReduction(const Board& board, const Move& move,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
-
-  // Move ordering (MoveOrdering.cpp).
-  void scoreMoves(const Board& board, MoveIterator::MoveList& list) const;
-  // A hash move that stage 0 refuses is cleared, so that the same move (a
-  // castling) is still handed out by the quiet stage.
-  MoveIterator::Move nextMove(const Board& board, MoveIterator::MoveList& list,
-                              MoveIterator::Move& hashMove, bool inCheck, int32_t ply) const;
-  bool acceptsStoredMove(const Board& board, const MoveIterator::Move& move, bool castlingToo) const;
-  bool isKiller(const MoveIterator::Move& move, int32_t ply) const;
-  void updateKillers(const Board& board, const MoveIterator::Move& move, int32_t ply);
-  void updateHistory(const Board& board, const MoveIterator::Move& move, int32_t depth);
 
   // Takes the depth and time a "go" allows (TimeControl.cpp).
   void setLimits(const SearchLimits& limits);
   // Time rules after an accepted iteration j (TimeControl.cpp): true ends the search.
   bool iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
-                          MoveIterator::Move& easyMove) const;
+                          Move& easyMove) const;
 
-  void printInfo(const PrincipalVariation& line, const MoveIterator::Move& best, int64_t ms,
+  void printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
                  int32_t hashfull, int32_t depth) const;
-  static std::string moveToString(const MoveIterator::Move& move);
+  static std::string moveToString(const Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
-                       const MoveIterator::Move& move);
+                       const Move& move);
   // Starts the search's clocks: elapsed time counts from here.
   void startClocks() {
     startCpuUs = processTimeUs();
@@ -202,13 +167,12 @@ class SimplePVSearch {
   bool fixedDepth = true;
   bool infinite = false;
   int32_t elapsedTime = 0;
-  MoveIterator::Move bestMove = EMPTY_MOVE;
+  Move bestMove = EMPTY_MOVE;
   // Elapsed microseconds (elapsedUs) at which a timed search stops.
   int64_t deadline = 0;
-  MoveIterator rootMoves;
-  MoveIterator::Move killers[MAX_PLY + 1][2];
+  MoveList rootMoves;
   uint64_t rootNodeCounts[MAX_MOVES];
-  int32_t history[13][64];
+  MoveOrdering ordering;
   Evaluator evaluator;
 
  private:
@@ -235,7 +199,7 @@ class SimplePVSearch {
 // frame is a move list, a line and a few kilobytes of locals; the search
 // stack test measures the real frames against this.
 inline constexpr size_t NODE_FRAME_BYTES =
-    sizeof(MoveIterator::MoveList) + sizeof(PrincipalVariation) + 4096;
+    sizeof(MoveList) + sizeof(PrincipalVariation) + 4096;
 inline constexpr size_t ROOT_FRAMES_BYTES = 96 * 1024;
 // The sanitizers give every frame red zones and bookkeeping.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -257,11 +221,6 @@ inline constexpr size_t SEARCH_STACK_NEED =
 // the agent starts the thread with SEARCH_STACK_NEED.
 inline constexpr size_t SEARCH_STACK_BYTES = 2 * SEARCH_STACK_NEED;
 
-// A legal move chosen without searching, for a "go" that cannot get a search
-// thread: the best capture by exchange, else the quiet move the placement
-// tables like best; EMPTY_MOVE when there is no legal move.
-MoveIterator::Move moveWithoutSearch(Board board);
-
 // Text of a move in coordinate notation ("e2e4", "e7e8q"); empty for no move.
 // Writes into `out` (at least 6 bytes) and returns the length.
-int moveToChars(const MoveIterator::Move& move, char* out);
+int moveToChars(const Move& move, char* out);

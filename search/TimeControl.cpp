@@ -141,13 +141,13 @@ bool SimplePVSearch::stopRequestedNow() {
 // After accepted iteration j (depth j + 1): a stable score, a lone legal
 // move, an easy move or a predicted overrun of the budget ends the search.
 bool SimplePVSearch::iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
-                                        MoveIterator::Move& easyMove) const {
+                                        Move& easyMove) const {
   const int32_t depth = j + 1;
   int32_t same = 0;
   for (int32_t i = j - 1; i >= 0 && scores[i] == scores[j]; --i) ++same;
   if (same > 3) return true;
 
-  const MoveIterator::MoveList& root = rootMoves.list;
+  const MoveList& root = rootMoves;
   if (depth == 2) {
     if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
     return false;

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "core/MoveIterator.h"
+#include "core/Move.h"
 #include "search/Score.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
@@ -36,7 +36,7 @@ struct StoredMove {
   int8_t promotionPiece;
   int8_t type;
 
-  StoredMove& operator=(const MoveIterator::Move& m) {
+  StoredMove& operator=(const Move& m) {
     score = m.score;
     from = static_cast<int8_t>(m.from);
     to = static_cast<int8_t>(m.to);
@@ -45,7 +45,7 @@ struct StoredMove {
     return *this;
   }
   // The search reads a stored move as the move it was given.
-  operator MoveIterator::Move() const {
+  operator Move() const {
     return {from, to, promotionPiece, score, static_cast<MoveType>(type)};
   }
 };
@@ -133,7 +133,7 @@ class TranspositionTable {
   const HashEntry& slotFor(Key key) const { return entries[slotOf(key)]; }
 
   void store(Key key, int32_t score, int32_t depth, BoundType bound,
-             const MoveIterator::Move& move, int32_t ply) {
+             const Move& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
     // Mate scores as they are: see search/Score.h.

@@ -66,7 +66,7 @@ inline bool sameBoard(const Board& a, const Board& b) {
 }
 
 // UCI text of a move record.
-inline std::string moveText(const MoveIterator::Move& m) {
+inline std::string moveText(const Move& m) {
   std::string s = std::string(squareName[m.from]) + squareName[m.to];
   if (m.promotionPiece != EMPTY) s += static_cast<char>(PIECE_CHARS[pieceType[m.promotionPiece] + 6]);
   return s;

@@ -65,8 +65,8 @@ std::string fenWith(PieceColor toMove, const std::vector<std::pair<Square, char>
 // Whether every way the engine answers "may this castling be played" says yes.
 bool castlingAllowed(const Board& b, const CastlingCase& c) {
   const bool allowed = b.canCastle(c.color, c.side);
-  MoveIterator::MoveList list;
-  MoveIterator::resetList(list);
+  MoveList list;
+  list.size = 0;
   b.generateAllMoves(c.color, list);
   bool generated = false;
   for (uint64_t i = 0; i < list.size; ++i)
@@ -124,7 +124,7 @@ TEST(Castling, EachNeedsItsOwnRight) {
     MoveBackup backup;
     for (const auto& [from, to] : std::vector<std::pair<Square, Square>>{
              {c.rookFrom, out}, {otherKing, otherKingOut}, {out, c.rookFrom}, {otherKingOut, otherKing}})
-      b.doMove({from, to, EMPTY, 0, TYPE_NORMAL}, backup);
+      b.doMove({from, to, EMPTY, 0, TYPE_UNCLASSIFIED}, backup);
     ASSERT_EQ(b.sideToMove, c.color);
     EXPECT_FALSE(castlingAllowed(b, c));
     EXPECT_EQ(b.castleRights[c.color], noRook.castleRights[c.color]);

@@ -42,21 +42,21 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
     const Board before = b;
     perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
-    MoveIterator::MoveList list;
-    MoveIterator::resetList(list);
+    MoveList list;
+    list.size = 0;
     b.generateAllMoves(b.sideToMove, list);
     b.generateCaptures(b.sideToMove, list);
     if (b.isInCheck(b.sideToMove)) b.generateEvasions(b.sideToMove, list);
     // Whatever the generators write, the stored-move test accepts.
     for (uint64_t i = 0; i < list.size; ++i) {
-      const MoveIterator::Move& m = list.moves[i];
+      const Move& m = list.moves[i];
       ASSERT_EQ(pieceColor[b.squares[m.from]], b.sideToMove) << fen << " " << moveText(m);
       ASSERT_TRUE(b.isMovePseudoLegal(m)) << fen << " " << moveText(m);
     }
     std::string moves;
     for (int i = 0; i < 12; ++i) moves += randomText("abcdefghi0123456789qrnbx", 6) + ' ';
     for (uint64_t i = 0; i < list.size && i < 3; ++i) {
-      const MoveIterator::Move& m = list.moves[i];
+      const Move& m = list.moves[i];
       moves += std::string(squareName[m.from]) + squareName[m.to] + ' ';
     }
     b.playMoves(moves);

@@ -7,8 +7,8 @@
 #include "core/Board.h"
 
 namespace {
-MoveIterator::Move mv(Square from, Square to, int32_t promotion = EMPTY) {
-  return MoveIterator::Move{from, to, promotion, 0, TYPE_NORMAL};
+Move mv(Square from, Square to, int32_t promotion = EMPTY) {
+  return Move{from, to, promotion, 0, TYPE_UNCLASSIFIED};
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST(MakeMove, DoublePushThenQuietMove) {
 TEST(MakeMove, SpecialMovesAndUndo) {
   struct Case {
     const char* fen;
-    MoveIterator::Move move;
+    Move move;
     Square pieceSquare;
     int32_t piece;
     Square emptySquare;
@@ -148,8 +148,8 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
   b.doNullMove(null);
   // A search below the null move makes and takes back moves; that must not
   // shorten the scan either.
-  MoveIterator::MoveList replies;
-  MoveIterator::resetList(replies);
+  MoveList replies;
+  replies.size = 0;
   b.generateAllMoves(b.sideToMove, replies);
   for (uint64_t i = 0; i < replies.size; ++i) {
     MoveBackup backup;
@@ -176,8 +176,8 @@ namespace {
 // must hold every invariant, and each undo must give back the board exactly.
 void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
   if (depth == 0) return;
-  MoveIterator::MoveList list;
-  MoveIterator::resetList(list);
+  MoveList list;
+  list.size = 0;
   b.generateAllMoves(b.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i) {
     const std::string moveLine = line + " " + moveText(list.moves[i]);

@@ -9,20 +9,20 @@
 
 namespace {
 
-std::vector<std::string> texts(const MoveIterator::MoveList& list) {
+std::vector<std::string> texts(const MoveList& list) {
   std::vector<std::string> out;
   for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(list.moves[i]));
   return out;
 }
 
-MoveIterator::MoveList allMoves(const Board& b) {
-  MoveIterator::MoveList list;
-  MoveIterator::resetList(list);
+MoveList allMoves(const Board& b) {
+  MoveList list;
+  list.size = 0;
   b.generateAllMoves(b.sideToMove, list);
   return list;
 }
 
-bool hasMove(const MoveIterator::MoveList& list, const std::string& text) {
+bool hasMove(const MoveList& list, const std::string& text) {
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(list.moves[i]) == text) return true;
   return false;
@@ -31,15 +31,15 @@ bool hasMove(const MoveIterator::MoveList& list, const std::string& text) {
 
 TEST(MoveGen, StartPositionOrder) {
   Board b;
-  MoveIterator it;
+  MoveList it;
   b.generateAllMoves(WHITE, it);
   const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
                                              "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-  EXPECT_EQ(texts(it.list), expected);
-  for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.list.moves[i].type, TYPE_QUIET);
-  for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.list.moves[i].type, TYPE_NORMAL);
-  EXPECT_EQ(it.list.moves[0].score, 0);
+  EXPECT_EQ(texts(it), expected);
+  for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.moves[i].type, TYPE_QUIET);
+  for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.moves[i].type, TYPE_UNCLASSIFIED);
+  EXPECT_EQ(it.moves[0].score, 0);
   // Black's double step comes before its single step (ascending destination).
   Board black = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   const std::vector<std::string> got = texts(allMoves(black));
@@ -50,7 +50,7 @@ TEST(MoveGen, StartPositionOrder) {
 
 TEST(MoveGen, PromotionOrder) {
   Board b = fromFen("rn2k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveIterator::MoveList list = allMoves(b);
+  const MoveList list = allMoves(b);
   const std::vector<std::string> got = texts(list);
   ASSERT_GE(got.size(), 8u);
   const std::vector<std::string> head(got.begin(), got.begin() + 8);
@@ -61,7 +61,7 @@ TEST(MoveGen, PromotionOrder) {
   EXPECT_EQ(head[3], "b7a8n");
   EXPECT_EQ(list.moves[0].type, TYPE_PROMO_CAPTURE);
   Board open = fromFen("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveIterator::MoveList l2 = allMoves(open);
+  const MoveList l2 = allMoves(open);
   const std::vector<std::string> g2 = texts(l2);
   const std::vector<std::string> expected = {"b7a8q", "b7a8r", "b7a8b", "b7a8n",
                                              "b7b8q", "b7b8r", "b7b8b", "b7b8n"};
@@ -75,14 +75,14 @@ TEST(MoveGen, PromotionOrder) {
 TEST(MoveGen, EnPassantIsNormalCapture) {
   Board b;
   b.applyMoves("e2e4 d7d5 e4e5 f7f5");
-  const MoveIterator::MoveList list = allMoves(b);
+  const MoveList list = allMoves(b);
   ASSERT_TRUE(hasMove(list, "e5f6"));
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(list.moves[i]) == "e5f6") {
-      EXPECT_EQ(list.moves[i].type, TYPE_NORMAL);
+      EXPECT_EQ(list.moves[i].type, TYPE_UNCLASSIFIED);
     }
-  MoveIterator::MoveList captures;
-  MoveIterator::resetList(captures);
+  MoveList captures;
+  captures.size = 0;
   b.generateCaptures(WHITE, captures);
   EXPECT_EQ(texts(captures), std::vector<std::string>({"e5f6"}));
 }
@@ -113,11 +113,11 @@ TEST(MoveGen, CastlingConditions) {
     const PieceColor side = b.sideToMove;
     EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
     EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
-    const MoveIterator::MoveList list = allMoves(b);
+    const MoveList list = allMoves(b);
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
-    MoveIterator::MoveList castles;
-    MoveIterator::resetList(castles);
+    MoveList castles;
+    castles.size = 0;
     b.generateCastleMoves(side, castles);
     EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
     for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);
@@ -131,14 +131,14 @@ TEST(MoveGen, CastlingConditions) {
 TEST(MoveGen, EvasionsAgainstKnightCheck) {
   Board b = fromFen("4k3/8/8/8/8/3n4/8/R3K2R w KQ - 0 1");
   ASSERT_TRUE(b.isInCheck(WHITE));
-  MoveIterator it;
+  MoveList it;
   b.generateEvasions(WHITE, it);
-  for (uint64_t i = 0; i < it.list.size; ++i) {
-    const MoveIterator::Move& m = it.list.moves[i];
+  for (uint64_t i = 0; i < it.size; ++i) {
+    const Move& m = it.moves[i];
     EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
     EXPECT_NE(m.type, TYPE_CASTLE);
   }
-  const std::vector<std::string> got = texts(it.list);
+  const std::vector<std::string> got = texts(it);
   EXPECT_EQ(got, std::vector<std::string>({"e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
 }
 
@@ -146,39 +146,65 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
   // The pawn that just double-stepped gives check; en passant removes it.
   Board ep = fromFen("8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1");
   ASSERT_TRUE(ep.isInCheck(BLACK));
-  MoveIterator it;
+  MoveList it;
   ep.generateEvasions(BLACK, it);
-  EXPECT_TRUE(hasMove(it.list, "e4d3"));
+  EXPECT_TRUE(hasMove(it, "e4d3"));
   // A rook check along the file can be blocked.
   Board block = fromFen("4r1k1/8/8/8/8/8/3B4/R3K3 w Q - 0 1");
-  MoveIterator it2;
+  MoveList it2;
   block.generateEvasions(WHITE, it2);
-  EXPECT_TRUE(hasMove(it2.list, "d2e3"));
-  EXPECT_FALSE(hasMove(it2.list, "e1c1"));
+  EXPECT_TRUE(hasMove(it2, "d2e3"));
+  EXPECT_FALSE(hasMove(it2, "e1c1"));
 }
 
+// A record from elsewhere is accepted exactly when the generators could have
+// written it here: the side to move's piece, its movement or the castling
+// rules, and a promotion exactly when a pawn reaches the last rank.
 TEST(MoveGen, IsMovePseudoLegal) {
-  Board b;
-  auto m = [](Square f, Square t) { return MoveIterator::Move{f, t, EMPTY, 0, TYPE_NORMAL}; };
-  EXPECT_TRUE(b.isMovePseudoLegal(m(E2, E4)));
-  EXPECT_TRUE(b.isMovePseudoLegal(m(G1, F3)));
-  EXPECT_FALSE(b.isMovePseudoLegal(m(E3, E4)));       // empty origin
-  EXPECT_FALSE(b.isMovePseudoLegal(m(D1, D2)));       // own piece on target
-  EXPECT_FALSE(b.isMovePseudoLegal(m(E1, G1)));       // path blocked
-  EXPECT_FALSE(b.isMovePseudoLegal(m(E2, E5)));
-  EXPECT_FALSE(b.isMovePseudoLegal(EMPTY_MOVE));
-  EXPECT_TRUE(b.isMovePseudoLegal(m(E7, E5)));        // colour is not checked
-  Board c = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-  EXPECT_TRUE(c.isMovePseudoLegal(m(E1, G1)));
-  EXPECT_FALSE(c.pieceCanReach(E1, G1));
-  EXPECT_EQ(c.isMovePseudoLegal(m(E1, C1)), c.canCastle(WHITE, CastlingSide::QUEEN_SIDE));
-  Board d = fromFen("4k3/8/8/8/8/8/6b1/R3K2R w KQ - 0 1");
-  EXPECT_FALSE(d.isMovePseudoLegal(m(E1, G1)));
-  Board ep;
-  ep.applyMoves("e2e4 d7d5 e4e5 f7f5");
-  EXPECT_TRUE(ep.isMovePseudoLegal(m(E5, F6)));
-  EXPECT_FALSE(ep.isMovePseudoLegal(m(E5, D6)));
-  EXPECT_TRUE(ep.isMovePseudoLegal(m(E5, E6)));
+  auto m = [](Square f, Square t, int32_t promo = EMPTY) { return Move{f, t, promo, 0, TYPE_UNCLASSIFIED}; };
+  const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+  const char* promote = "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
+  struct Case {
+    const char* fen;
+    Move move;
+    bool accepted;
+    const char* why;
+  };
+  const Case cases[] = {
+      {START_FEN, m(E2, E4), true, "double step"},
+      {START_FEN, m(G1, F3), true, "knight"},
+      {START_FEN, m(E3, E4), false, "empty origin"},
+      {START_FEN, m(D1, D2), false, "own piece on the target"},
+      {START_FEN, m(E2, E5), false, "beyond the pawn's reach"},
+      {START_FEN, m(E7, E5), false, "the opponent's pawn"},
+      {START_FEN, m(G8, F6), false, "the opponent's knight"},
+      {START_FEN, EMPTY_MOVE, false, "no move"},
+      {START_FEN, m(E2, E4, WHITE_QUEEN), false, "a promotion piece off the last rank"},
+      {castles, m(E1, G1), true, "castling by the rules"},
+      {castles, m(E1, C1), true, "castling queen side"},
+      {castles, m(E8, G8), false, "the opponent's castling"},
+      {"r3k2r/8/8/8/8/8/6b1/R3K2R w KQkq - 0 1", m(E1, G1), false, "f1 attacked"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", m(E8, C8), true, "black castles"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", m(E1, G1), false, "white castling, black to move"},
+      {promote, m(A7, A8, WHITE_QUEEN), true, "promotion"},
+      {promote, m(A7, B8, WHITE_KNIGHT), true, "capturing promotion"},
+      {promote, m(A7, A8), false, "a pawn left on the last rank"},
+      {promote, m(A7, A8, BLACK_QUEEN), false, "the opponent's queen"},
+      {promote, m(A7, A8, WHITE_KING), false, "a king"},
+      {promote, m(A7, A8, WHITE_PAWN), false, "a pawn"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", m(E5, D6), true, "en passant"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", m(E5, F6), false, "a capture of nothing"},
+  };
+  for (const Case& c : cases) {
+    const Board b = fromFen(c.fen);
+    EXPECT_EQ(b.isMovePseudoLegal(c.move), c.accepted) << c.why;
+  }
+  // The castling a stored move would be, whatever the rights.
+  const Board noRights = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1");
+  EXPECT_EQ(noRights.castlingSideOf(m(E1, G1)), CastlingSide::KING_SIDE);
+  EXPECT_FALSE(noRights.isMovePseudoLegal(m(E1, G1)));
+  EXPECT_FALSE(noRights.castlingSideOf(m(E8, G8)).has_value());
+  EXPECT_FALSE(noRights.castlingSideOf(m(A1, C1)).has_value());
 }
 
 TEST(MoveGen, AttackTestsWithoutKing) {
@@ -186,23 +212,23 @@ TEST(MoveGen, AttackTestsWithoutKing) {
   EXPECT_FALSE(b.isInCheck(BLACK));
   EXPECT_TRUE(b.isInCheck(WHITE));
   EXPECT_FALSE(b.isPieceAttacked(BLACK, QUEEN));
-  MoveIterator it;
+  MoveList it;
   b.generateEvasions(BLACK, it);
-  EXPECT_EQ(it.list.size, 0u);
+  EXPECT_EQ(it.size, 0u);
 }
 
 // Boards with many promoted pieces fill the list without overrunning it.
 TEST(MoveGen, CrowdedBoardsStayInBounds) {
   // More pseudo-legal moves than the list holds: the list fills up and stops.
   Board b = fromFen("rQQrQQQk/Q6Q/rQ5Q/QQ1Q3Q/Q6Q/Q6Q/rQ5Q/KQQQQQQr w - - 0 1");
-  MoveIterator it;
+  MoveList it;
   b.generateAllMoves(WHITE, it);
-  EXPECT_EQ(it.list.size, MAX_MOVES);
+  EXPECT_EQ(it.size, MAX_MOVES);
   EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
   EXPECT_BOARD_VALID(b);
   // The richest known legal position fits with room to spare.
   Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
-  MoveIterator it2;
+  MoveList it2;
   c.generateAllMoves(WHITE, it2);
-  EXPECT_EQ(it2.list.size, 218u);
+  EXPECT_EQ(it2.size, 218u);
 }

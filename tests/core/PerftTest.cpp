@@ -12,13 +12,13 @@ namespace {
 // The plain algorithm: iterator per level, make, test, recurse, unmake.
 uint64_t literalPerft(Board& board, int depth) {
   if (depth == 0) return 1;
-  MoveIterator it;
+  MoveList it;
   if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, it);
   else board.generateAllMoves(board.sideToMove, it);
   uint64_t sum = 0;
   MoveBackup backup;
-  while (it.list.current < it.list.size) {
-    board.doMove(it.list.moves[it.list.current++], backup);
+  for (uint64_t i = 0; i < it.size; ++i) {
+    board.doMove(it.moves[i], backup);
     if (!board.isLastMoveIllegal()) sum += literalPerft(board, depth - 1);
     board.undoMove(backup);
   }
@@ -83,7 +83,7 @@ namespace {
 void expectUntestedMovesLegal(Board& b, const std::string& where) {
   const PieceColor side = b.sideToMove;
   const Bitboard tested = b.squaresNeedingLegalityTest(side);
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   if (b.isInCheck(side)) b.generateEvasions(side, list);
   else b.generateAllMoves(side, list);
@@ -103,7 +103,7 @@ TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
   for (const PerftCase& c : loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd")) {
     Board b = fromFen(c.fen);
     expectUntestedMovesLegal(b, c.fen);
-    MoveIterator::MoveList list;
+    MoveList list;
     list.size = 0;
     b.generateAllMoves(b.sideToMove, list);
     MoveBackup backup;

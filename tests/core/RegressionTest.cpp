@@ -5,11 +5,11 @@
 #include "tests/core/BoardInvariants.h"
 
 namespace {
-MoveIterator::Move findMove(Board& board, Square from, Square to) {
-  MoveIterator it;
+Move findMove(Board& board, Square from, Square to) {
+  MoveList it;
   board.generateAllMoves(board.sideToMove, it);
-  for (uint64_t i = 0; i < it.list.size; ++i)
-    if (it.list.moves[i].from == from && it.list.moves[i].to == to) return it.list.moves[i];
+  for (uint64_t i = 0; i < it.size; ++i)
+    if (it.moves[i].from == from && it.moves[i].to == to) return it.moves[i];
   return EMPTY_MOVE;
 }
 }  // namespace
@@ -24,7 +24,7 @@ TEST(Regression, CapturedKingTakesItsCastlingRights) {
     ASSERT_EQ(boardInvariantError(board), "") << fen;
     const Board before = board;
     const Square king = board.sideToMove == WHITE ? E8 : E1;
-    const MoveIterator::Move take = findMove(board, board.sideToMove == WHITE ? E1 : H1, king);
+    const Move take = findMove(board, board.sideToMove == WHITE ? E1 : H1, king);
     ASSERT_NE(take.from, SQUARE_NONE) << fen;
     MoveBackup backup;
     board.doMove(take, backup);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/MoveIterator.h"
+#include "core/Move.h"
 #include "core/Types.h"
 
 TEST(Types, BitScanForward) {
@@ -37,35 +37,10 @@ TEST(Types, PieceTablesAgree) {
   }
 }
 
-TEST(MoveIterator, FreshIteratorIsEmpty) {
-  MoveIterator it;
-  EXPECT_EQ(it.list.size, 0u);
-  EXPECT_EQ(it.list.current, 0u);
-  EXPECT_EQ(it.list.savedCurrent, 0u);
-  EXPECT_EQ(it.list.stage, 0);
-  EXPECT_TRUE(sameMove(it.list.moves[0], EMPTY_MOVE));
-  EXPECT_EQ(it.list.moves[MAX_MOVES - 1].from, SQUARE_NONE);
-}
-
-// A copy, made or assigned, owns its own list: writing to it leaves the original alone.
-TEST(MoveIterator, CopiesOwnTheirList) {
-  MoveIterator own;
-  appendMove(own.list, G1, F3, EMPTY, TYPE_NORMAL);
-  MoveIterator copy(own);
-  MoveIterator assigned;
-  assigned = own;
-  for (MoveIterator* it : {&copy, &assigned}) {
-    ASSERT_EQ(it->list.size, 1u);
-    EXPECT_EQ(it->list.moves[0].to, F3);
-    appendMove(it->list, E2, E4, EMPTY, TYPE_QUIET);
-  }
-  EXPECT_EQ(own.list.size, 1u);
-}
-
-TEST(MoveIterator, FullListDropsFurtherMoves) {
-  MoveIterator::MoveList list;
-  MoveIterator::resetList(list);
-  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i) appendMove(list, A1, static_cast<int32_t>(i % 64), EMPTY, TYPE_NORMAL);
+TEST(MoveList, FullListDropsFurtherMoves) {
+  MoveList list;
+  list.size = 0;
+  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i) list.add(A1, static_cast<int32_t>(i % 64), EMPTY, TYPE_UNCLASSIFIED);
   EXPECT_EQ(list.size, MAX_MOVES);
   EXPECT_EQ(list.moves[MAX_MOVES - 1].to, static_cast<int32_t>((MAX_MOVES - 1) % 64));
 }

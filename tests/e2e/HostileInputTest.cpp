@@ -19,10 +19,10 @@ std::vector<std::string> legalMovesAfter(const std::vector<std::string>& command
   }
   Board& board = SearchAgent::getInstance().board;
   std::vector<std::string> moves;
-  MoveIterator it;
+  MoveList it;
   board.generateAllMoves(board.sideToMove, it);
-  for (uint64_t i = 0; i < it.list.size; ++i) {
-    const MoveIterator::Move& m = it.list.moves[i];
+  for (uint64_t i = 0; i < it.size; ++i) {
+    const Move& m = it.moves[i];
     MoveBackup backup;
     board.doMove(m, backup);
     if (!board.isLastMoveIllegal()) moves.push_back(moveText(m));

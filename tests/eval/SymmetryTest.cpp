@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/TestBoards.h"
-#include "core/MoveIterator.h"
+#include "core/Move.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -29,11 +29,11 @@ void walk(Board& board, int depth, const std::function<void(const Board&)>& visi
     visit(board);
     return;
   }
-  MoveIterator moves;
+  MoveList moves;
   board.generateAllMoves(board.sideToMove, moves);
-  for (uint64_t i = 0; i < moves.list.size; ++i) {
+  for (uint64_t i = 0; i < moves.size; ++i) {
     MoveBackup backup;
-    board.doMove(moves.list.moves[i], backup);
+    board.doMove(moves.moves[i], backup);
     if (!board.isLastMoveIllegal()) walk(board, depth - 1, visit);
     board.undoMove(backup);
   }

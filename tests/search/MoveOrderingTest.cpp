@@ -16,13 +16,18 @@ struct ScoreCase {
 };
 
 // Scores one generated move the way a node's list would be scored.
-Move scored(SimplePVSearch& search, const Board& board, const Move& move) {
-  MoveIterator::MoveList list;
-  list.size = 0;
-  list.current = 0;
-  appendMove(list, move.from, move.to, move.promotionPiece, move.type);
-  search.scoreMoves(board, list);
+Move scored(const MoveOrdering& ordering, const Board& board, const Move& move) {
+  MoveList list;
+  list.add(move.from, move.to, move.promotionPiece, move.type);
+  ordering.scoreMoves(board, list, 0);
   return list.moves[0];
+}
+
+// Ordering tables as a search starts with them.
+MoveOrdering emptyOrdering() {
+  MoveOrdering ordering;
+  ordering.reset();
+  return ordering;
 }
 
 }  // namespace
@@ -41,51 +46,47 @@ TEST(MoveOrdering, ScoresByKind) {
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", 5000, TYPE_CASTLE},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", 100, TYPE_QUIET},
   };
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.move);
     Board board = fromFen(c.fen);
-    Move m = scored(search, board, findMove(board, c.move));
+    Move m = scored(ordering, board, findMove(board, c.move));
     EXPECT_EQ(m.score, c.score);
     EXPECT_EQ(m.type, c.type);
   }
 }
 
 TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   Board board;
   const Move knight = findMove(board, "b1c3");
   // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
-  EXPECT_EQ(scored(search, board, knight).score, 149);
-  search.history[KNIGHT][C3] = 3;
-  Move m = scored(search, board, knight);
+  EXPECT_EQ(scored(ordering, board, knight).score, 149);
+  ordering.history[KNIGHT][C3] = 3;
+  Move m = scored(ordering, board, knight);
   EXPECT_EQ(m.score, 400);
   EXPECT_EQ(m.type, TYPE_QUIET);
   // A record that was labelled before keeps its kind and gains its bonus.
-  MoveIterator::MoveList list;
-  list.size = list.current = 0;
-  appendMove(list, E2, E4, EMPTY, TYPE_QUIET);
+  MoveList list;
+  list.add(E2, E4, EMPTY, TYPE_QUIET);
   list.moves[0].score = 40;
-  search.scoreMoves(board, list);
+  ordering.scoreMoves(board, list, 0);
   EXPECT_EQ(list.moves[0].score, 140);
 }
 
 TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   Board board;
   const Move knight = findMove(board, "b1c3");
-  search.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
-  search.updateHistory(board, knight, 80);
-  EXPECT_EQ(search.history[KNIGHT][C3], HISTORY_LIMIT);
-  search.updateHistory(board, knight, 80);
-  EXPECT_EQ(search.history[KNIGHT][C3], HISTORY_LIMIT);
-  EXPECT_EQ(scored(search, board, knight).score, HISTORY_LIMIT * 100 + 100);
+  ordering.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
+  ordering.updateHistory(board, knight, 80);
+  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
+  ordering.updateHistory(board, knight, 80);
+  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
+  EXPECT_EQ(scored(ordering, board, knight).score, HISTORY_LIMIT * 100 + 100);
   // Ordinary growth is untouched.
-  search.updateHistory(board, findMove(board, "g1f3"), 7);
-  EXPECT_EQ(search.history[KNIGHT][F3], 7);
+  ordering.updateHistory(board, findMove(board, "g1f3"), 7);
+  EXPECT_EQ(ordering.history[KNIGHT][F3], 7);
 }
 
 TEST(MoveOrdering, StaticExchange) {
@@ -119,41 +120,39 @@ TEST(MoveOrdering, StaticExchange) {
   }
 }
 
-TEST(MoveOrdering, PickBestTakesTheFirstOfEqualScores) {
-  MoveIterator::MoveList list;
-  list.size = list.current = 0;
-  for (int32_t s = 0; s < 4; ++s) appendMove(list, s, s + 8, EMPTY, TYPE_QUIET);
-  EXPECT_EQ(pickBest(list).from, 0);
-  EXPECT_EQ(pickBest(list).from, 1);
-  // The maximum further down swaps places with the record at the cursor.
-  list.moves[3].score = 10;
-  EXPECT_EQ(pickBest(list).from, 3);
-  EXPECT_EQ(list.moves[3].from, 2);
-  EXPECT_EQ(pickBest(list).from, 2);
-  EXPECT_EQ(list.current, 4u);
+// Equal scores keep the generator's order; a higher score further down is
+// taken first.
+TEST(MovePicker, EqualScoresKeepTheGeneratorsOrder) {
+  // Three undefended pawns for the knight, generated c6, e6, f5; the queen
+  // takes an undefended rook, the highest gain.
+  const Board board = fromFen("1k6/8/2p1p3/5p2/3N4/8/8/K2Q3r w - - 0 1");
+  const MoveOrdering ordering = emptyOrdering();
+  MovePicker picker(board, ordering, false);
+  std::vector<std::string> order;
+  for (Move m = picker.next(); m.from != SQUARE_NONE; m = picker.next())
+    order.push_back(SimplePVSearch::moveToString(m));
+  EXPECT_EQ(order, (std::vector<std::string>{"d1h1", "d4c6", "d4e6", "d4f5"}));
 }
 
 namespace {
 
+using Stage = MovePicker::Stage;
+
 struct Picked {
   std::vector<Move> moves;
-  std::vector<int32_t> stages;
+  std::vector<Stage> stages;
 };
 
 // Every move the picker hands out for one node, with the stage after each.
-Picked pickAll(const SimplePVSearch& search, const Board& board, const Move& hashMove,
+Picked pickAll(const MoveOrdering& ordering, const Board& board, const Move& hashMove,
                int32_t ply) {
   Picked picked;
-  MoveIterator::MoveList list;
-  list.size = list.current = list.savedCurrent = 0;
-  list.stage = 0;
-  const bool inCheck = board.isInCheck(board.sideToMove);
-  Move offered = hashMove;
+  MovePicker picker(board, hashMove, ordering, ply, board.isInCheck(board.sideToMove));
   for (int guard = 0; guard < 600; ++guard) {
-    const Move m = search.nextMove(board, list, offered, inCheck, ply);
-    if (list.stage == STAGE_END) break;
+    const Move m = picker.next();
+    if (m.from == SQUARE_NONE) break;
     picked.moves.push_back(m);
-    picked.stages.push_back(list.stage);
+    picked.stages.push_back(picker.currentStage());
   }
   return picked;
 }
@@ -165,7 +164,7 @@ std::vector<std::string> texts(const std::vector<Move>& moves) {
 }
 
 std::multiset<std::string> generatedSet(const Board& board) {
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
   else board.generateAllMoves(board.sideToMove, list);
@@ -192,13 +191,12 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    SearchSetup setup;
-  SimplePVSearch search(setup.context());
+    MoveOrdering ordering = emptyOrdering();
     Board board = fromFen(c.fen);
     const Move hash = findMove(board, c.hash);
-    search.killers[3][0] = findMove(board, c.killer0);
-    search.killers[3][1] = findMove(board, c.killer1);
-    const Picked picked = pickAll(search, board, hash, 3);
+    ordering.killers[3][0] = findMove(board, c.killer0);
+    ordering.killers[3][1] = findMove(board, c.killer1);
+    const Picked picked = pickAll(ordering, board, hash, 3);
 
     std::multiset<std::string> handed;
     for (const std::string& t : texts(picked.moves)) handed.insert(t);
@@ -213,19 +211,19 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
     }
     // Good captures by falling score, then the two killers.
     int32_t last = INT32_MAX;
-    for (; i < picked.moves.size() && picked.stages[i] == STAGE_CAPTURES; ++i) {
+    for (; i < picked.moves.size() && picked.stages[i] == Stage::CAPTURES; ++i) {
       EXPECT_NE(picked.moves[i].type, TYPE_LOSING_CAPTURE);
       EXPECT_LE(picked.moves[i].score, last);
       last = picked.moves[i].score;
     }
     ASSERT_LT(i + 1, picked.moves.size());
-    EXPECT_TRUE(sameMove(picked.moves[i], search.killers[3][0]));
-    EXPECT_TRUE(sameMove(picked.moves[i + 1], search.killers[3][1]));
+    EXPECT_TRUE(sameMove(picked.moves[i], ordering.killers[3][0]));
+    EXPECT_TRUE(sameMove(picked.moves[i + 1], ordering.killers[3][1]));
     // Then quiet moves by falling score, the losing captures last of all.
     last = INT32_MAX;
     bool losing = false;
     for (i += 2; i < picked.moves.size(); ++i) {
-      EXPECT_EQ(picked.stages[i], STAGE_QUIETS);
+      EXPECT_EQ(picked.stages[i], Stage::QUIETS);
       EXPECT_LE(picked.moves[i].score, last);
       last = picked.moves[i].score;
       if (picked.moves[i].type == TYPE_LOSING_CAPTURE) losing = true;
@@ -255,28 +253,20 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SimplePVSearch::moveToString(c.hash));
-    SearchSetup setup;
-  SimplePVSearch search(setup.context());
+    MoveOrdering ordering = emptyOrdering();
     Board board = fromFen(c.fen);
-    MoveIterator::MoveList list;
-    list.size = list.current = 0;
-    list.stage = 0;
-    Move offered = c.hash;
-    const Move m = search.nextMove(board, list, offered, false, 0);
-    EXPECT_EQ(sameMove(m, c.hash) && list.stage == STAGE_CAPTURES_GEN, c.first);
+    MovePicker picker(board, c.hash, ordering, 0, false);
+    const Move m = picker.next();
+    EXPECT_EQ(sameMove(m, c.hash) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
     // Whatever happened, every real move of the position is still handed out once.
     std::multiset<std::string> handed;
-    for (const std::string& t : texts(pickAll(search, board, c.hash, 0).moves)) handed.insert(t);
+    for (const std::string& t : texts(pickAll(ordering, board, c.hash, 0).moves)) handed.insert(t);
     EXPECT_EQ(handed, generatedSet(board));
   }
-  // The opponent-piece move would pass the board's own pseudo-legality test.
-  Board start;
-  EXPECT_TRUE(start.isMovePseudoLegal(rawMove(E7, E5)));
 }
 
 TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   Board board;
   const Move e4 = findMove(board, "e2e4");
   const Move nf3 = findMove(board, "g1f3");
@@ -292,59 +282,56 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
       {nf3, findMove(board, "b1c3"), {"g1f3", "b1c3"}},
   };
   for (const Case& c : cases) {
-    search.killers[0][0] = c.killer0;
-    search.killers[0][1] = c.killer1;
-    const Picked picked = pickAll(search, board, e4, 0);
+    ordering.killers[0][0] = c.killer0;
+    ordering.killers[0][1] = c.killer1;
+    const Picked picked = pickAll(ordering, board, e4, 0);
     ASSERT_EQ(picked.moves.size(), 20u);
     EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[0]), "e2e4");
     for (size_t k = 0; k < c.afterHash.size(); ++k)
       EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[1 + k]), c.afterHash[k]);
-    EXPECT_EQ(picked.stages[1 + c.afterHash.size()], STAGE_QUIETS);
+    EXPECT_EQ(picked.stages[1 + c.afterHash.size()], Stage::QUIETS);
   }
 }
 
 TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   ASSERT_TRUE(board.isInCheck(WHITE));
   const Move block = findMove(board, "d2e4");
-  const Picked picked = pickAll(search, board, block, 0);
+  const Picked picked = pickAll(ordering, board, block, 0);
   ASSERT_FALSE(picked.moves.empty());
   EXPECT_TRUE(sameMove(picked.moves[0], block));
   std::multiset<std::string> handed;
   for (const std::string& t : texts(picked.moves)) handed.insert(t);
   EXPECT_EQ(handed, generatedSet(board));
-  for (size_t i = 1; i < picked.stages.size(); ++i) EXPECT_EQ(picked.stages[i], STAGE_EVASIONS);
+  for (size_t i = 1; i < picked.stages.size(); ++i) EXPECT_EQ(picked.stages[i], Stage::EVASIONS);
 }
 
 TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
+  MoveOrdering ordering = emptyOrdering();
   Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
   const Move quiet = findMove(board, "h1h5");
-  search.updateKillers(board, quiet, 5);
-  search.updateKillers(board, quiet, 5);
-  EXPECT_TRUE(sameMove(search.killers[5][0], quiet));
-  EXPECT_EQ(search.killers[5][1].from, SQUARE_NONE);
+  ordering.updateKillers(board, quiet, 5);
+  ordering.updateKillers(board, quiet, 5);
+  EXPECT_TRUE(sameMove(ordering.killers[5][0], quiet));
+  EXPECT_EQ(ordering.killers[5][1].from, SQUARE_NONE);
   const Move other = findMove(board, "e1f1");
-  search.updateKillers(board, other, 5);
-  EXPECT_TRUE(sameMove(search.killers[5][0], other));
-  EXPECT_TRUE(sameMove(search.killers[5][1], quiet));
+  ordering.updateKillers(board, other, 5);
+  EXPECT_TRUE(sameMove(ordering.killers[5][0], other));
+  EXPECT_TRUE(sameMove(ordering.killers[5][1], quiet));
   // Captures, promotions and castling never become killers.
   for (const char* t : {"e4d5", "a7a8q", "e1g1"}) {
-    search.updateKillers(board, findMove(board, t), 5);
-    EXPECT_TRUE(sameMove(search.killers[5][0], other)) << t;
+    ordering.updateKillers(board, findMove(board, t), 5);
+    EXPECT_TRUE(sameMove(ordering.killers[5][0], other)) << t;
   }
 }
 
 TEST(MoveOrdering, RootSortsAreStable) {
-  MoveIterator::MoveList list;
-  list.size = list.current = 0;
+  MoveList list;
   const int32_t scores[] = {5, 9, 5, 12, 9};
   for (int32_t i = 0; i < 5; ++i) {
-    appendMove(list, i, i + 8, EMPTY, TYPE_QUIET);
+    list.add(i, i + 8, EMPTY, TYPE_QUIET);
     list.moves[i].score = scores[i];
   }
   sortByScore(list);

@@ -150,10 +150,9 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     Board board = fromFen(c.fen);
     Move move = findMove(board, c.move);
-    MoveIterator::MoveList list;
-    list.size = list.current = 0;
-    appendMove(list, move.from, move.to, move.promotionPiece, move.type);
-    search.scoreMoves(board, list);
+    MoveList list;
+    list.add(move.from, move.to, move.promotionPiece, move.type);
+    search.ordering.scoreMoves(board, list, 0);
     move = list.moves[0];
     MoveBackup backup;
     board.doMove(move, backup);
@@ -164,12 +163,12 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
-      search.killers[4][1] = move;
+      search.ordering.killers[4][1] = move;
       EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.killers[4][1] = EMPTY_MOVE;
-      search.history[pieceType[backup.movingPiece]][move.to] = 1;
+      search.ordering.killers[4][1] = EMPTY_MOVE;
+      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 1;
       EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.history[pieceType[backup.movingPiece]][move.to] = 0;
+      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 0;
     }
     board.undoMove(backup);
   }

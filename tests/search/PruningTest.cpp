@@ -21,17 +21,16 @@ Board after(const Board& board, const char* move) {
 
 // The record a node's list would hold for a move: scored and labelled.
 Move labelled(const SimplePVSearch& search, const Board& board, const char* text) {
-  MoveIterator::MoveList list;
-  list.size = list.current = 0;
+  MoveList list;
   const Move m = findMove(board, text);
-  appendMove(list, m.from, m.to, m.promotionPiece, m.type);
-  search.scoreMoves(board, list);
+  list.add(m.from, m.to, m.promotionPiece, m.type);
+  search.ordering.scoreMoves(board, list, 0);
   return list.moves[0];
 }
 
 // Every legal move of the side to move that lands on an empty square.
 std::vector<std::string> legalQuietMoves(const Board& board) {
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   board.generateAllMoves(board.sideToMove, list);
   std::vector<std::string> out;
@@ -141,8 +140,8 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   // The two killers put the queen en prise; the quiet moves after them are
   // reduced, and the first of those already holds beta.
   Board board = fromFen("6k1/8/2p1p1p1/8/8/8/PP4PP/3Q2K1 w - - 0 1");
-  search.killers[1][0] = labelled(search, board, "d1d5");
-  search.killers[1][1] = labelled(search, board, "d1h5");
+  search.ordering.killers[1][0] = labelled(search, board, "d1d5");
+  search.ordering.killers[1][1] = labelled(search, board, "d1h5");
   const int32_t beta = search.evaluator.quickEvaluate(board) - 200;
   EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, false), beta);
   const Entry* e = entryOf(board);
@@ -244,7 +243,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     } else {
       Board board = fromFen("6k1/5ppp/8/8/8/2N5/8/R5K1 w - - 0 1");
       other = "g1f1";
-      search.killers[1][0] = labelled(search, board, other);
+      search.ordering.killers[1][0] = labelled(search, board, other);
       const int32_t beta = search.evaluator.quickEvaluate(board) + 150;
       v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, false);
       const Entry* e = entryOf(after(board, other));
@@ -256,7 +255,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     if (c.fullWindow) {
       EXPECT_GE(v, MATE_BOUND);
     }
-    search.killers[1][0] = search.killers[1][1] = EMPTY_MOVE;
+    search.ordering.killers[1][0] = search.ordering.killers[1][1] = EMPTY_MOVE;
   }
 }
 

@@ -15,11 +15,11 @@
 
 namespace search_test {
 
-using Move = MoveIterator::Move;
+using Move = Move;
 
 // The generator's record of a move given in coordinate text.
 inline Move findMove(const Board& board, const std::string& text) {
-  MoveIterator::MoveList list;
+  MoveList list;
   list.size = 0;
   board.generateAllMoves(board.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i)
@@ -29,7 +29,7 @@ inline Move findMove(const Board& board, const std::string& text) {
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType type = TYPE_NORMAL) {
+inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType type = TYPE_UNCLASSIFIED) {
   return Move{from, to, promo, 0, type};
 }
 

@@ -116,10 +116,10 @@ struct RulesFixture : ::testing::Test {
   void SetUp() override {
     search.fixedDepth = false;
     search.searchTime = 1000;
-    MoveIterator::MoveList& root = search.rootMoves.list;
-    root.size = root.current = 0;
-    appendMove(root, E2, E4, EMPTY, TYPE_QUIET);
-    appendMove(root, D2, D4, EMPTY, TYPE_QUIET);
+    MoveList& root = search.rootMoves;
+    root.size = 0;
+    root.add(E2, E4, EMPTY, TYPE_QUIET);
+    root.add(D2, D4, EMPTY, TYPE_QUIET);
     root.moves[0].score = 30;
     root.moves[1].score = 20;
     search.bestMove = root.moves[0];
@@ -145,16 +145,16 @@ TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
 }
 
 TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
-  search.rootMoves.list.moves[0].score = 470;
+  search.rootMoves.moves[0].score = 470;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_FALSE(sameMove(easy, search.rootMoves.list.moves[0]));  // 450 is not more than 450
-  search.rootMoves.list.moves[0].score = 471 + 1;
+  EXPECT_FALSE(sameMove(easy, search.rootMoves.moves[0]));  // 450 is not more than 450
+  search.rootMoves.moves[0].score = 471 + 1;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_TRUE(sameMove(easy, search.rootMoves.list.moves[0]));
+  EXPECT_TRUE(sameMove(easy, search.rootMoves.moves[0]));
 }
 
 TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
-  search.rootMoves.list.size = 1;
+  search.rootMoves.size = 1;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}));
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(stops({900, 901, 902}, {1, 2, 3}));  // depth 3 never predicts

@@ -14,7 +14,7 @@
 
 namespace {
 using Table = HashTable;
-const MoveIterator::Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
+const Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
 }  // namespace
 
 TEST(TranspositionTable, Sizing) {
@@ -128,24 +128,24 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   }
   const Table::HashEntry* zeroHit = table.probe(0);
   ASSERT_NE(zeroHit, nullptr);
-  const MoveIterator::Move move = zeroHit->move;
+  const Move move = zeroHit->move;
   EXPECT_EQ(zeroHit->score | zeroHit->hashDepth, 0);
   EXPECT_EQ(zeroHit->bound, LOWER_BOUND);
   EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score, 0);
-  EXPECT_EQ(move.type, TYPE_NORMAL);
+  EXPECT_EQ(move.type, TYPE_UNCLASSIFIED);
 
   // The one entry that is all zero bits is the empty slot itself.
-  table.store(0, 0, 0, LOWER_BOUND, MoveIterator::Move{0, 0, 0, 0, TYPE_NORMAL}, 0);
+  table.store(0, 0, 0, LOWER_BOUND, Move{0, 0, 0, 0, TYPE_UNCLASSIFIED}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));
 }
 
 // Every field comes back as stored, for every move kind the search stores:
 // the search reads all of them from a hash move.
 TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
-  using Move = MoveIterator::Move;
+  using Move = Move;
   const Move moves[] = {
       E2E4,
-      {G1, F3, EMPTY, 0, TYPE_NORMAL},
+      {G1, F3, EMPTY, 0, TYPE_UNCLASSIFIED},
       {B1, C3, EMPTY, 4100, TYPE_QUIET},
       {D4, E5, EMPTY, 5400, TYPE_WINNING_CAPTURE},
       {D1, D8, EMPTY, 5000, TYPE_EVEN_CAPTURE},

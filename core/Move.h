@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Types.h"
+
+// Every kind a move record carries. The generators write UNCLASSIFIED (a
+// piece move or pawn capture they do not label), PROMO_CAPTURE, PROMO, QUIET
+// and CASTLE; move ordering relabels UNCLASSIFIED moves as QUIET or as a
+// WINNING, EVEN or LOSING capture. One field holds both because the table
+// keeps the ordering's label with the move and the node searches read it.
+// The values index the ordering's bonus table and are fixed; sized so no
+// square or piece code passes for a kind.
+enum class MoveType : int32_t {
+  TYPE_UNCLASSIFIED = 0,
+  TYPE_WINNING_CAPTURE = 2,
+  TYPE_PROMO_CAPTURE = 3,
+  TYPE_PROMO = 4,
+  TYPE_EVEN_CAPTURE = 5,
+  TYPE_QUIET = 8,
+  TYPE_LOSING_CAPTURE = 9,
+  TYPE_CASTLE = 10,
+};
+using enum MoveType;
+
+// One move: squares, the piece a pawn becomes (EMPTY for none), the
+// ordering's score and the kind.
+struct Move {
+  int32_t from;
+  int32_t to;
+  int32_t promotionPiece;
+  int32_t score;
+  MoveType type;
+};
+
+inline constexpr Move EMPTY_MOVE = {SQUARE_NONE, SQUARE_NONE, EMPTY, 0, TYPE_UNCLASSIFIED};
+
+inline bool sameMove(const Move& a, const Move& b) {
+  return a.from == b.from && a.to == b.to && a.promotionPiece == b.promotionPiece;
+}
+
+// More than the 218 moves any reachable position has; appending is also
+// guarded, so boards with many promoted pieces cannot overrun the list.
+inline constexpr uint64_t MAX_MOVES = 256;
+
+// A node's moves, on the stack: a fresh list is empty and costs nothing
+// more, the records are written by the generators before they are read.
+struct MoveList {
+  Move moves[MAX_MOVES];
+  uint64_t size = 0;
+
+  // The one way every generator writes a move; a full list drops the move.
+  void add(int32_t from, int32_t to, int32_t promotionPiece, MoveType type) {
+    if (size < MAX_MOVES) {
+      moves[size] = Move{from, to, promotionPiece, 0, type};
+      ++size;
+    }
+  }
+};

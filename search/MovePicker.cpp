@@ -1,0 +1,80 @@
+#include "search/MovePicker.h"
+
+MovePicker::MovePicker(const Board& board, const MoveOrdering& ordering, bool inCheck)
+    : board(board), ordering(ordering), hashMove(EMPTY_MOVE), inCheck(inCheck),
+      stage(Stage::QUIESCENCE) {
+  if (inCheck) board.generateEvasions(board.sideToMove, list);
+  else board.generateCaptures(board.sideToMove, list);
+  ordering.scoreMoves(board, list, 0);
+}
+
+Move MovePicker::nextStaged() {
+  const PieceColor side = board.sideToMove;
+  for (;;) {
+    switch (stage) {
+      case Stage::HASH_MOVE:
+        stage = inCheck ? Stage::EVASIONS_GEN : Stage::CAPTURES_GEN;
+        // A stored castling waits for the quiet stage, its place in the order.
+        if (!board.castlingSideOf(hashMove) && board.isMovePseudoLegal(hashMove)) return hashMove;
+        hashMove = EMPTY_MOVE;
+        break;
+      case Stage::EVASIONS_GEN:
+        board.generateEvasions(side, list);
+        ordering.scoreMoves(board, list, current);
+        stage = Stage::EVASIONS;
+        break;
+      case Stage::EVASIONS:
+        while (current < list.size) {
+          const Move m = pickBest();
+          if (!sameMove(m, hashMove)) return m;
+        }
+        stage = Stage::END;
+        return EMPTY_MOVE;
+      case Stage::CAPTURES_GEN:
+        board.generateCaptures(side, list);
+        ordering.scoreMoves(board, list, current);
+        stage = Stage::CAPTURES;
+        break;
+      case Stage::CAPTURES:
+        while (current < list.size) {
+          const Move m = pickBest();
+          if (sameMove(m, hashMove)) continue;
+          // Losing captures wait until after the quiet moves.
+          if (m.type == TYPE_LOSING_CAPTURE) {
+            --current;
+            break;
+          }
+          return m;
+        }
+        stage = Stage::KILLER0;
+        break;
+      case Stage::KILLER0:
+      case Stage::KILLER1: {
+        const Move& killer = ordering.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
+        stage = stage == Stage::KILLER0 ? Stage::KILLER1 : Stage::QUIETS_GEN;
+        if (!sameMove(killer, hashMove) && board.isMovePseudoLegal(killer)) return killer;
+        break;
+      }
+      case Stage::QUIETS_GEN: {
+        const Bitboard targets = ~board.occupied();
+        board.generatePawnPushes(side, list, targets);
+        board.generateNonPawnMoves(side, list, targets, true);
+        board.generateCastleMoves(side, list);
+        // The losing captures left from `current` on are scored again with them.
+        ordering.scoreMoves(board, list, current);
+        stage = Stage::QUIETS;
+        break;
+      }
+      case Stage::QUIETS:
+        while (current < list.size) {
+          const Move m = pickBest();
+          if (!sameMove(m, hashMove) && !ordering.isKiller(m, ply)) return m;
+        }
+        stage = Stage::END;
+        return EMPTY_MOVE;
+      case Stage::QUIESCENCE:
+      case Stage::END:
+        return EMPTY_MOVE;
+    }
+  }
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Board.h"
+#include "core/Move.h"
+#include "search/MoveOrdering.h"
+
+// Hands out a node's moves one at a time, best first, generating each group
+// only when it is reached: the hash move, captures that do not lose material,
+// the two killers, quiet moves, then the losing captures; in check the hash
+// move and then every evasion. The quiescence form hands out every capture
+// (every evasion in check) by score. Every move is handed out once; whether
+// it is legal is the caller's to test.
+class MovePicker {
+ public:
+  enum class Stage : int32_t {
+    HASH_MOVE,
+    EVASIONS_GEN,
+    EVASIONS,
+    CAPTURES_GEN,
+    CAPTURES,
+    KILLER0,
+    KILLER1,
+    QUIETS_GEN,
+    QUIETS,
+    QUIESCENCE,
+    END
+  };
+
+  // A full node's picker at `ply`.
+  MovePicker(const Board& board, const Move& hashMove, const MoveOrdering& ordering, int32_t ply,
+             bool inCheck)
+      : board(board), ordering(ordering), hashMove(hashMove), ply(ply), inCheck(inCheck),
+        stage(Stage::HASH_MOVE) {}
+  // A quiescence node's picker: generated and scored at once.
+  MovePicker(const Board& board, const MoveOrdering& ordering, bool inCheck);
+  MovePicker(const MovePicker&) = delete;
+  MovePicker& operator=(const MovePicker&) = delete;
+
+  // The next move, or EMPTY_MOVE once every move was handed out. The
+  // quiescence form, by far the most frequent, is answered inline.
+  Move next() {
+    if (stage == Stage::QUIESCENCE) return current < list.size ? pickBest() : EMPTY_MOVE;
+    return nextStaged();
+  }
+  Stage currentStage() const { return stage; }
+
+ private:
+  Move nextStaged();
+
+  // The highest score from `current` on, swapped to `current`, which
+  // advances. Linear scan: the first record with the highest score wins. The
+  // running best stays in registers and is replaced by selection, not by a
+  // jump whose direction the processor cannot guess.
+  Move pickBest() {
+    const uint64_t first = current;
+    uint64_t best = first;
+    int32_t bestScore = list.moves[first].score;
+    for (uint64_t i = first + 1; i < list.size; ++i) {
+      const int32_t score = list.moves[i].score;
+      const bool higher = score > bestScore;
+      best = higher ? i : best;
+      bestScore = higher ? score : bestScore;
+    }
+    const Move picked = list.moves[best];
+    list.moves[best] = list.moves[first];
+    list.moves[first] = picked;
+    current = first + 1;
+    return picked;
+  }
+
+  const Board& board;
+  const MoveOrdering& ordering;
+  MoveList list;
+  uint64_t current = 0;
+  // Cleared when refused, so that the same move (a castling) is still handed
+  // out by its own stage.
+  Move hashMove;
+  int32_t ply = 0;
+  bool inCheck;
+  Stage stage;
+};
