@@ -44,9 +44,9 @@ uint64_t searchOnce(HashTable& table, const BenchPosition& p, Limit limit) {
   context.position = &position;
   SimplePVSearch search(context);
   search.uciOutput = false;
-  search.fixedDepth = limit == Limit::FIXED_DEPTH;
-  search.maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth;
-  search.searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000;
+  search.setLimits({.untimed = limit == Limit::FIXED_DEPTH,
+                    .maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth,
+                    .searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000});
   search.search();
   return search.nodes;
 }

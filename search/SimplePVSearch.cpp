@@ -76,18 +76,11 @@ void SimplePVSearch::search() {
   if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr) return;
   // The GUI's clock has been running since the "go" was read: count from
   // there when the readings were handed over, else from now.
-  startClocks();
-  if (goWallUs != 0) {
-    startCpuUs = goCpuUs;
-    startWallUs = goWallUs;
-  }
+  timeKeeper.start(goCpuUs, goWallUs);
   Board board = *startPosition;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   resetTables();
-  const int64_t budget = std::max<int64_t>(searchTime, 0);
-  // Budgets too large to count in microseconds are simply "never".
-  deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   finalScore = iterativeDeepening(board);
   endSearch(*searchingFlag);
 }
@@ -96,8 +89,6 @@ void SimplePVSearch::search() {
 // the seventh iteration on.
 int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
-  nextClockPoll = 0;
-  timeUp = false;
   MoveList& root = rootMoves;
   root.size = 0;
   const PieceColor side = board.sideToMove;
@@ -121,7 +112,8 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
 
   // A depth below 1 still searches one ply: "bestmove (none)" is kept for
   // positions without a legal move.
-  const int32_t lastDepth = std::clamp(maxDepth, 1, MAX_ITERATIONS);
+  const SearchLimits& limits = timeKeeper.getLimits();
+  const int32_t lastDepth = std::clamp(limits.maxDepth, 1, MAX_ITERATIONS);
   int64_t times[MAX_ITERATIONS];
   int32_t scores[MAX_ITERATIONS];
   Move easyMove = EMPTY_MOVE;
@@ -134,12 +126,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     int32_t score = rootSearch(board, alpha, beta, depth, 0, line);
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, 0, line);
-    times[j] = elapsedMs();
+    times[j] = timeKeeper.elapsedMs();
     if (depth > 1 && stopRequestedNow()) break;
 
     scores[j] = score;
     bestMove = line.moves[0];
-    elapsedTime = static_cast<int32_t>(elapsedMs());
+    elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
     printInfo(line, bestMove, elapsedTime, hashfull, depth);
 
@@ -151,13 +143,21 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       alpha = std::max(score - margin, -MATE_SCORE);
       beta = std::min(score + margin, MATE_SCORE);
     }
-    if (!fixedDepth && !infinite && iterationRulesStop(j, times, scores, easyMove)) break;
+    if (timeKeeper.isTimed() &&
+        timeKeeper.stopsAfterIteration(j, times, scores, root, bestMove, rootNodeCounts[0], nodes,
+                                       easyMove))
+      break;
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (infinite && searchingFlag != nullptr) searchingFlag->wait(true);
+  if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
   writeBestMove();
   return bestMove.score;
+}
+
+bool SimplePVSearch::stopRequestedNow() {
+  if (searchingFlag == nullptr || !searchingFlag->load(std::memory_order_relaxed)) return true;
+  return timeKeeper.expiredNow(nodes);
 }
 
 void SimplePVSearch::writeBestMove() const {
@@ -189,7 +189,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     Move& move = root.moves[i];
     const uint64_t nodesBefore = nodes;
     if (!makeLegalMove(board, move, backup)) continue;
-    elapsedTime = static_cast<int32_t>(elapsedMs());
+    elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     ++moveNumber;
     if (move.type == TYPE_QUIET) ++quietCount;
     if (uciOutput && elapsedTime > 1500) {

@@ -14,15 +14,11 @@
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
 
-inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.
 inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
 // Slots of the search's private cache of static evaluations (a power of two).
 inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 15;
-// Nodes between two readings of the processor clock in a timed search; at
-// the engine's node rates this is a fraction of a millisecond.
-inline constexpr uint64_t CLOCK_POLL_NODES = 512;
 
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
@@ -93,43 +89,16 @@ class SimplePVSearch {
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
 
-  // Takes the depth and time a "go" allows (TimeControl.cpp).
-  void setLimits(const SearchLimits& limits);
-  // Time rules after an accepted iteration j (TimeControl.cpp): true ends the search.
-  bool iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
-                          Move& easyMove) const;
+  // Takes the depth and time a "go" allows.
+  void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
 
   void printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
                  int32_t hashfull, int32_t depth) const;
   static std::string moveToString(const Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
-  // Starts the search's clocks: elapsed time counts from here.
-  void startClocks() {
-    startCpuUs = processTimeUs();
-    startWallUs = wallClockUs();
-  }
-  // Time since startClocks: whichever of processor time and wall time has run
-  // further. Idle, that is the processor time; under load a GUI's wall clock
-  // is never overrun.
-  int64_t elapsedUs() const {
-    return std::max(processTimeUs() - startCpuUs, wallClockUs() - startWallUs);
-  }
-  int64_t elapsedMs() const { return elapsedUs() / 1000; }
-
-  // The search's poll: a "stop", or a timed search past its deadline. The
-  // clocks are read at most once every CLOCK_POLL_NODES nodes.
-  bool stopRequested(bool searching) {
-    if (!searching) return true;
-    if (fixedDepth || infinite) return false;
-    if (nodes == 0) return false;
-    if (timeUp) return true;
-    if (nodes >= nextClockPoll) {
-      nextClockPoll = nodes + CLOCK_POLL_NODES;
-      timeUp = elapsedUs() >= deadline;
-    }
-    return timeUp;
-  }
+  // The search's poll: a "stop", or a timed search past its deadline.
+  bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
   // The evaluation of the position, from the cache when the same position
   // (with the same move counter and castling history) was evaluated before.
   int32_t cachedEvaluate(const Board& board) {
@@ -156,20 +125,13 @@ class SimplePVSearch {
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
 
-  int32_t maxDepth = DEFAULT_MAX_DEPTH;
   int32_t finalScore = 0;
   bool uciOutput = true;
-  int64_t searchTime = 0;
-  // Clock readings at the start of the search (startClocks).
-  int64_t startCpuUs = 0;
-  int64_t startWallUs = 0;
   uint64_t nodes = 0;
-  bool fixedDepth = true;
-  bool infinite = false;
+  // Milliseconds since the search started, as of the last root move.
   int32_t elapsedTime = 0;
   Move bestMove = EMPTY_MOVE;
-  // Elapsed microseconds (elapsedUs) at which a timed search stops.
-  int64_t deadline = 0;
+  TimeKeeper timeKeeper;
   MoveList rootMoves;
   uint64_t rootNodeCounts[MAX_MOVES];
   MoveOrdering ordering;
@@ -188,8 +150,6 @@ class SimplePVSearch {
   int64_t goWallUs;
   int64_t* bestMoveWallUs;
   EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
-  uint64_t nextClockPoll = 0;
-  bool timeUp = false;
 };
 
 // What a search thread's stack must hold: the search object, the root's

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "search/SimplePVSearch.h"
+#include "search/TimeControl.h"
 
 namespace {
 
@@ -123,31 +123,33 @@ SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& cloc
   }
 }
 
-void SimplePVSearch::setLimits(const SearchLimits& limits) {
-  fixedDepth = limits.fixedDepth;
-  infinite = limits.infinite;
-  maxDepth = limits.maxDepth;
-  searchTime = limits.searchTime;
+void TimeKeeper::start(int64_t cpuUs, int64_t wallUs) {
+  startCpuUs = wallUs != 0 ? cpuUs : processTimeUs();
+  startWallUs = wallUs != 0 ? wallUs : wallClockUs();
+  const int64_t budget = std::max<int64_t>(limits.searchTime, 0);
+  // Budgets too large to count in microseconds are simply "never".
+  deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
+  nextPoll = 0;
+  timeUp = false;
 }
 
-bool SimplePVSearch::stopRequestedNow() {
-  if (searchingFlag == nullptr || !searchingFlag->load(std::memory_order_relaxed)) return true;
-  if (fixedDepth || infinite) return false;
-  if (nodes == 0) return false;
+bool TimeKeeper::expiredNow(uint64_t nodes) {
+  if (!timed || nodes == 0) return false;
   if (!timeUp) timeUp = elapsedUs() >= deadline;
   return timeUp;
 }
 
-// After accepted iteration j (depth j + 1): a stable score, a lone legal
-// move, an easy move or a predicted overrun of the budget ends the search.
-bool SimplePVSearch::iterationRulesStop(int32_t j, const int64_t* times, const int32_t* scores,
-                                        Move& easyMove) const {
+// A stable score, a lone legal move, an easy move or a predicted overrun of
+// the budget ends the search.
+bool TimeKeeper::stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
+                                     const MoveList& root, const Move& best,
+                                     uint64_t firstMoveNodes, uint64_t nodes,
+                                     Move& easyMove) const {
   const int32_t depth = j + 1;
   int32_t same = 0;
   for (int32_t i = j - 1; i >= 0 && scores[i] == scores[j]; --i) ++same;
   if (same > 3) return true;
 
-  const MoveList& root = rootMoves;
   if (depth == 2) {
     if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
     return false;
@@ -155,8 +157,8 @@ bool SimplePVSearch::iterationRulesStop(int32_t j, const int64_t* times, const i
   if (depth > 5 && root.size == 1) return true;
   if (depth <= 3) return false;
 
-  const int64_t budget = searchTime;
-  if (depth >= 8 && sameMove(easyMove, bestMove) && rootNodeCounts[0] >= nodes * 80 / 100) {
+  const int64_t budget = limits.searchTime;
+  if (depth >= 8 && sameMove(easyMove, best) && firstMoveNodes >= nodes * 80 / 100) {
     if (times[j] > budget / 15) return true;
   }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "base/Clock.h"
+#include "core/Move.h"
+
 // What a "go" asks for; the agent records it, the search is given the limits
 // that follow from it.
 enum class SearchMode : int32_t {
@@ -13,13 +16,23 @@ enum class SearchMode : int32_t {
 };
 using enum SearchMode;
 
-// How deep and how long one search may go, fixed once when its "go" is handled.
+// The depth of every search that names none.
+inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
+// Nodes between two readings of the clocks in a timed search; at the
+// engine's node rates this is a fraction of a millisecond.
+inline constexpr uint64_t CLOCK_POLL_NODES = 512;
+
+// How deep and how long one search may go, fixed once when its "go" is
+// handled. The defaults are an untimed search to the default depth.
 struct SearchLimits {
-  bool fixedDepth;
-  bool infinite;
-  int32_t maxDepth;
+  // No clock is read in the tree: "go depth", "go infinite" and the forms
+  // that search to depth 5. (A timed search has neither this nor infinite.)
+  bool untimed = true;
+  // Runs until "stop", and writes "bestmove" only then.
+  bool infinite = false;
+  int32_t maxDepth = DEFAULT_MAX_DEPTH;
   // Milliseconds a timed search may use; 0 for the others.
-  int64_t searchTime;
+  int64_t searchTime = 0;
 };
 
 // The clock of the side to move as a "go" gave it.
@@ -58,6 +71,65 @@ class ClockLag {
 // moves' worth of lag, at most a quarter of the clock, stays on it. No lag
 // leaves the clock as it is.
 GoClock allowForLag(const GoClock& clock, int64_t lagMs);
+
+// One search's clock: when it started, its deadline, the poll the node
+// searches call, and the rules that end a timed search between iterations.
+class TimeKeeper {
+ public:
+  void setLimits(const SearchLimits& newLimits) {
+    limits = newLimits;
+    timed = !limits.untimed && !limits.infinite;
+  }
+  const SearchLimits& getLimits() const { return limits; }
+  bool isTimed() const { return timed; }
+
+  // Elapsed time counts from these readings, taken when the "go" was read
+  // (0 for both: from now); the deadline follows from the budget.
+  void start(int64_t cpuUs, int64_t wallUs);
+  // Whichever of processor time and wall time has run further since start.
+  // Idle, that is the processor time; under load a GUI's wall clock is
+  // never overrun.
+  int64_t elapsedUs() const {
+    const int64_t cpu = processTimeUs() - startCpuUs;
+    const int64_t wall = wallClockUs() - startWallUs;
+    return cpu > wall ? cpu : wall;
+  }
+  int64_t elapsedMs() const { return elapsedUs() / 1000; }
+
+  // The poll inside the tree: a timed search past its deadline, with the
+  // clocks read at most once every CLOCK_POLL_NODES nodes and not before
+  // the first node. Once true it stays true.
+  bool expired(uint64_t nodes) {
+    if (!timed || nodes == 0) return false;
+    if (timeUp) return true;
+    if (nodes >= nextPoll) {
+      nextPoll = nodes + CLOCK_POLL_NODES;
+      timeUp = elapsedUs() >= deadline;
+    }
+    return timeUp;
+  }
+  // The same with a fresh reading, between iterations.
+  bool expiredNow(uint64_t nodes);
+
+  // The rules after accepted iteration j (depth j + 1) of a timed search,
+  // given the end times and scores of the iterations so far, the root list
+  // sorted by score, the iteration's best move, the nodes of the move
+  // searched first and all nodes: true ends the search. The easy move is
+  // remembered across the calls of one search.
+  bool stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
+                           const MoveList& root, const Move& best, uint64_t firstMoveNodes,
+                           uint64_t nodes, Move& easyMove) const;
+
+ private:
+  SearchLimits limits;
+  bool timed = false;
+  int64_t startCpuUs = 0;
+  int64_t startWallUs = 0;
+  // Elapsed microseconds at which a timed search stops.
+  int64_t deadline = 0;
+  uint64_t nextPoll = 0;
+  bool timeUp = false;
+};
 
 // Milliseconds a timed search may use under the given clock.
 int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,

@@ -63,9 +63,9 @@ TEST(Allocation, SearchesAllocateNothing) {
     SimplePVSearch search(setup.context());
     // Reports included: the line writer reuses its buffer.
     search.uciOutput = true;
-    search.fixedDepth = !c.timed;
-    search.maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth;
-    search.searchTime = 30;
+    search.setLimits({.untimed = !c.timed,
+                      .maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth,
+                      .searchTime = 30});
     allocations.store(0);
     counting.store(true);
     search.search();

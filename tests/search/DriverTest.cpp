@@ -218,7 +218,7 @@ TEST(Driver, NodesPerSecondOfARealSearch) {
 TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
   SearchSetup setup(fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
   SimplePVSearch search(setup.context());
-  search.maxDepth = 2147483647;
+  search.setLimits({.maxDepth = 2147483647});
   std::string out;
   captureOutput(&out);
   std::thread stopper([&setup] {
@@ -242,8 +242,7 @@ TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   captureOutput(&out);
   std::thread runner([&setup, &returned] {
     SimplePVSearch search(setup.context());
-    search.infinite = true;
-    search.maxDepth = DEFAULT_MAX_DEPTH;
+    search.setLimits({.infinite = true});
     search.search();
     returned.store(true);
   });

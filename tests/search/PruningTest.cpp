@@ -265,7 +265,7 @@ TEST_F(NodeFixture, TheRootIsNeverScoredAsARepetition) {
   board.playMoves("g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8");
   ASSERT_TRUE(board.isRepetition());
   search.uciOutput = false;
-  search.maxDepth = 3;
+  search.setLimits({.maxDepth = 3});
   EXPECT_EQ(search.iterativeDeepening(board), MATE_SCORE - 1);
   EXPECT_EQ(SimplePVSearch::moveToString(search.bestMove), "a1a8");
 }

@@ -89,8 +89,7 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
   std::string out;
   {
     SimplePVSearch search(setup.context());
-    search.fixedDepth = true;
-    search.maxDepth = depth;
+    search.setLimits({.untimed = true, .maxDepth = depth});
     captureOutput(&out);
     search.search();
     captureOutput(nullptr);

@@ -68,45 +68,53 @@ TEST(TimeControl, BudgetNeverReachesTheEndOfTheClock) {
   }
 }
 
-TEST(TimeControl, StopPoll) {
+namespace {
+// A keeper for a timed search with the given budget, started now.
+TimeKeeper timedKeeper(int64_t budgetMs) {
+  TimeKeeper keeper;
+  keeper.setLimits({.untimed = false, .searchTime = budgetMs});
+  keeper.start(0, 0);
+  return keeper;
+}
+}  // namespace
+
+TEST(TimeKeeper, PollsOnlyTimedSearchesAfterTheFirstNode) {
+  TimeKeeper spent = timedKeeper(0);  // the deadline is now
+  EXPECT_FALSE(spent.expired(0));     // nothing counted yet
+  EXPECT_TRUE(spent.expired(1));
+  EXPECT_TRUE(spent.expiredNow(1));
+  for (const SearchLimits limits : {SearchLimits{.untimed = true, .searchTime = 0},
+                                    SearchLimits{.untimed = false, .infinite = true}}) {
+    TimeKeeper untimed;
+    untimed.setLimits(limits);
+    untimed.start(0, 0);
+    EXPECT_FALSE(untimed.isTimed());
+    EXPECT_FALSE(untimed.expired(5));
+    EXPECT_FALSE(untimed.expiredNow(5));
+  }
+  // A deadline far ahead does not stop, however many polls.
+  TimeKeeper later = timedKeeper(INT64_MAX);
+  for (uint64_t n = 1; n < 5000; n += 7) ASSERT_FALSE(later.expired(n));
+  // The search's poll is the stop flag first.
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.deadline = 0;  // long past
   search.nodes = 5;
   EXPECT_TRUE(search.stopRequested(false));
-  EXPECT_FALSE(search.stopRequested(true));  // depth-limited: no clock
-  search.infinite = true;
-  search.fixedDepth = false;
   EXPECT_FALSE(search.stopRequested(true));
-  search.infinite = false;
-  search.nodes = 0;
-  EXPECT_FALSE(search.stopRequested(true));  // nothing counted yet
-  search.nodes = 1;
-  EXPECT_TRUE(search.stopRequested(true));
-  // A deadline far ahead does not stop, however many polls.
-  SimplePVSearch later(setup.context());
-  later.fixedDepth = false;
-  later.deadline = INT64_MAX;
-  for (uint64_t n = 1; n < 5000; n += 7) {
-    later.nodes = n;
-    ASSERT_FALSE(later.stopRequested(true));
-  }
 }
 
 // Elapsed time counts the wall clock too: a search that gets no processor
 // (a busy machine, here a sleep) still reaches its deadline.
-TEST(TimeControl, ElapsedTimeFollowsTheWallClock) {
-  SearchSetup setup;
-  SimplePVSearch search(setup.context());
-  search.fixedDepth = false;
-  search.nodes = 1;
-  search.startClocks();
-  search.deadline = 20000;
+TEST(TimeKeeper, ElapsedTimeFollowsTheWallClock) {
+  TimeKeeper keeper;
+  keeper.setLimits({.untimed = false, .searchTime = 20});
+  const int64_t cpuAtStart = processTimeUs();
+  keeper.start(cpuAtStart, wallClockUs());
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_GE(search.elapsedMs(), 40);
-  EXPECT_TRUE(search.stopRequested(true));
+  EXPECT_GE(keeper.elapsedMs(), 40);
+  EXPECT_TRUE(keeper.expired(1));
   // Processor time alone would not have moved that far.
-  EXPECT_LT(processTimeUs() - search.startCpuUs, search.elapsedUs());
+  EXPECT_LT(processTimeUs() - cpuAtStart, keeper.elapsedUs());
 }
 
 namespace {
@@ -114,25 +122,24 @@ namespace {
 // Rule inputs: root scores, the last accepted best move and node counts.
 struct RulesFixture : ::testing::Test {
   void SetUp() override {
-    search.fixedDepth = false;
-    search.searchTime = 1000;
-    MoveList& root = search.rootMoves;
-    root.size = 0;
+    keeper.setLimits({.untimed = false, .searchTime = 1000});
     root.add(E2, E4, EMPTY, TYPE_QUIET);
     root.add(D2, D4, EMPTY, TYPE_QUIET);
     root.moves[0].score = 30;
     root.moves[1].score = 20;
-    search.bestMove = root.moves[0];
-    search.nodes = 1000;
-    search.rootNodeCounts[0] = 500;
+    best = root.moves[0];
   }
+  void budget(int64_t ms) { keeper.setLimits({.untimed = false, .searchTime = ms}); }
   // Iteration j with the given end times and scores (oldest first).
   bool stops(std::vector<int64_t> times, std::vector<int32_t> scores) {
-    return search.iterationRulesStop(static_cast<int32_t>(times.size()) - 1, times.data(),
-                                     scores.data(), easy);
+    return keeper.stopsAfterIteration(static_cast<int32_t>(times.size()) - 1, times.data(),
+                                      scores.data(), root, best, firstMoveNodes, nodes, easy);
   }
-  SearchSetup setup;
-  SimplePVSearch search{setup.context()};
+  TimeKeeper keeper;
+  MoveList root;
+  Move best = EMPTY_MOVE;
+  uint64_t nodes = 1000;
+  uint64_t firstMoveNodes = 500;
   Move easy = EMPTY_MOVE;
 };
 
@@ -145,28 +152,28 @@ TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
 }
 
 TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
-  search.rootMoves.moves[0].score = 470;
+  root.moves[0].score = 470;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_FALSE(sameMove(easy, search.rootMoves.moves[0]));  // 450 is not more than 450
-  search.rootMoves.moves[0].score = 471 + 1;
+  EXPECT_FALSE(sameMove(easy, root.moves[0]));  // 450 is not more than 450
+  root.moves[0].score = 471 + 1;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_TRUE(sameMove(easy, search.rootMoves.moves[0]));
+  EXPECT_TRUE(sameMove(easy, root.moves[0]));
 }
 
 TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
-  search.rootMoves.size = 1;
+  root.size = 1;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}));
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(stops({900, 901, 902}, {1, 2, 3}));  // depth 3 never predicts
 }
 
 TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
-  easy = search.bestMove;
-  search.rootNodeCounts[0] = 800;  // 80 % of the nodes
+  easy = best;
+  firstMoveNodes = 800;  // 80 % of the nodes
   const std::vector<int32_t> s = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));   // 67 > 1000 / 15
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 66}, s));
-  search.rootNodeCounts[0] = 799;
+  firstMoveNodes = 799;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));
 }
 
@@ -174,23 +181,22 @@ TEST_F(RulesFixture, PredictionOfTheNextIteration) {
   // r = 0.4 * 100/200 + 0.6 * 200/400 = 0.5; 400 * e^(e^0.5 * 0.4) = 773.
   EXPECT_FALSE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
   // The budget enters the exponent too: 900 gives 832, 800 gives 912.
-  search.searchTime = 900;
+  budget(900);
   EXPECT_FALSE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
-  search.searchTime = 800;
+  budget(800);
   EXPECT_TRUE(stops({50, 100, 200, 400}, {1, 2, 3, 4}));
   // Zero times or a zero budget give no finite prediction: no stop.
-  search.searchTime = 1000;
+  budget(1000);
   EXPECT_FALSE(stops({0, 0, 0, 0}, {1, 2, 3, 4}));
   EXPECT_FALSE(stops({0, 0, 0, 5}, {1, 2, 3, 4}));
-  search.searchTime = 0;
+  budget(0);
   EXPECT_FALSE(stops({0, 1, 2, 3}, {1, 2, 3, 4}));
 }
 
 TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.fixedDepth = false;
-  search.searchTime = 0;
+  search.setLimits({.untimed = false, .searchTime = 0});
   std::string out;
   captureOutput(&out);
   search.search();
