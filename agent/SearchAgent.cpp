@@ -32,7 +32,7 @@ SearchAgent::SearchAgent() { createHashTable(); }
 // A new table is already empty: its pages are zero until the search writes.
 // Failing here, at start-up, ends the program.
 void SearchAgent::createHashTable() {
-  hashTable = std::make_unique<HashTable>(HASH_TABLE_NAME, hashSize);
+  hashTable = std::make_unique<TranspositionTable>(HASH_TABLE_NAME, hashSize);
 }
 
 // The search works on its own copy taken at "go", so the position may change
@@ -86,7 +86,7 @@ void SearchAgent::answerWithoutThread() {
   lastClockSearch.bestMoveWallUs = wallClockUs();
   reported.store(true);
   writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")
-                                                    : SimplePVSearch::moveToString(move)));
+                                                    : moveText(move)));
   clearSearching();
 }
 
@@ -160,7 +160,7 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
-  std::unique_ptr<HashTable> fresh = HashTable::tryCreate(HASH_TABLE_NAME, size);
+  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(HASH_TABLE_NAME, size);
   if (!fresh) {
     reportTableAllocationFailure();
     return false;

@@ -80,7 +80,7 @@ class SearchAgent {
   int32_t depth = 5;
   int32_t movesToGo = 0;
   int64_t moveTime = 0;
-  std::unique_ptr<HashTable> hashTable;
+  std::unique_ptr<TranspositionTable> hashTable;
 
   // What a search starts from, taken on the command thread before the search
   // thread is started: a refused "go" or a "position" arriving while the new
@@ -104,7 +104,7 @@ class SearchAgent {
   // The last clock search, for learning the clock's lag.
   struct LastClockSearch {
     bool valid = false;
-    PieceColor side = WHITE;
+    Color side = WHITE;
     int32_t moveCounter = 0;
     int64_t time = 0;
     int64_t increment = 0;

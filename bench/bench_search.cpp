@@ -33,7 +33,7 @@ enum class Limit { FIXED_DEPTH, TIMED_SAME_DEPTH, MOVE_TIME };
 // One search of one position from a cleared table; returns its node count.
 // TIMED_SAME_DEPTH runs the fixed-depth tree with the clock polled and a
 // budget too large to end it: the difference to FIXED_DEPTH is the clock.
-uint64_t searchOnce(HashTable& table, const BenchPosition& p, Limit limit) {
+uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit limit) {
   table.clear();
   Board position;
   position.loadFromFen(p.fen);
@@ -52,15 +52,15 @@ uint64_t searchOnce(HashTable& table, const BenchPosition& p, Limit limit) {
 }
 
 // The benchmarks' one 64 MB table, in memory before the first search.
-HashTable& benchTable() {
+TranspositionTable& benchTable() {
   initCore();
-  static HashTable table("bench", 64);
+  static TranspositionTable table("bench", 64);
   table.makeResident();
   return table;
 }
 
 void runAll(benchmark::State& state, Limit limit) {
-  HashTable& table = benchTable();
+  TranspositionTable& table = benchTable();
   uint64_t nodes = 0;
   for (auto _ : state) {
     for (const BenchPosition& p : POSITIONS) nodes += searchOnce(table, p, limit);
@@ -72,7 +72,7 @@ void runAll(benchmark::State& state, Limit limit) {
 // The machine is shared, so single runs are noisy: the two kinds of search
 // alternate per position and the fastest of several runs of each counts.
 void BM_ClockCostPaired(benchmark::State& state) {
-  HashTable& table = benchTable();
+  TranspositionTable& table = benchTable();
   constexpr int RUNS = 3;
   double fixedSeconds = 0;
   double timedSeconds = 0;

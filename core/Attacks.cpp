@@ -2,7 +2,7 @@
 
 // Multipliers found offline by bench/FindMagics.cpp (a deterministic
 // xorshift search); the a1, b1 and h8 entries were fixed in advance.
-const Bitboard rookMagic[64] = {
+const BySquare<Bitboard> rookMagic = {{
     0x0080001020400080ULL, 0x0040001000200040ULL, 0x2100110008402002ULL, 0x0880080081041000ULL,
     0x0200020020041008ULL, 0x2300040008010012ULL, 0x0C00283004008201ULL, 0x0180010000407A80ULL,
     0x0168800080400020ULL, 0x0010400040201000ULL, 0x1001002001001048ULL, 0x1001002408100100ULL,
@@ -19,8 +19,8 @@ const Bitboard rookMagic[64] = {
     0x0001080110050100ULL, 0x0012000810240600ULL, 0x0402000801040200ULL, 0x028100108A004100ULL,
     0x0050800300102045ULL, 0x8208210040120882ULL, 0x8010600101183441ULL, 0x020B000910006045ULL,
     0x0241001002480005ULL, 0x0081000400880241ULL, 0x0000009008024124ULL, 0x0001FFFAABFAD1A2ULL,
-};
-const Bitboard bishopMagic[64] = {
+}};
+const BySquare<Bitboard> bishopMagic = {{
     0x0002020202020200ULL, 0x0002020202020000ULL, 0x400820841080A800ULL, 0x00A1104500002080ULL,
     0x80E1104000A00000ULL, 0x4002080208300000ULL, 0x4504008410090000ULL, 0x0000221100884008ULL,
     0x0000085010408104ULL, 0x0080091001020020ULL, 0x1800084084088008ULL, 0x0001222082100802ULL,
@@ -37,36 +37,24 @@ const Bitboard bishopMagic[64] = {
     0x2010040450442032ULL, 0x0800840850044001ULL, 0x0004040802140004ULL, 0x0004080A04222020ULL,
     0x8088802110022000ULL, 0x1081A10416114400ULL, 0x0205010A24060820ULL, 0x0000000720411080ULL,
     0x1008000208430400ULL, 0x580C026028810840ULL, 0x802020441020A110ULL, 0x0002020202020200ULL,
-};
+}};
 
 Bitboard rookAttackTable[ROOK_TABLE_SIZE];
 Bitboard bishopAttackTable[BISHOP_TABLE_SIZE];
-Bitboard betweenSquares[64][64];
-Bitboard lineThrough[64][64];
+BySquare<BySquare<Bitboard>> betweenSquares;
+BySquare<BySquare<Bitboard>> lineThrough;
 
 namespace {
 
-// De Bruijn bit scan used while filling the tables.
-constexpr std::array<int, 64> DEBRUIJN_INDEX = [] {
-  std::array<int, 64> t{};
-  for (int i = 0; i < 64; ++i)
-    t[static_cast<std::size_t>(((Bitboard{1} << i) * 0x07EDD5E59A4E28C2ULL) >> 58)] = i;
-  return t;
-}();
-
-int deBruijnScan(Bitboard b) {
-  return DEBRUIJN_INDEX[static_cast<std::size_t>(((b & (0 - b)) * 0x07EDD5E59A4E28C2ULL) >> 58)];
-}
-
 // Every occupancy subset of the mask goes to its magic slot.
 void fillBlock(Bitboard* block, Square s, Bitboard mask, Bitboard magic, int shift, bool diagonal) {
-  int listed[12];
+  Square listed[12];
   int n = 0;
-  for (Bitboard b = mask; b != 0; b &= b - 1) listed[n++] = deBruijnScan(b);
+  for (Bitboard b = mask; b != 0; b &= b - 1) listed[n++] = bitScanForward(b);
   for (uint32_t i = 0; i < (uint32_t{1} << n); ++i) {
     Bitboard o = 0;
     for (int j = 0; j < n; ++j)
-      if (i & (uint32_t{1} << j)) o |= Bitboard{1} << listed[j];
+      if (i & (uint32_t{1} << j)) o |= squareBit[listed[j]];
     block[static_cast<std::size_t>((o * magic) >> shift)] = attacks_detail::slide(s, o, diagonal, true);
   }
 }
@@ -75,16 +63,16 @@ void fillBlock(Bitboard* block, Square s, Bitboard mask, Bitboard magic, int shi
 
 // Idempotent: the same values are written on every call.
 void initMagicTables() {
-  for (Square s = 0; s < 64; ++s)
+  for (Square s = A1; s <= H8; ++s)
     fillBlock(bishopAttackTable + bishopOffset[s], s, bishopMask[s], bishopMagic[s], bishopShift[s], true);
-  for (Square s = 0; s < 64; ++s)
+  for (Square s = A1; s <= H8; ++s)
     fillBlock(rookAttackTable + rookOffset[s], s, rookMask[s], rookMagic[s], rookShift[s], false);
-  for (Square a = 0; a < 64; ++a) {
-    for (Square b = 0; b < 64; ++b) {
+  for (Square a = A1; a <= H8; ++a) {
+    for (Square b = A1; b <= H8; ++b) {
       betweenSquares[a][b] = 0;
       lineThrough[a][b] = 0;
       if (a == b) continue;
-      Bitboard bb = squareBit[b];
+      const Bitboard bb = squareBit[b];
       if (rookAttacks(a, 0) & bb) {
         betweenSquares[a][b] = rookAttacks(a, bb) & rookAttacks(b, squareBit[a]);
         lineThrough[a][b] = (rookAttacks(a, 0) & rookAttacks(b, 0)) | squareBit[a] | bb;

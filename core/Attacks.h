@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +18,9 @@ constexpr Bitboard bitAt(int file, int rank) {
 
 // Squares reached by single steps (dx, dy) from s.
 template <std::size_t N>
-constexpr Bitboard leaps(int s, const int (&steps)[N][2]) {
+constexpr Bitboard leaps(Square s, const int (&steps)[N][2]) {
   Bitboard b = 0;
-  for (const auto& d : steps) b |= bitAt((s & 7) + d[0], (s >> 3) + d[1]);
+  for (const auto& d : steps) b |= bitAt(squareFile[s] + d[0], squareRank[s] + d[1]);
   return b;
 }
 
@@ -32,10 +31,10 @@ constexpr int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
 
 // Squares along direction (dx, dy) from s, stopping at (and including) the
 // first blocker; with edges=false the last square before the edge is dropped.
-constexpr Bitboard ray(int s, int dx, int dy, Bitboard occupied, bool edges) {
+constexpr Bitboard ray(Square s, int dx, int dy, Bitboard occupied, bool edges) {
   Bitboard b = 0;
-  int f = (s & 7) + dx;
-  int r = (s >> 3) + dy;
+  int f = squareFile[s] + dx;
+  int r = squareRank[s] + dy;
   while (onBoard(f, r)) {
     if (!edges && !onBoard(f + dx, r + dy)) break;
     Bitboard bit = Bitboard{1} << (r * 8 + f);
@@ -47,7 +46,7 @@ constexpr Bitboard ray(int s, int dx, int dy, Bitboard occupied, bool edges) {
   return b;
 }
 
-constexpr Bitboard slide(int s, Bitboard occupied, bool diagonal, bool edges) {
+constexpr Bitboard slide(Square s, Bitboard occupied, bool diagonal, bool edges) {
   if (diagonal)
     return ray(s, 1, 1, occupied, edges) | ray(s, -1, 1, occupied, edges) |
            ray(s, 1, -1, occupied, edges) | ray(s, -1, -1, occupied, edges);
@@ -55,106 +54,81 @@ constexpr Bitboard slide(int s, Bitboard occupied, bool diagonal, bool edges) {
          ray(s, 0, 1, occupied, edges) | ray(s, 0, -1, occupied, edges);
 }
 
-constexpr Bitboard pawnTable(int color, int s) {
-  int f = s & 7;
-  int r = s >> 3;
-  int dir = color == WHITE ? 1 : -1;
-  if ((color == WHITE && r == 7) || (color == BLACK && r == 0)) return 0;
-  Bitboard b = bitAt(f, r + dir) | bitAt(f - 1, r + dir) | bitAt(f + 1, r + dir);
+// The squares a pawn of `color` on s attacks (captures on).
+constexpr Bitboard pawnAttackSet(Color color, Square s) {
+  const int f = squareFile[s];
+  const int r = squareRank[s] + (color == WHITE ? 1 : -1);
+  return bitAt(f - 1, r) | bitAt(f + 1, r);
+}
+
+// The squares a pawn of `color` on s advances to on an empty board: one step,
+// and two from its start rank. None from its last rank.
+constexpr Bitboard pawnPushSet(Color color, Square s) {
+  const int f = squareFile[s];
+  const int r = squareRank[s];
+  const int dir = color == WHITE ? 1 : -1;
+  Bitboard b = bitAt(f, r + dir);
   if ((color == WHITE && r == 1) || (color == BLACK && r == 6)) b |= bitAt(f, r + 2 * dir);
   return b;
 }
 
-template <typename F>
-constexpr std::array<Bitboard, 64> table64(F f) {
-  std::array<Bitboard, 64> t{};
-  for (int s = 0; s < 64; ++s) t[static_cast<std::size_t>(s)] = f(s);
-  return t;
-}
-
-constexpr Bitboard fileOf(int s) {
-  Bitboard b = 0;
-  for (int r = 0; r < 8; ++r) b |= bitAt(s & 7, r);
-  return b;
-}
-
-constexpr Bitboard lineOf(int s, int dx, int dy) {
+constexpr Bitboard lineOf(Square s, int dx, int dy) {
   return ray(s, dx, dy, 0, true) | ray(s, -dx, -dy, 0, true);
 }
 
-// Own file and adjacent files, strictly in front of s from c's point of view.
-constexpr Bitboard passedSpan(int color, int s) {
-  Bitboard b = 0;
-  int f = s & 7;
-  int r = s >> 3;
-  for (int rr = 0; rr < 8; ++rr) {
-    if (color == WHITE ? rr <= r : rr >= r) continue;
-    b |= bitAt(f - 1, rr) | bitAt(f, rr) | bitAt(f + 1, rr);
-  }
-  return b;
-}
-
 }  // namespace attacks_detail
 
-inline constexpr std::array<Bitboard, 64> knightAttacks = attacks_detail::table64(
-    [](int s) { return attacks_detail::leaps(s, attacks_detail::KNIGHT_STEPS); });
-inline constexpr std::array<Bitboard, 64> kingAttacks = attacks_detail::table64(
-    [](int s) { return attacks_detail::leaps(s, attacks_detail::KING_STEPS); });
-inline constexpr std::array<std::array<Bitboard, 64>, 2> pawnMoves = {
-    attacks_detail::table64([](int s) { return attacks_detail::pawnTable(WHITE, s); }),
-    attacks_detail::table64([](int s) { return attacks_detail::pawnTable(BLACK, s); })};
+inline constexpr BySquare<Bitboard> knightAttacks = types_detail::bySquare<Bitboard>(
+    [](Square s) { return attacks_detail::leaps(s, attacks_detail::KNIGHT_STEPS); });
+inline constexpr BySquare<Bitboard> kingAttacks = types_detail::bySquare<Bitboard>(
+    [](Square s) { return attacks_detail::leaps(s, attacks_detail::KING_STEPS); });
+// A pawn's captures and its advances, kept apart: no caller wants both.
+inline constexpr ByColor<BySquare<Bitboard>> pawnAttacks = {{
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnAttackSet(WHITE, s); }),
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnAttackSet(BLACK, s); })}};
+inline constexpr ByColor<BySquare<Bitboard>> pawnPushes = {{
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(WHITE, s); }),
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(BLACK, s); })}};
 
-inline constexpr std::array<Bitboard, 64> fileNoSq = attacks_detail::table64(
-    [](int s) { return attacks_detail::fileOf(s) & ~(Bitboard{1} << s); });
-inline constexpr std::array<Bitboard, 64> rankNoSq = attacks_detail::table64(
-    [](int s) { return (Bitboard{0xFF} << (s & 56)) & ~(Bitboard{1} << s); });
-inline constexpr std::array<Bitboard, 64> diagNoSq =
-    attacks_detail::table64([](int s) { return attacks_detail::lineOf(s, 1, 1); });
-inline constexpr std::array<Bitboard, 64> antiDiagNoSq =
-    attacks_detail::table64([](int s) { return attacks_detail::lineOf(s, -1, 1); });
-inline constexpr std::array<Bitboard, 64> adjacentFiles = attacks_detail::table64([](int s) {
-  int f = s & 7;
-  return (f > 0 ? attacks_detail::fileOf(s - 1) : 0) | (f < 7 ? attacks_detail::fileOf(s + 1) : 0);
-});
-inline constexpr std::array<std::array<Bitboard, 64>, 2> passedMask = {
-    attacks_detail::table64([](int s) { return attacks_detail::passedSpan(WHITE, s); }),
-    attacks_detail::table64([](int s) { return attacks_detail::passedSpan(BLACK, s); })};
+// The four lines through a square, the square itself left out.
+inline constexpr BySquare<Bitboard> fileNoSq = types_detail::bySquare<Bitboard>(
+    [](Square s) { return fileSquares[squareFile[s]] & ~squareBit[s]; });
+inline constexpr BySquare<Bitboard> rankNoSq = types_detail::bySquare<Bitboard>(
+    [](Square s) { return rankSquares[squareRank[s]] & ~squareBit[s]; });
+inline constexpr BySquare<Bitboard> diagNoSq =
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::lineOf(s, 1, 1); });
+inline constexpr BySquare<Bitboard> antiDiagNoSq =
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::lineOf(s, -1, 1); });
 
-inline constexpr std::array<Bitboard, 64> rookMask = attacks_detail::table64(
-    [](int s) { return attacks_detail::slide(s, 0, false, false); });
-inline constexpr std::array<Bitboard, 64> bishopMask = attacks_detail::table64(
-    [](int s) { return attacks_detail::slide(s, 0, true, false); });
+inline constexpr BySquare<Bitboard> rookMask = types_detail::bySquare<Bitboard>(
+    [](Square s) { return attacks_detail::slide(s, 0, false, false); });
+inline constexpr BySquare<Bitboard> bishopMask = types_detail::bySquare<Bitboard>(
+    [](Square s) { return attacks_detail::slide(s, 0, true, false); });
 
-extern const Bitboard rookMagic[64];
-extern const Bitboard bishopMagic[64];
+extern const BySquare<Bitboard> rookMagic;
+extern const BySquare<Bitboard> bishopMagic;
 
 // One shift per square: 64 minus the mask size, so every block has one slot
 // per occupancy subset of its mask.
-inline constexpr std::array<int32_t, 64> rookShift = [] {
-  std::array<int32_t, 64> t{};
-  for (int s = 0; s < 64; ++s) t[static_cast<std::size_t>(s)] = 64 - popCount(rookMask[static_cast<std::size_t>(s)]);
-  return t;
-}();
-inline constexpr std::array<int32_t, 64> bishopShift = [] {
-  std::array<int32_t, 64> t{};
-  for (int s = 0; s < 64; ++s)
-    t[static_cast<std::size_t>(s)] = 64 - popCount(bishopMask[static_cast<std::size_t>(s)]);
-  return t;
-}();
+inline constexpr BySquare<int32_t> rookShift =
+    types_detail::bySquare<int32_t>([](Square s) { return 64 - popCount(rookMask[s]); });
+inline constexpr BySquare<int32_t> bishopShift =
+    types_detail::bySquare<int32_t>([](Square s) { return 64 - popCount(bishopMask[s]); });
 
 namespace attacks_detail {
-// Start of each square's block inside the one flat table per slider kind.
-constexpr std::array<uint32_t, 65> blockOffsets(const std::array<int32_t, 64>& shifts) {
-  std::array<uint32_t, 65> t{};
-  for (std::size_t s = 0; s < 64; ++s) t[s + 1] = t[s] + (uint32_t{1} << (64 - shifts[s]));
+// Start of each square's block inside the one flat table per slider kind;
+// the entry after H8 is the table's size.
+constexpr Table<Square, uint32_t, 65> blockOffsets(const BySquare<int32_t>& shifts) {
+  Table<Square, uint32_t, 65> t{};
+  for (Square s = A1; s <= H8; ++s) t[s + 1] = t[s] + (uint32_t{1} << (64 - shifts[s]));
   return t;
 }
 }  // namespace attacks_detail
 
-inline constexpr std::array<uint32_t, 65> rookOffset = attacks_detail::blockOffsets(rookShift);
-inline constexpr std::array<uint32_t, 65> bishopOffset = attacks_detail::blockOffsets(bishopShift);
-inline constexpr uint32_t ROOK_TABLE_SIZE = rookOffset[64];
-inline constexpr uint32_t BISHOP_TABLE_SIZE = bishopOffset[64];
+inline constexpr Table<Square, uint32_t, 65> rookOffset = attacks_detail::blockOffsets(rookShift);
+inline constexpr Table<Square, uint32_t, 65> bishopOffset = attacks_detail::blockOffsets(bishopShift);
+inline constexpr uint32_t ROOK_TABLE_SIZE = rookOffset[SQUARE_NONE];
+inline constexpr uint32_t BISHOP_TABLE_SIZE = bishopOffset[SQUARE_NONE];
 static_assert(BISHOP_TABLE_SIZE == 5248);
 
 extern Bitboard rookAttackTable[ROOK_TABLE_SIZE];
@@ -162,8 +136,8 @@ extern Bitboard bishopAttackTable[BISHOP_TABLE_SIZE];
 
 // Squares strictly between two squares on a common line (0 otherwise), and the
 // whole line through both (0 if they share none). Filled with the slider tables.
-extern Bitboard betweenSquares[64][64];
-extern Bitboard lineThrough[64][64];
+extern BySquare<BySquare<Bitboard>> betweenSquares;
+extern BySquare<BySquare<Bitboard>> lineThrough;
 
 // Fills the sliding tables; safe to call more than once.
 void initMagicTables();

@@ -47,7 +47,6 @@ void Board::loadFromFen(const std::string& fen) {
   std::fill(std::begin(keyHistory), std::end(keyHistory), uint64_t{0});
   colorBitboard[WHITE] = 0;
   colorBitboard[BLACK] = 0;
-  colorBitboard[COLOR_NONE] = ~Bitboard{0};
   castleRights[WHITE] = castleRights[BLACK] = 0;
   hasCastled[WHITE] = hasCastled[BLACK] = false;
   enPassant = SQUARE_NONE;
@@ -69,7 +68,7 @@ void Board::loadFromFen(const std::string& fen) {
       } else if (std::isalpha(static_cast<unsigned char>(ch))) {
         const char* found = std::find(PIECE_CHARS, PIECE_CHARS + 12, ch);
         if (found != PIECE_CHARS + 12 && index >= 0)
-          placePiece(static_cast<int32_t>(found - PIECE_CHARS), index);
+          placePiece(static_cast<Piece>(found - PIECE_CHARS), static_cast<Square>(index));
         index = std::max(index - 1, -1);
       }
     }
@@ -83,7 +82,7 @@ void Board::loadFromFen(const std::string& fen) {
   castleRights[WHITE] = rightsFromField(castlingField, "KQ", 'K', 'Q');
   castleRights[BLACK] = rightsFromField(castlingField, "kq", 'k', 'q');
   // A right needs its king and its rook on their start squares.
-  for (PieceColor c = WHITE; c <= BLACK; ++c) {
+  for (Color c = WHITE; c <= BLACK; ++c) {
     for (const CastlingSide side : CASTLING_SIDES) {
       const Castling& castling = castlingOf(c, side);
       if (squares[castling.kingFrom] != colorPieces[c][KING] ||
@@ -131,21 +130,10 @@ void Board::playMoves(const std::string& moves) {
     if (blank == std::string::npos) blank = text.size();
     const std::string token = text.substr(start, blank - start);
     start = blank + 1;
-    if (token.size() < 4 || !isSquareText(token[0], token[1]) || !isSquareText(token[2], token[3]))
-      continue;
-    Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]),
-                               EMPTY, 0, TYPE_UNCLASSIFIED};
-    if (token.size() > 4) {
-      switch (token[4]) {
-        case 'q': move.promotionPiece = colorPieces[sideToMove][QUEEN]; break;
-        case 'r': move.promotionPiece = colorPieces[sideToMove][ROOK]; break;
-        case 'n': move.promotionPiece = colorPieces[sideToMove][KNIGHT]; break;
-        case 'b': move.promotionPiece = colorPieces[sideToMove][BISHOP]; break;
-        default: break;
-      }
-    }
+    const std::optional<Move> parsed = moveFromText(token, sideToMove);
+    if (!parsed) continue;
+    const Move move = *parsed;
     MoveList list;
-    list.size = 0;
     generateAllMoves(sideToMove, list);
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
@@ -178,8 +166,8 @@ void Board::printBoard() const {
   for (int32_t rank = 7; rank >= 0; --rank) {
     std::string line = std::to_string(rank + 1) + "|";
     for (int32_t file = 0; file < 8; ++file) {
-      const Square s = rank * 8 + file;
-      const PieceTypeByColor p = squares[s];
+      const Square s = makeSquare(static_cast<File>(file), static_cast<Rank>(rank));
+      const Piece p = squares[s];
       line += ' ';
       line += (pieceBitboard[p] & squareBit[s]) ? PIECE_CHARS[p] : ' ';
       line += " |";
@@ -193,7 +181,7 @@ void Board::printBoard() const {
 // The key from scratch: pieces, castling (always), en-passant file, side.
 uint64_t Board::generateKey() const {
   uint64_t k = 0;
-  for (Square s = 0; s < 64; ++s)
+  for (Square s = A1; s <= H8; ++s)
     if (squares[s] != EMPTY) k ^= zobristPiece[squares[s]][s];
   k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];

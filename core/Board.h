@@ -28,14 +28,14 @@ struct MoveBackup {
   const Castling* castling;
   bool hasCapture;
   uint64_t key;
-  int32_t capturedPiece;
-  int32_t capturedSquare;
+  Piece capturedPiece;
+  Square capturedSquare;
   int32_t whiteCastleRights;
   int32_t blackCastleRights;
-  int32_t enPassant;
-  int32_t movingPiece;
-  int32_t from;
-  int32_t to;
+  Square enPassant;
+  Piece movingPiece;
+  Square from;
+  Square to;
   int32_t fiftyMoveCounter;
 };
 
@@ -71,12 +71,12 @@ class Board {
 
   // --- attack tests (MoveGen.h) ---
   Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
-  bool isSquareAttacked(PieceColor c, Square s) const;
-  bool isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const;
-  bool isPieceAttacked(PieceColor c, PieceType kind) const;
-  bool isInCheck(PieceColor c) const { return isPieceAttacked(c, KING); }
+  bool isSquareAttacked(Color c, Square s) const;
+  bool isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const;
+  bool isPieceAttacked(Color c, PieceType kind) const;
+  bool isInCheck(Color c) const { return isPieceAttacked(c, KING); }
   bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove)); }
-  bool canCastle(PieceColor c, CastlingSide side) const;
+  bool canCastle(Color c, CastlingSide side) const;
   bool pieceCanReach(Square from, Square to) const;
   // Whether a move from elsewhere (the hash table, a killer of another
   // position) is one the generators could have written here.
@@ -85,17 +85,17 @@ class Board {
   // castling square would be, whatever the rights; none for any other move.
   std::optional<CastlingSide> castlingSideOf(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
-  Bitboard squaresNeedingLegalityTest(PieceColor c) const;
+  Bitboard squaresNeedingLegalityTest(Color c) const;
 
   // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(PieceColor c, MoveList& list) const;
-  void generateEvasions(PieceColor c, MoveList& list) const;
-  void generateCaptures(PieceColor c, MoveList& list) const;
+  void generateAllMoves(Color c, MoveList& list) const;
+  void generateEvasions(Color c, MoveList& list) const;
+  void generateCaptures(Color c, MoveList& list) const;
   // Pawn pushes (no captures) onto empty squares among targets.
-  void generatePawnPushes(PieceColor c, MoveList& list, Bitboard targets) const;
-  void generateNonPawnMoves(PieceColor c, MoveList& list, Bitboard targets,
+  void generatePawnPushes(Color c, MoveList& list, Bitboard targets) const;
+  void generateNonPawnMoves(Color c, MoveList& list, Bitboard targets,
                             bool withKing) const;
-  void generateCastleMoves(PieceColor c, MoveList& list) const;
+  void generateCastleMoves(Color c, MoveList& list) const;
 
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
@@ -106,14 +106,21 @@ class Board {
   void selfTest();
 
   uint64_t key;
-  Bitboard pieceBitboard[13];
-  int32_t castleRights[2];
-  bool hasCastled[2];
-  int32_t enPassant;
-  int32_t sideToMove;
-  int32_t squares[64];
-  Bitboard colorBitboard[3];
+  ByPiece<Bitboard> pieceBitboard;
+  ByColor<int32_t> castleRights;
+  ByColor<bool> hasCastled;
+  // The square of the pawn that has just made a double step, SQUARE_NONE
+  // when the last move was no double step.
+  Square enPassant;
+  Color sideToMove;
+  BySquare<Piece> squares;
+  ByColor<Bitboard> colorBitboard;
   uint64_t keyHistory[KEY_HISTORY_SIZE];
+  // Plies played: the game's ply count from the FEN's move number on,
+  // advanced by every move and null move. It indexes the key history, sets
+  // the evaluation's phase (so the same position scores differently at
+  // another counter), enters the evaluation cache's key, and tells the
+  // clock-lag estimate that two searches are a move apart.
   int32_t moveCounter;
   int32_t fiftyMoveCounter;
   // Null moves on the board not yet taken back: they advance moveCounter but
@@ -121,16 +128,16 @@ class Board {
   int32_t nullMoveCount;
 
  private:
-  void placePiece(PieceTypeByColor p, Square s);
-  void removePiece(PieceTypeByColor p, Square s);
-  void clearRightOfRookSquare(PieceColor c, Square s);
-  Square epTarget(PieceColor c) const;
+  void placePiece(Piece p, Square s);
+  void removePiece(Piece p, Square s);
+  void clearRightOfRookSquare(Color c, Square s);
+  Square epTarget(Color c) const;
   // c's pawns that could take en passant now (none without a target).
-  Bitboard enPassantCapturers(PieceColor c) const;
-  void addPawnMoves(PieceColor c, MoveList& list, Bitboard targets) const;
-  void addPawnCaptures(PieceColor c, MoveList& list, Bitboard targets) const;
+  Bitboard enPassantCapturers(Color c) const;
+  void addPawnMoves(Color c, MoveList& list, Bitboard targets) const;
+  void addPawnCaptures(Color c, MoveList& list, Bitboard targets) const;
   void rebaseKeyHistory();
-  Bitboard pinnedPieces(PieceColor c, Square king) const;
+  Bitboard pinnedPieces(Color c, Square king) const;
 };
 
 #include "core/MakeMove.h"

@@ -39,7 +39,7 @@ inline constexpr Castling castlings[2][2] = {
      {E8, C8, A8, D8, squareBit[B8] | squareBit[C8] | squareBit[D8], squareBit[C8] | squareBit[D8]}}};
 // clang-format on
 
-inline constexpr const Castling& castlingOf(PieceColor c, CastlingSide side) {
+inline constexpr const Castling& castlingOf(Color c, CastlingSide side) {
   return castlings[c][static_cast<int32_t>(side)];
 }
 

@@ -2,20 +2,20 @@
 // Inline part of Board: making and unmaking moves. Included by Board.h only.
 
 // Board placement; doMove keys it, undo restores the key whole.
-inline void Board::placePiece(PieceTypeByColor p, Square s) {
+inline void Board::placePiece(Piece p, Square s) {
   pieceBitboard[p] |= squareBit[s];
   colorBitboard[pieceColor[p]] |= squareBit[s];
   squares[s] = p;
 }
 
-inline void Board::removePiece(PieceTypeByColor p, Square s) {
+inline void Board::removePiece(Piece p, Square s) {
   pieceBitboard[p] &= ~squareBit[s];
   colorBitboard[pieceColor[p]] &= ~squareBit[s];
   squares[s] = EMPTY;
 }
 
 // A rook leaving or taken on its corner ends that castling of its colour.
-inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
+inline void Board::clearRightOfRookSquare(Color c, Square s) {
   for (const CastlingSide side : CASTLING_SIDES) {
     if (s == castlingOf(c, side).rookFrom) {
       castleRights[c] &= ~castlingRight(side);
@@ -28,13 +28,13 @@ inline void Board::clearRightOfRookSquare(PieceColor c, Square s) {
 // incrementally. The key and the counter live in locals until the end: the
 // board's other stores could alias them and force a store after each piece.
 inline void Board::doMove(const Move& move, MoveBackup& backup) {
-  const PieceColor side = sideToMove;
-  const PieceColor opp = opponentOf(side);
+  const Color side = sideToMove;
+  const Color opp = opponentOf(side);
   const Square from = move.from;
   const Square to = move.to;
-  const PieceTypeByColor p = squares[from];
-  const PieceTypeByColor captured = squares[to];
-  const int32_t oldEnPassant = enPassant;
+  const Piece p = squares[from];
+  const Piece captured = squares[to];
+  const Square oldEnPassant = enPassant;
   uint64_t k = key;
   int32_t fifty = fiftyMoveCounter + 1;
 
@@ -62,7 +62,7 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
     backup.capturedPiece = EMPTY;
     backup.capturedSquare = SQUARE_NONE;
   }
-  const PieceTypeByColor placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
+  const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
   placePiece(placed, to);
   k ^= zobristPiece[placed][to];
 
@@ -74,12 +74,12 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
     k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
-      const PieceColor owner = pieceColor[p];
+      const Color owner = pieceColor[p];
       if (pieceType[p] == KING) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
           if (from == castling.kingFrom && to == castling.kingTo) {
-            const PieceTypeByColor rook = colorPieces[owner][ROOK];
+            const Piece rook = colorPieces[owner][ROOK];
             removePiece(rook, castling.rookFrom);
             placePiece(rook, castling.rookTo);
             k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
@@ -106,7 +106,7 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
   if (p == colorPieces[side][PAWN]) {
     fifty = 0;
     if (oldEnPassant != SQUARE_NONE && squareFile[from] != squareFile[to] && captured == EMPTY) {
-      const PieceTypeByColor oppPawn = colorPieces[opp][PAWN];
+      const Piece oppPawn = colorPieces[opp][PAWN];
       removePiece(oppPawn, oldEnPassant);
       k ^= zobristPiece[oppPawn][oldEnPassant];
       backup.hasCapture = true;
@@ -134,7 +134,7 @@ inline void Board::undoMove(const MoveBackup& backup) {
   fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
   if (backup.castling != nullptr) {
-    const PieceColor owner = pieceColor[backup.movingPiece];
+    const Color owner = pieceColor[backup.movingPiece];
     removePiece(colorPieces[owner][ROOK], backup.castling->rookTo);
     placePiece(colorPieces[owner][ROOK], backup.castling->rookFrom);
     hasCastled[owner] = false;

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/Types.h"
 
@@ -25,9 +28,9 @@ using enum MoveType;
 // One move: squares, the piece a pawn becomes (EMPTY for none), the
 // ordering's score and the kind.
 struct Move {
-  int32_t from;
-  int32_t to;
-  int32_t promotionPiece;
+  Square from;
+  Square to;
+  Piece promotionPiece;
   int32_t score;
   MoveType type;
 };
@@ -49,10 +52,20 @@ struct MoveList {
   uint64_t size = 0;
 
   // The one way every generator writes a move; a full list drops the move.
-  void add(int32_t from, int32_t to, int32_t promotionPiece, MoveType type) {
+  void add(Square from, Square to, Piece promotionPiece, MoveType type) {
     if (size < MAX_MOVES) {
       moves[size] = Move{from, to, promotionPiece, 0, type};
       ++size;
     }
   }
 };
+
+// Coordinate text of a move ("e2e4", "e7e8q"; castling as the king's move):
+// written into `out` (at least 6 bytes), returning the length, 0 for no move.
+int moveToChars(const Move& move, char* out);
+std::string moveText(const Move& move);
+// The move a token of coordinate text names for `side` to play: its squares
+// and, after them, a promotion letter (q, r, b or n, anything else is none).
+// Nothing when the token does not start with two squares. Whether the move
+// can be played is for the board to say.
+std::optional<Move> moveFromText(std::string_view token, Color side);

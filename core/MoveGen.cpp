@@ -3,23 +3,23 @@
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
   if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
-  const PieceTypeByColor p = squares[from];
+  const Piece p = squares[from];
   if (p == EMPTY) return false;
-  const PieceColor q = pieceColor[p];
+  const Color q = pieceColor[p];
   const Bitboard occ = occupied();
   const Bitboard target = squareBit[to];
   switch (pieceType[p]) {
     case PAWN: {
-      const Bitboard captures = pawnMoves[q][from] & ~fileNoSq[from];
+      const Bitboard captures = pawnAttacks[q][from];
       if (captures & target) {
         if (occ & target) return true;
         if (enPassant == SQUARE_NONE) return false;
         return to == (q == WHITE ? enPassant + 8 : enPassant - 8);
       }
-      const Bitboard advances = pawnMoves[q][from] & fileNoSq[from];
+      const Bitboard advances = pawnPushes[q][from];
       if ((advances & target) == 0 || (occ & target) != 0) return false;
       const int32_t distance = to > from ? to - from : from - to;
-      if (distance == 16) return (occ & squareBit[(from + to) / 2]) == 0;
+      if (distance == 16) return (occ & squareBit[static_cast<Square>((from + to) / 2)]) == 0;
       return true;
     }
     case KNIGHT: return (knightAttacks[from] & target) != 0;
@@ -51,12 +51,12 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   const Square from = move.from;
   const Square to = move.to;
   if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
-  const PieceTypeByColor p = squares[from];
+  const Piece p = squares[from];
   if (p == EMPTY || pieceColor[p] != sideToMove) return false;
   if (pieceColor[squares[to]] == sideToMove) return false;
   const bool lastRank = squareRank[to] == (sideToMove == WHITE ? 7 : 0);
   if (pieceType[p] == PAWN && lastRank) {
-    const PieceTypeByColor* own = colorPieces[sideToMove];
+    const auto& own = colorPieces[sideToMove];
     const int32_t promo = move.promotionPiece;
     if (promo != own[KNIGHT] && promo != own[BISHOP] && promo != own[ROOK] && promo != own[QUEEN])
       return false;
@@ -71,17 +71,15 @@ namespace {
 
 // Most pseudo-legal moves a side's material could give: a pawn on its seventh
 // rank has three destinations of four promotions each, plus king and castling.
-int32_t pseudoMoveBound(const Bitboard* pb, const PieceTypeByColor* own) {
+int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
   return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) +
          13 * popCount(pb[own[BISHOP]]) + 14 * popCount(pb[own[ROOK]]) +
          27 * popCount(pb[own[QUEEN]]) + 8 + 2;
 }
 
 // A pawn set moved one rank towards c's far side.
-Bitboard forward(PieceColor c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
 
-constexpr Bitboard NOT_FILE_A = 0xFEFEFEFEFEFEFEFEULL;
-constexpr Bitboard NOT_FILE_H = 0x7F7F7F7F7F7F7F7FULL;
 
 // Destinations counted as records: four on the last rank, one elsewhere.
 int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
@@ -93,7 +91,7 @@ int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
 // Legal moves of the generated list, by making each one and asking whether
 // the mover's king is left attacked.
 uint64_t Board::countByMaking() {
-  const PieceColor side = sideToMove;
+  const Color side = sideToMove;
   MoveList list;
   list.size = 0;
   if (isInCheck(side)) generateEvasions(side, list);
@@ -114,8 +112,8 @@ uint64_t Board::countByMaking() {
 // (not exactly one king) and material that could overfill the generator's
 // list take the make-and-test route, so the count is always that route's.
 uint64_t Board::countLegalMoves() {
-  const PieceColor side = sideToMove;
-  const PieceTypeByColor* own = colorPieces[side];
+  const Color side = sideToMove;
+  const auto& own = colorPieces[side];
   const Bitboard kings = pieceBitboard[own[KING]];
   if (kings == 0 || (kings & (kings - 1)) != 0 || isInCheck(side) ||
       pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
@@ -132,12 +130,13 @@ uint64_t Board::countLegalMoves() {
   // Pawns off the pin lines, all at once.
   const Bitboard pawns = pieceBitboard[own[PAWN]];
   const Bitboard freePawns = pawns & ~pinned;
-  const Bitboard lastRank = side == WHITE ? rankMask[7] : rankMask[0];
+  const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
   const Bitboard single = forward(side, freePawns) & empty;
-  const Bitboard twice = forward(side, single & (side == WHITE ? rankMask[2] : rankMask[5])) & empty;
+  const Bitboard twice =
+      forward(side, single & (side == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6])) & empty;
   const Bitboard ahead = forward(side, freePawns);
-  const Bitboard leftCaptures = ((ahead & NOT_FILE_A) >> 1) & enemies;
-  const Bitboard rightCaptures = ((ahead & NOT_FILE_H) << 1) & enemies;
+  const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies;
+  const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies;
   count += static_cast<uint64_t>(pawnRecords(single, lastRank) + popCount(twice) +
                                  pawnRecords(leftCaptures, lastRank) +
                                  pawnRecords(rightCaptures, lastRank));
@@ -145,9 +144,9 @@ uint64_t Board::countLegalMoves() {
   for (Bitboard b = pawns & pinned; b != 0; b &= b - 1) {
     const Square from = bitScanForward(b);
     const Bitboard line = lineThrough[king][from];
-    const Bitboard captures = pawnMoves[side][from] & ~fileNoSq[from] & enemies;
+    const Bitboard captures = pawnAttacks[side][from] & enemies;
     Bitboard advances = 0;
-    if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnMoves[side][from] & fileNoSq[from] & empty;
+    if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnPushes[side][from] & empty;
     count += static_cast<uint64_t>(pawnRecords((captures | advances) & line, lastRank));
   }
   // En passant can uncover the king along the rank of both pawns: make it.

@@ -3,29 +3,29 @@
 
 // Any piece of c's opponent attacking s, for a given occupancy. Most answers
 // are "no", so every pattern is looked up and the sets joined without a branch.
-inline bool Board::isSquareAttackedWith(PieceColor c, Square s, Bitboard occupancy) const {
-  const PieceTypeByColor* enemy = colorPieces[opponentOf(c)];
+inline bool Board::isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const {
+  const auto& enemy = colorPieces[opponentOf(c)];
   const Bitboard queens = pieceBitboard[enemy[QUEEN]];
   // A pawn of the opponent attacks s from the squares a pawn of c on s would capture on.
   return ((bishopAttacks(s, occupancy) & (pieceBitboard[enemy[BISHOP]] | queens)) |
           (rookAttacks(s, occupancy) & (pieceBitboard[enemy[ROOK]] | queens)) |
           (knightAttacks[s] & pieceBitboard[enemy[KNIGHT]]) |
-          (pawnMoves[c][s] & ~fileNoSq[s] & pieceBitboard[enemy[PAWN]]) |
+          (pawnAttacks[c][s] & pieceBitboard[enemy[PAWN]]) |
           (kingAttacks[s] & pieceBitboard[enemy[KING]])) != 0;
 }
 
-inline bool Board::isSquareAttacked(PieceColor c, Square s) const {
+inline bool Board::isSquareAttacked(Color c, Square s) const {
   return isSquareAttackedWith(c, s, occupied());
 }
 
 // Only the lowest piece of the kind is tested; none means not attacked.
-inline bool Board::isPieceAttacked(PieceColor c, PieceType kind) const {
+inline bool Board::isPieceAttacked(Color c, PieceType kind) const {
   const Square s = bitScanForward(pieceBitboard[colorPieces[c][kind]]);
   return s != SQUARE_NONE && isSquareAttacked(c, s);
 }
 
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
-inline bool Board::canCastle(PieceColor c, CastlingSide side) const {
+inline bool Board::canCastle(Color c, CastlingSide side) const {
   if (hasCastled[c] || (castleRights[c] & castlingRight(side)) == 0) return false;
   const Castling& castling = castlingOf(c, side);
   if ((castling.mustBeEmpty & occupied()) != 0) return false;
@@ -37,7 +37,7 @@ inline bool Board::canCastle(PieceColor c, CastlingSide side) const {
 }
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
-inline Square Board::epTarget(PieceColor c) const {
+inline Square Board::epTarget(Color c) const {
   if (enPassant == SQUARE_NONE || squares[enPassant] != colorPieces[opponentOf(c)][PAWN])
     return SQUARE_NONE;
   return c == WHITE ? enPassant + 8 : enPassant - 8;
@@ -45,15 +45,15 @@ inline Square Board::epTarget(PieceColor c) const {
 
 // Own pawns on the squares a pawn of the other colour on the target would
 // capture on: exactly the pawns that can take en passant.
-inline Bitboard Board::enPassantCapturers(PieceColor c) const {
+inline Bitboard Board::enPassantCapturers(Color c) const {
   const Square ep = epTarget(c);
   if (ep == SQUARE_NONE) return 0;
-  return pieceBitboard[colorPieces[c][PAWN]] & pawnMoves[opponentOf(c)][ep] & ~fileNoSq[ep];
+  return pieceBitboard[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][ep];
 }
 
 // The four promotions of one pawn step, queen first.
 inline void appendPromotions(MoveList& list, Square from, Square to,
-                             const PieceTypeByColor* own, MoveType type) {
+                             const PieceCodes& own, MoveType type) {
   list.add(from, to, own[QUEEN], type);
   list.add(from, to, own[ROOK], type);
   list.add(from, to, own[BISHOP], type);
@@ -61,13 +61,13 @@ inline void appendPromotions(MoveList& list, Square from, Square to,
 }
 
 // Pawn captures of c onto targets (which already hold the en-passant square).
-inline void Board::addPawnCaptures(PieceColor c, MoveList& list,
+inline void Board::addPawnCaptures(Color c, MoveList& list,
                                    Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
-  const PieceTypeByColor* own = colorPieces[c];
+  const auto& own = colorPieces[c];
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
-    Bitboard dest = pawnMoves[c][from] & ~fileNoSq[from] & targets;
+    Bitboard dest = pawnAttacks[c][from] & targets;
     if (squareRank[from] == promoRank) {
       for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO_CAPTURE);
     } else {
@@ -78,16 +78,16 @@ inline void Board::addPawnCaptures(PieceColor c, MoveList& list,
 
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
-inline void Board::addPawnMoves(PieceColor c, MoveList& list,
+inline void Board::addPawnMoves(Color c, MoveList& list,
                                 Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
-  const PieceTypeByColor* own = colorPieces[c];
+  const auto& own = colorPieces[c];
   const Bitboard empty = ~occupied();
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
     const Bitboard single = c == WHITE ? squareBit[from] << 8 : squareBit[from] >> 8;
     if ((single & empty) == 0) continue;
-    Bitboard dest = pawnMoves[c][from] & fileNoSq[from] & empty & targets;
+    Bitboard dest = pawnPushes[c][from] & empty & targets;
     if (squareRank[from] == promoRank) {
       for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
     } else {
@@ -96,7 +96,7 @@ inline void Board::addPawnMoves(PieceColor c, MoveList& list,
   }
 }
 
-inline void Board::generatePawnPushes(PieceColor c, MoveList& list,
+inline void Board::generatePawnPushes(Color c, MoveList& list,
                                       Bitboard targets) const {
   addPawnMoves(c, list, targets);
 }
@@ -125,7 +125,7 @@ inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
 }  // namespace movegen_detail
 
 // Castling records, king side first; canCastle tests every condition.
-inline void Board::generateCastleMoves(PieceColor c, MoveList& list) const {
+inline void Board::generateCastleMoves(Color c, MoveList& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
@@ -135,10 +135,10 @@ inline void Board::generateCastleMoves(PieceColor c, MoveList& list) const {
 
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
-inline void Board::generateNonPawnMoves(PieceColor c, MoveList& list,
+inline void Board::generateNonPawnMoves(Color c, MoveList& list,
                                         Bitboard targets, bool withKing) const {
   using namespace movegen_detail;
-  const PieceTypeByColor* own = colorPieces[c];
+  const auto& own = colorPieces[c];
   const Bitboard occ = occupied();
   const Bitboard allowed = targets & ~colorBitboard[c];
   addPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]], occ, allowed, list);
@@ -149,7 +149,7 @@ inline void Board::generateNonPawnMoves(PieceColor c, MoveList& list,
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
-inline void Board::generateAllMoves(PieceColor c, MoveList& list) const {
+inline void Board::generateAllMoves(Color c, MoveList& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -159,7 +159,7 @@ inline void Board::generateAllMoves(PieceColor c, MoveList& list) const {
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
-inline void Board::generateCaptures(PieceColor c, MoveList& list) const {
+inline void Board::generateCaptures(Color c, MoveList& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -168,15 +168,15 @@ inline void Board::generateCaptures(PieceColor c, MoveList& list) const {
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
-inline void Board::generateEvasions(PieceColor c, MoveList& list) const {
-  const PieceColor o = opponentOf(c);
+inline void Board::generateEvasions(Color c, MoveList& list) const {
+  const Color o = opponentOf(c);
   const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;
   const Bitboard occ = occupied();
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   const Bitboard diagonalSliders = pieceBitboard[colorPieces[o][BISHOP]] | queens;
   const Bitboard straightSliders = pieceBitboard[colorPieces[o][ROOK]] | queens;
-  Bitboard checkSet = (pawnMoves[c][k] & ~fileNoSq[k] & pieceBitboard[colorPieces[o][PAWN]]) |
+  Bitboard checkSet = (pawnAttacks[c][k] & pieceBitboard[colorPieces[o][PAWN]]) |
                       (knightAttacks[k] & pieceBitboard[colorPieces[o][KNIGHT]]);
   const Bitboard bishopRays = bishopAttacks(k, occ);
   const Bitboard rookRays = rookAttacks(k, occ);
@@ -196,8 +196,8 @@ inline void Board::generateEvasions(PieceColor c, MoveList& list) const {
 }
 
 // Own pieces that stand alone between c's king and an enemy slider.
-inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
-  const PieceColor o = opponentOf(c);
+inline Bitboard Board::pinnedPieces(Color c, Square king) const {
+  const Color o = opponentOf(c);
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   // The lines through the king on an empty board.
   Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
@@ -213,7 +213,7 @@ inline Bitboard Board::pinnedPieces(PieceColor c, Square king) const {
 
 // Out of check only a king move, en passant or a pinned piece can uncover the
 // king; in check, and on boards without exactly one king, every move counts.
-inline Bitboard Board::squaresNeedingLegalityTest(PieceColor c) const {
+inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
   const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
   if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
   const Square king = bitScanForward(kings);

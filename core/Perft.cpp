@@ -8,7 +8,7 @@ uint64_t perft(Board& board, int depth) {
   if (depth == 1) return board.countLegalMoves();
   MoveList list;
   list.size = 0;
-  const PieceColor side = board.sideToMove;
+  const Color side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);

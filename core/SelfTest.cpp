@@ -9,7 +9,7 @@
 void Board::selfTest() {
   printBoard();
   const int64_t start = processTimeMs();
-  const PieceColor side = sideToMove;
+  const Color side = sideToMove;
   MoveList list;
   MoveBackup backup;
   uint64_t made = 0;

@@ -18,26 +18,26 @@ inline constexpr int32_t CASTLED_BONUS = 20;
 inline constexpr int32_t CASTLED_BONUS_NO_QUEEN = 10;
 
 // By piece kind (pawn, knight, bishop, rook, queen, king).
-inline constexpr int32_t TROPISM_WEIGHT[6] = {0, 2, 3, 4, 5, 0};
-inline constexpr int32_t MOBILITY_WEIGHT[6] = {0, 0, 4, 2, 1, 0};
+inline constexpr ByPieceType<int32_t> TROPISM_WEIGHT = {{0, 2, 3, 4, 5, 0}};
+inline constexpr ByPieceType<int32_t> MOBILITY_WEIGHT = {{0, 0, 4, 2, 1, 0}};
 
 namespace eval_terms {
 
 // Closeness 7 - distance/4 to a king square; row 64 stands for "no king"
 // and is all zero, so a board without an opposing king scores no tropism and
 // the lookup never leaves the table.
-struct ClosenessTable {
-  uint8_t value[65][64];
-};
+using ClosenessTable = Table<Square, BySquare<uint8_t>, 65>;
 
 // Filled at compile time from the file and rank gaps of every square pair.
 constexpr ClosenessTable buildCloseness() {
   ClosenessTable table{};
-  for (int king = 0; king < 64; ++king) {
-    for (int sq = 0; sq < 64; ++sq) {
-      const int fileGap = king % 8 > sq % 8 ? king % 8 - sq % 8 : sq % 8 - king % 8;
-      const int rankGap = king / 8 > sq / 8 ? king / 8 - sq / 8 : sq / 8 - king / 8;
-      table.value[king][sq] = static_cast<uint8_t>(7 - (fileGap + rankGap) / 4);
+  for (Square king = A1; king <= H8; ++king) {
+    for (Square sq = A1; sq <= H8; ++sq) {
+      const int fileGap = squareFile[king] > squareFile[sq] ? squareFile[king] - squareFile[sq]
+                                                            : squareFile[sq] - squareFile[king];
+      const int rankGap = squareRank[king] > squareRank[sq] ? squareRank[king] - squareRank[sq]
+                                                            : squareRank[sq] - squareRank[king];
+      table[king][sq] = static_cast<uint8_t>(7 - (fileGap + rankGap) / 4);
     }
   }
   return table;
@@ -51,18 +51,18 @@ inline Bitboard occupancy(const Board& board) {
 }
 
 // Sum of PIECE_VALUE over colour C's pieces, king included.
-template <int C>
+template <Color C>
 inline int32_t material(const Board& board) {
   int32_t score = 0;
-  for (int kind = PAWN; kind <= KING; ++kind) {
-    const int piece = colorPieces[C][kind];
+  for (PieceType kind = PAWN; kind <= KING; ++kind) {
+    const Piece piece = colorPieces[C][kind];
     score += popCount(board.pieceBitboard[piece]) * PIECE_VALUE[piece];
   }
   return score;
 }
 
 // +15 with bishops on both square colours, -15 otherwise.
-template <int C>
+template <Color C>
 inline int32_t bishopPair(const Board& board) {
   const Bitboard bishops = board.pieceBitboard[colorPieces[C][BISHOP]];
   return (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES) ? BISHOP_PAIR_BONUS
@@ -70,7 +70,7 @@ inline int32_t bishopPair(const Board& board) {
 }
 
 // Reward for having castled, halved once the opponent has no queen.
-template <int C>
+template <Color C>
 inline int32_t castling(const Board& board) {
   if (!board.hasCastled[C]) {
     return 0;
@@ -90,7 +90,7 @@ struct TablePhase {
   const int8_t* entry;  // the phase's value of piece 0 on square 0
 
   explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {}
-  int32_t operator()(int piece, int square) const {
+  int32_t operator()(Piece piece, Square square) const {
     // The square widened first, so that its scaling folds into the address.
     return entry[PHASE_GROUP * 64 * piece + PHASE_GROUP * static_cast<std::ptrdiff_t>(square)];
   }
@@ -101,17 +101,17 @@ struct TablePhase {
 struct BlendPhase {
   int32_t moveCounter;
 
-  int32_t operator()(int piece, int square) const {
+  int32_t operator()(Piece piece, Square square) const {
     return blendPieceSquare(piece, square, moveCounter);
   }
 };
 
 // The walk for colour C with the placement values `rows` of the board's phase.
-template <int C, typename Rows>
+template <Color C, typename Rows>
 inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& rows) {
-  const Bitboard* pieces = board.pieceBitboard;
-  // Lowest opposing king (several only on a malformed board); 64 if none.
-  const uint8_t* close = CLOSENESS.value[bitScanForward(pieces[colorPieces[opponentOf(C)][KING]])];
+  const ByPiece<Bitboard>& pieces = board.pieceBitboard;
+  // Lowest opposing king (several only on a malformed board); SQUARE_NONE if none.
+  const BySquare<uint8_t>& close = CLOSENESS[bitScanForward(pieces[colorPieces[opponentOf(C)][KING]])];
   int32_t placement = 0;
   int32_t activity = 0;
 
@@ -119,26 +119,26 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
     placement += rows(colorPieces[C][PAWN], bitScanForward(b));
   }
   for (Bitboard b = pieces[colorPieces[C][KNIGHT]]; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
+    const Square sq = bitScanForward(b);
     placement += rows(colorPieces[C][KNIGHT], sq);
     activity += TROPISM_WEIGHT[KNIGHT] * close[sq];
   }
   Bitboard bishopReach = 0;
   for (Bitboard b = pieces[colorPieces[C][BISHOP]]; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
+    const Square sq = bitScanForward(b);
     placement += rows(colorPieces[C][BISHOP], sq);
     activity += TROPISM_WEIGHT[BISHOP] * close[sq];
     bishopReach |= bishopAttacks(sq, occupied);
   }
   activity += MOBILITY_WEIGHT[BISHOP] * popCount(bishopReach);
   for (Bitboard b = pieces[colorPieces[C][ROOK]]; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
+    const Square sq = bitScanForward(b);
     placement += rows(colorPieces[C][ROOK], sq);
     activity += TROPISM_WEIGHT[ROOK] * close[sq] +
                 MOBILITY_WEIGHT[ROOK] * popCount(rookAttacks(sq, occupied));
   }
   for (Bitboard b = pieces[colorPieces[C][QUEEN]]; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
+    const Square sq = bitScanForward(b);
     placement += rows(colorPieces[C][QUEEN], sq);
     activity += TROPISM_WEIGHT[QUEEN] * close[sq] +
                 MOBILITY_WEIGHT[QUEEN] * popCount(queenAttacks(sq, occupied));
@@ -150,14 +150,14 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
 }
 
 // Pawn term of colour C from the board.
-template <int C>
+template <Color C>
 inline int32_t pawns(const Board& board) {
   return pawnStructure<C>(board.pieceBitboard[colorPieces[C][PAWN]],
                           board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
 // Everything evaluate() counts for colour C.
-template <int C, typename Rows>
+template <Color C, typename Rows>
 inline int32_t fullTerms(const Board& board, Bitboard occupied, const Rows& rows) {
   const PieceSums sums = pieceSums<C>(board, occupied, rows);
   return material<C>(board) + pawns<C>(board) + castling<C>(board) + sums.placement +
@@ -165,7 +165,7 @@ inline int32_t fullTerms(const Board& board, Bitboard occupied, const Rows& rows
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.
-template <int C, typename Rows>
+template <Color C, typename Rows>
 inline int32_t quickTerms(const Board& board, const Rows& rows) {
   return material<C>(board) + pieceSums<C>(board, 0, rows).placement;
 }
@@ -182,7 +182,7 @@ inline int32_t withPhase(const Board& board, Terms terms) {
 
 // A term for a colour given at run time, for the single-term members.
 template <typename Term>
-inline int32_t forColor(int32_t color, Term term) {
+inline int32_t forColor(Color color, Term term) {
   return color == WHITE ? term.template operator()<WHITE>() : term.template operator()<BLACK>();
 }
 

@@ -21,36 +21,36 @@ int32_t Evaluator::quickEvaluate(const Board& board) const {
 }
 
 // Per-colour material, king included.
-int32_t Evaluator::materialScore(const Board& board, int32_t color) const {
-  return forColor(color, [&]<int C>() { return material<C>(board); });
+int32_t Evaluator::materialScore(const Board& board, Color color) const {
+  return forColor(color, [&]<Color C>() { return material<C>(board); });
 }
 
 // Per-colour sum of blended piece-square values.
-int32_t Evaluator::pieceSquareScore(const Board& board, int32_t color) const {
+int32_t Evaluator::pieceSquareScore(const Board& board, Color color) const {
   return withPhase(board, [&](const auto& rows) {
-    return forColor(color, [&]<int C>() { return pieceSums<C>(board, 0, rows).placement; });
+    return forColor(color, [&]<Color C>() { return pieceSums<C>(board, 0, rows).placement; });
   });
 }
 
 // Per-colour bishop-pair bonus or penalty.
-int32_t Evaluator::bishopPairScore(const Board& board, int32_t color) const {
-  return forColor(color, [&]<int C>() { return bishopPair<C>(board); });
+int32_t Evaluator::bishopPairScore(const Board& board, Color color) const {
+  return forColor(color, [&]<Color C>() { return bishopPair<C>(board); });
 }
 
 // Per-colour pawn term: doubled, isolated, unsupported and passed pawns.
-int32_t Evaluator::pawnStructureScore(const Board& board, int32_t color) const {
-  return forColor(color, [&]<int C>() { return pawns<C>(board); });
+int32_t Evaluator::pawnStructureScore(const Board& board, Color color) const {
+  return forColor(color, [&]<Color C>() { return pawns<C>(board); });
 }
 
 // Per-colour castling reward; kept as long as the board's flag is set.
-int32_t Evaluator::castlingBonus(const Board& board, int32_t color) const {
-  return forColor(color, [&]<int C>() { return castling<C>(board); });
+int32_t Evaluator::castlingBonus(const Board& board, Color color) const {
+  return forColor(color, [&]<Color C>() { return castling<C>(board); });
 }
 
 // Per-colour king tropism and slider mobility over the full occupancy.
-int32_t Evaluator::activityScore(const Board& board, int32_t color) const {
+int32_t Evaluator::activityScore(const Board& board, Color color) const {
   const Bitboard occupied = occupancy(board);
-  return forColor(color, [&]<int C>() {
+  return forColor(color, [&]<Color C>() {
     return pieceSums<C>(board, occupied, TablePhase(0)).activity;
   });
 }

@@ -18,15 +18,15 @@ class Evaluator {
   // Material and placement only, for the pruning decisions of the search.
   int32_t quickEvaluate(const Board& board) const;
 
-  int32_t materialScore(const Board& board, int32_t color) const;
-  int32_t pieceSquareScore(const Board& board, int32_t color) const;
-  int32_t bishopPairScore(const Board& board, int32_t color) const;
-  int32_t pawnStructureScore(const Board& board, int32_t color) const;
-  int32_t castlingBonus(const Board& board, int32_t color) const;
-  int32_t activityScore(const Board& board, int32_t color) const;
+  int32_t materialScore(const Board& board, Color color) const;
+  int32_t pieceSquareScore(const Board& board, Color color) const;
+  int32_t bishopPairScore(const Board& board, Color color) const;
+  int32_t pawnStructureScore(const Board& board, Color color) const;
+  int32_t castlingBonus(const Board& board, Color color) const;
+  int32_t activityScore(const Board& board, Color color) const;
 
   // Blended table value of one piece on one square; move ordering reads it too.
-  static constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+  static constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
     return ::pieceSquareValue(piece, square, moveCounter);
   }
 };

@@ -12,19 +12,15 @@ inline constexpr int32_t DOUBLED_PAWN_PENALTY = 5;
 inline constexpr int32_t ISOLATED_PAWN_PENALTY = 5;
 inline constexpr int32_t UNSUPPORTED_PAWN_PENALTY = 3;
 
-// By colour and absolute rank index; the 190s sit on the promotion rank.
-inline constexpr int32_t PASSED_PAWN_BONUS[2][8] = {
-    {0, 0, 0, 1, 10, 50, 100, 190},
-    {190, 100, 50, 10, 1, 0, 0, 0},
-};
+// By colour and absolute rank; the 190s sit on the promotion rank.
+inline constexpr ByColor<ByRank<int32_t>> PASSED_PAWN_BONUS = {{
+    {{0, 0, 0, 1, 10, 50, 100, 190}},
+    {{190, 100, 50, 10, 1, 0, 0, 0}},
+}};
 
 namespace eval_terms {
 
 // Whole-board shifts with the files that would wrap masked off.
-inline constexpr Bitboard FILE_A_SQUARES = 0x0101010101010101ULL;
-inline constexpr Bitboard FILE_H_SQUARES = 0x8080808080808080ULL;
-inline constexpr Bitboard RANK_1_SQUARES = 0x00000000000000FFULL;
-
 inline Bitboard northFill(Bitboard b) {
   b |= b << 8;
   b |= b << 16;
@@ -62,10 +58,10 @@ constexpr std::array<Bitboard, 256> buildIsolatedFiles() {
 inline constexpr std::array<Bitboard, 256> ISOLATED_FILES = buildIsolatedFiles();
 
 // The ranks on which a passed pawn of each colour earns a bonus.
-inline constexpr Bitboard PASSED_BONUS_RANKS[2] = {0xFFFFFFFFFF000000ULL, 0x000000FFFFFFFFFFULL};
+inline constexpr ByColor<Bitboard> PASSED_BONUS_RANKS = {{0xFFFFFFFFFF000000ULL, 0x000000FFFFFFFFFFULL}};
 static_assert([] {
-  for (int color = 0; color < 2; ++color) {
-    for (int rank = 0; rank < 8; ++rank) {
+  for (Color color = WHITE; color <= BLACK; ++color) {
+    for (Rank rank = RANK_1; rank <= RANK_8; ++rank) {
       const bool walked = (PASSED_BONUS_RANKS[color] >> (8 * rank) & 1) != 0;
       if (walked != (PASSED_PAWN_BONUS[color][rank] != 0)) return false;
     }
@@ -75,7 +71,7 @@ static_assert([] {
 
 // Colour C's pawns `own` against the opponent's `enemy`. Each per-pawn rule is
 // answered set-wise; the sums equal those of the pawn-by-pawn rules.
-template <int C>
+template <Color C>
 inline int32_t pawnStructure(Bitboard own, Bitboard enemy) {
   if (own == 0) return 0;
 
@@ -101,7 +97,7 @@ inline int32_t pawnStructure(Bitboard own, Bitboard enemy) {
                   ISOLATED_PAWN_PENALTY * popCount(isolated) -
                   UNSUPPORTED_PAWN_PENALTY * popCount(unsupported);
   for (; passed; passed &= passed - 1) {
-    score += PASSED_PAWN_BONUS[C][bitScanForward(passed) >> 3];
+    score += PASSED_PAWN_BONUS[C][static_cast<Rank>(bitScanForward(passed) >> 3)];
   }
   return score;
 }

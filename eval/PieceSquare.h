@@ -7,21 +7,22 @@
 // except the rook, whose black row is its own table.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-using PieceSquareTable = std::array<std::array<int32_t, 64>, 13>;
-using SquareRow = std::array<int32_t, 64>;
+#include "core/Types.h"
 
-inline constexpr int32_t PIECE_VALUE[13] = {
+using PieceSquareTable = ByPiece<BySquare<int32_t>>;
+using SquareRow = BySquare<int32_t>;
+
+inline constexpr ByPiece<int32_t> PIECE_VALUE = {{
     100, 325, 325, 500, 975, 10000,  // white pawn .. king
     100, 325, 325, 500, 975, 10000,  // black pawn .. king
     0,                               // empty
-};
+}};
 
 inline constexpr int32_t PHASE_MOVES = 40;
 inline constexpr int32_t BISHOP_PAIR_BONUS = 15;
-inline constexpr uint64_t LIGHT_SQUARES = 0x55aa55aa55aa55aaULL;
-inline constexpr uint64_t DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
 
 namespace pst_detail {
 
@@ -134,8 +135,8 @@ inline constexpr PrintedRow KING_ENDGAME = {
 // Printed layout (rank 8 first) to square order (a1 first).
 constexpr SquareRow toSquareOrder(const PrintedRow& printed) {
   SquareRow row{};
-  for (int sq = 0; sq < 64; ++sq) {
-    row[sq] = printed[(7 - sq / 8) * 8 + sq % 8];
+  for (Square sq = A1; sq <= H8; ++sq) {
+    row[sq] = printed[static_cast<std::size_t>((7 - squareRank[sq]) * 8 + squareFile[sq])];
   }
   return row;
 }
@@ -143,24 +144,24 @@ constexpr SquareRow toSquareOrder(const PrintedRow& printed) {
 // A black piece on file f, rank r takes the white value of file f, rank 9 - r.
 constexpr SquareRow mirrorRanks(const SquareRow& white) {
   SquareRow row{};
-  for (int sq = 0; sq < 64; ++sq) {
-    row[sq] = white[sq ^ 56];
+  for (Square sq = A1; sq <= H8; ++sq) {
+    row[sq] = white[flipRank(sq)];
   }
   return row;
 }
 
 constexpr PieceSquareTable buildTable(const PrintedRow& pawn, const PrintedRow& king) {
-  const SquareRow whiteRows[6] = {
+  const ByPieceType<SquareRow> whiteRows = {{
       toSquareOrder(pawn),           toSquareOrder(KNIGHT), toSquareOrder(BISHOP),
       toSquareOrder(WHITE_ROOK_ROW), toSquareOrder(QUEEN),  toSquareOrder(king),
-  };
+  }};
   PieceSquareTable table{};
-  for (int kind = 0; kind < 6; ++kind) {
-    table[kind] = whiteRows[kind];
-    table[kind + 6] = mirrorRanks(whiteRows[kind]);
+  for (PieceType kind = PAWN; kind <= KING; ++kind) {
+    table[colorPieces[WHITE][kind]] = whiteRows[kind];
+    table[colorPieces[BLACK][kind]] = mirrorRanks(whiteRows[kind]);
   }
-  table[9] = toSquareOrder(BLACK_ROOK_ROW);  // black rook: its own row
-  return table;                              // row 12 (empty) stays zero
+  table[BLACK_ROOK] = toSquareOrder(BLACK_ROOK_ROW);  // its own row
+  return table;                                       // the empty row stays zero
 }
 
 }  // namespace pst_detail
@@ -172,7 +173,7 @@ inline constexpr PieceSquareTable PST_ENDGAME =
 
 // Blend of the two tables by game phase; each product is divided on its own
 // (truncating toward zero), so equal table values can lose one in magnitude.
-constexpr int32_t blendPieceSquare(int32_t piece, int32_t square, int32_t moveCounter) {
+constexpr int32_t blendPieceSquare(Piece piece, Square square, int32_t moveCounter) {
   if (moveCounter > PHASE_MOVES) {
     return PST_ENDGAME[piece][square];
   }
@@ -202,8 +203,8 @@ struct alignas(64) PhasedPieceSquare {
 constexpr PhasedPieceSquare buildPhased() {
   PhasedPieceSquare table{};
   for (int32_t slot = 0; slot <= PHASE_MOVES + 1; ++slot) {
-    for (int32_t piece = 0; piece < 13; ++piece) {
-      for (int32_t square = 0; square < 64; ++square) {
+    for (Piece piece = WHITE_PAWN; piece <= EMPTY; ++piece) {
+      for (Square square = A1; square <= H8; ++square) {
         const int32_t value = blendPieceSquare(piece, square, slot);
         if (value < -128 || value > 127) throw "a blended value does not fit a byte";
         table.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP] =
@@ -223,7 +224,7 @@ constexpr const int8_t* phasedEntry(int32_t slot) {
 }
 
 // Blended value of one piece on one square (move ordering reads it too).
-constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCounter) {
+constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
   if (moveCounter < 0) {
     return blendPieceSquare(piece, square, moveCounter);
   }
@@ -231,8 +232,9 @@ constexpr int32_t pieceSquareValue(int32_t piece, int32_t square, int32_t moveCo
   return PHASED_PST.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP];
 }
 
-static_assert(PST_OPENING[1][0] == -50 && PST_OPENING[7][63] == -50);
-static_assert(pieceSquareValue(1, 0, 1) == -49 && blendPieceSquare(1, 0, 1) == -49);
-static_assert(pieceSquareValue(0, 12, 1) == -19 && pieceSquareValue(0, 28, 1) == 19);
-static_assert(pieceSquareValue(5, 6, 41) == 10 && pieceSquareValue(5, 6, 1000) == 10);
-static_assert(PST_OPENING[3][59] == 5 && PST_OPENING[9][59] == 5 && PST_OPENING[9][3] == 0);
+static_assert(PST_OPENING[WHITE_KNIGHT][A1] == -50 && PST_OPENING[BLACK_KNIGHT][H8] == -50);
+static_assert(pieceSquareValue(WHITE_KNIGHT, A1, 1) == -49 && blendPieceSquare(WHITE_KNIGHT, A1, 1) == -49);
+static_assert(pieceSquareValue(WHITE_PAWN, E2, 1) == -19 && pieceSquareValue(WHITE_PAWN, E4, 1) == 19);
+static_assert(pieceSquareValue(WHITE_KING, G1, 41) == 10 && pieceSquareValue(WHITE_KING, G1, 1000) == 10);
+static_assert(PST_OPENING[WHITE_ROOK][D8] == 5 && PST_OPENING[BLACK_ROOK][D8] == 5 &&
+              PST_OPENING[BLACK_ROOK][D1] == 0);

@@ -12,7 +12,7 @@
 
 namespace {
 void check(const Board& board, const char* where) {
-  const std::string error = boardInvariantError(board);
+  const std::string error = invariantError(board);
   if (!error.empty()) {
     std::fprintf(stderr, "invariant broken %s: %s\n", where, error.c_str());
     std::abort();

@@ -36,11 +36,11 @@ int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)];
 
 // Every piece of either colour that attacks `sq` by its own pattern under `occ`.
 Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
-  const Bitboard* pb = board.pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceBitboard;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  return (pawnMoves[BLACK][sq] & ~fileNoSq[sq] & pb[WHITE_PAWN]) |
-         (pawnMoves[WHITE][sq] & ~fileNoSq[sq] & pb[BLACK_PAWN]) |
+  return (pawnAttacks[BLACK][sq] & pb[WHITE_PAWN]) |
+         (pawnAttacks[WHITE][sq] & pb[BLACK_PAWN]) |
          (knightAttacks[sq] & (pb[WHITE_KNIGHT] | pb[BLACK_KNIGHT])) |
          (kingAttacks[sq] & (pb[WHITE_KING] | pb[BLACK_KING])) |
          (bishopAttacks(sq, occ) & diagonal) | (rookAttacks(sq, occ) & straight);
@@ -55,15 +55,15 @@ Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
 int32_t staticExchange(const Board& board, const Move& move) {
   const Square to = move.to;
   const int32_t taken = PIECE_VALUE[board.squares[to]];
-  int32_t capturer = board.squares[move.from];
+  Piece capturer = board.squares[move.from];
   if (capturer == EMPTY) return taken;
   Bitboard occ = board.occupied() & ~squareBit[move.from];
   Bitboard attackers = attackersTo(board, to, occ) & occ;
-  PieceColor side = opponentOf(pieceColor[capturer]);
+  Color side = opponentOf(pieceColor[capturer]);
   Bitboard own = attackers & board.colorBitboard[side];
   if (own == 0) return taken;
 
-  const Bitboard* pb = board.pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceBitboard;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
@@ -73,7 +73,7 @@ int32_t staticExchange(const Board& board, const Move& move) {
   gain[1] = PIECE_VALUE[capturer] - taken;
   for (;;) {
     // The least valuable attacker of the side to capture takes next.
-    const PieceTypeByColor* pieces = colorPieces[side];
+    const auto& pieces = colorPieces[side];
     PieceType kind = PAWN;
     while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
     const Bitboard candidates = own & pb[pieces[kind]];
@@ -86,7 +86,7 @@ int32_t staticExchange(const Board& board, const Move& move) {
     else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
     ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
-    side ^= 1;
+    side = opponentOf(side);
     own = attackers & board.colorBitboard[side];
     if (own == 0 || k + 2 >= 40) break;
   }
@@ -105,7 +105,7 @@ void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first
     if (board.squares[m.to] == EMPTY) {
       if (m.type == TYPE_UNCLASSIFIED) {
         m.type = TYPE_QUIET;
-        const int32_t piece = board.squares[m.from];
+        const Piece piece = board.squares[m.from];
         const int32_t h = history[pieceType[piece]][m.to];
         if (h != 0) {
           m.score = h * 100 + QUIET_BONUS;
@@ -187,7 +187,7 @@ void sortByNodeCount(MoveList& list, uint64_t* counts) {
 Move moveWithoutSearch(Board board) {
   MoveList list;
   list.size = 0;
-  const PieceColor side = board.sideToMove;
+  const Color side = board.sideToMove;
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);
   // Captures that do not lose material first, then quiet moves, then the rest.
@@ -197,7 +197,7 @@ Move moveWithoutSearch(Board board) {
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
-    const int32_t piece = board.squares[m.from];
+    const Piece piece = board.squares[m.from];
     int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
                     pieceSquareValue(piece, m.from, board.moveCounter);
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
@@ -218,14 +218,14 @@ Move moveWithoutSearch(Board board) {
 
 // Seen through the current occupancy, as futility pruning asks.
 bool givesDirectCheck(const Board& board, const Move& move) {
-  const int32_t piece = board.squares[move.from];
+  const Piece piece = board.squares[move.from];
   if (piece == EMPTY) return false;
-  const PieceColor color = pieceColor[piece];
+  const Color color = pieceColor[piece];
   const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(color)][KING]];
   const Bitboard occ = board.occupied();
   const Square to = move.to;
   switch (pieceType[piece]) {
-    case PAWN: return (pawnMoves[color][to] & ~fileNoSq[to] & king) != 0;
+    case PAWN: return (pawnAttacks[color][to] & king) != 0;
     case KNIGHT: return (knightAttacks[to] & king) != 0;
     case BISHOP: return (bishopAttacks(to, occ) & king) != 0;
     case ROOK: return (rookAttacks(to, occ) & king) != 0;

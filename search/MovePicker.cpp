@@ -1,7 +1,7 @@
 #include "search/MovePicker.h"
 
-MovePicker::MovePicker(const Board& board, const MoveOrdering& ordering, bool inCheck)
-    : board(board), ordering(ordering), hashMove(EMPTY_MOVE), inCheck(inCheck),
+MovePicker::MovePicker(const Board& position, const MoveOrdering& tables, bool check)
+    : board(position), ordering(tables), hashMove(EMPTY_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
   if (inCheck) board.generateEvasions(board.sideToMove, list);
   else board.generateCaptures(board.sideToMove, list);
@@ -9,7 +9,7 @@ MovePicker::MovePicker(const Board& board, const MoveOrdering& ordering, bool in
 }
 
 Move MovePicker::nextStaged() {
-  const PieceColor side = board.sideToMove;
+  const Color side = board.sideToMove;
   for (;;) {
     switch (stage) {
       case Stage::HASH_MOVE:

@@ -28,12 +28,12 @@ class MovePicker {
   };
 
   // A full node's picker at `ply`.
-  MovePicker(const Board& board, const Move& hashMove, const MoveOrdering& ordering, int32_t ply,
-             bool inCheck)
-      : board(board), ordering(ordering), hashMove(hashMove), ply(ply), inCheck(inCheck),
+  MovePicker(const Board& position, const Move& storedMove, const MoveOrdering& tables,
+             int32_t nodePly, bool check)
+      : board(position), ordering(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
         stage(Stage::HASH_MOVE) {}
   // A quiescence node's picker: generated and scored at once.
-  MovePicker(const Board& board, const MoveOrdering& ordering, bool inCheck);
+  MovePicker(const Board& position, const MoveOrdering& tables, bool check);
   MovePicker(const MovePicker&) = delete;
   MovePicker& operator=(const MovePicker&) = delete;
 

@@ -17,7 +17,7 @@ constexpr int32_t LMR_PLIES = 2;
 
 // Some piece other than pawns and kings, of either colour.
 inline bool hasPieces(const Board& board) {
-  const Bitboard* pb = board.pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceBitboard;
   const Bitboard pawnsKings = pb[WHITE_PAWN] | pb[BLACK_PAWN] | pb[WHITE_KING] | pb[BLACK_KING];
   return (board.occupied() & ~pawnsKings) != 0;
 }
@@ -27,7 +27,7 @@ inline bool hasPieces(const Board& board) {
 inline bool ordinaryBeta(int32_t beta) { return beta >= -MATE_BOUND && beta <= MATE_BOUND; }
 
 // The move the table holds for the position, or EMPTY_MOVE.
-inline Move storedMove(const HashTable& table, uint64_t key) {
+inline Move storedMove(const TranspositionTable& table, uint64_t key) {
   if (const auto* entry = table.probe(key)) return entry->move;
   return EMPTY_MOVE;
 }
@@ -35,7 +35,7 @@ inline Move storedMove(const HashTable& table, uint64_t key) {
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
 // loss; any other position is a draw.
 int32_t fiftyMoveScore(Board& board, int32_t ply) {
-  const PieceColor side = board.sideToMove;
+  const Color side = board.sideToMove;
   if (!board.isInCheck(side)) return 0;
   MoveList list;
   board.generateEvasions(side, list);

@@ -5,20 +5,12 @@
 #include "core/Board.h"
 #include "search/TranspositionTable.h"
 
-// The table's value type; the slot layout itself is the table's.
-struct HashData {
-  int32_t score = 0;
-  int32_t hashDepth = 0;
-  BoundType bound = LOWER_BOUND;
-  Move move = EMPTY_MOVE;
-};
-using HashTable = TranspositionTable<uint64_t, HashData>;
 
 // What a search is given when it is built. Whoever runs the search owns all of
 // it; the search holds these pointers and never knows who its owner is.
 struct SearchContext {
   // The table the search reads and fills.
-  HashTable* table = nullptr;
+  TranspositionTable* table = nullptr;
   // True while the search may go on: "stop" clears it, and so does the search
   // when it ends (endSearch).
   std::atomic<bool>* searching = nullptr;

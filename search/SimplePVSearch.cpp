@@ -91,7 +91,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   MoveList& root = rootMoves;
   root.size = 0;
-  const PieceColor side = board.sideToMove;
+  const Color side = board.sideToMove;
   if (board.isInCheck(side)) board.generateEvasions(side, root);
   else board.generateAllMoves(side, root);
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
@@ -226,23 +226,6 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
   line.moves[0] = move;
   std::memcpy(&line.moves[1], &child.moves[0], sizeof(Move) * static_cast<size_t>(copied));
   line.length = copied + 1;
-}
-
-int moveToChars(const Move& move, char* out) {
-  if (move.from < 0 || move.from >= SQUARE_NONE || move.to < 0 || move.to >= SQUARE_NONE) return 0;
-  std::memcpy(out, squareName[move.from], 2);
-  std::memcpy(out + 2, squareName[move.to], 2);
-  if (move.promotionPiece >= 0 && move.promotionPiece < EMPTY) {
-    const char letters[] = "pnbrqk";
-    out[4] = letters[pieceType[move.promotionPiece]];
-    return 5;
-  }
-  return 4;
-}
-
-std::string SimplePVSearch::moveToString(const Move& move) {
-  char text[8];
-  return std::string(text, static_cast<size_t>(moveToChars(move, text)));
 }
 
 // The three lines of a finished iteration.

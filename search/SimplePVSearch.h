@@ -94,7 +94,6 @@ class SimplePVSearch {
 
   void printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
                  int32_t hashfull, int32_t depth) const;
-  static std::string moveToString(const Move& move);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
@@ -142,7 +141,7 @@ class SimplePVSearch {
   void writeBestMove() const;
 
   // What the search was given when it was built (SearchContext).
-  HashTable* hashTable;
+  TranspositionTable* hashTable;
   std::atomic<bool>* searchingFlag;
   std::atomic<bool>* reportedFlag;
   const Board* startPosition;
@@ -181,6 +180,3 @@ inline constexpr size_t SEARCH_STACK_NEED =
 // the agent starts the thread with SEARCH_STACK_NEED.
 inline constexpr size_t SEARCH_STACK_BYTES = 2 * SEARCH_STACK_NEED;
 
-// Text of a move in coordinate notation ("e2e4", "e7e8q"); empty for no move.
-// Writes into `out` (at least 6 bytes) and returns the length.
-int moveToChars(const Move& move, char* out);

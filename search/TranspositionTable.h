@@ -46,7 +46,8 @@ struct StoredMove {
   }
   // The search reads a stored move as the move it was given.
   operator Move() const {
-    return {from, to, promotionPiece, score, static_cast<MoveType>(type)};
+    return {static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece),
+            score, static_cast<MoveType>(type)};
   }
 };
 
@@ -54,7 +55,6 @@ struct StoredMove {
 // the full key is compared on probe. The slots are zero-filled pages taken
 // from the operating system: a new table costs no time and no memory until
 // it is made resident, which the agent does before any search runs on it.
-template <typename Key, typename Value>
 class TranspositionTable {
  public:
   // 32 bytes, so a table of N megabytes takes at most N MiB. All zero bits is
@@ -63,7 +63,7 @@ class TranspositionTable {
   // told from an empty slot and need not be: a probe returns the same.
   // Aligned to its size, so no slot straddles two cache lines.
   struct alignas(32) HashEntry {
-    Key key;
+    uint64_t key;
     int32_t score;
     int32_t hashDepth;
     BoundType bound;
@@ -120,19 +120,19 @@ class TranspositionTable {
   bool isResident() const { return resident; }
 
   // The slot of the key when it holds exactly this key, else nullptr.
-  const HashEntry* probe(Key key) const {
+  const HashEntry* probe(uint64_t key) const {
     const HashEntry* e = &entries[slotOf(key)];
     return e->key == key ? e : nullptr;
   }
 
   // Starts loading the key's slot, so the probe of a position about to be
   // searched finds it in the cache; a hint only, nothing is read or written.
-  void prefetch(Key key) const { __builtin_prefetch(&entries[slotOf(key)]); }
+  void prefetch(uint64_t key) const { __builtin_prefetch(&entries[slotOf(key)]); }
 
   // The slot the key maps to, whatever it holds.
-  const HashEntry& slotFor(Key key) const { return entries[slotOf(key)]; }
+  const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
-  void store(Key key, int32_t score, int32_t depth, BoundType bound,
+  void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
              const Move& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
@@ -162,7 +162,7 @@ class TranspositionTable {
  private:
   // Leaves `entries` null when the slots cannot be had.
   TranspositionTable(std::string name, int64_t megabytes, std::nothrow_t)
-      : sizeMb(megabytes), tableName(std::move(name)) {
+      : tableName(std::move(name)) {
     const uint64_t count = entryCountFor(megabytes);
     // A table this process cannot address is an allocation failure, not a wrap-around.
     if (count > SIZE_MAX / sizeof(HashEntry)) return;
@@ -172,11 +172,10 @@ class TranspositionTable {
   }
 
   size_t bytes() const { return entryCount * sizeof(HashEntry); }
-  size_t slotOf(Key key) const {
+  size_t slotOf(uint64_t key) const {
     return static_cast<size_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(indexMask));
   }
 
-  int64_t sizeMb;
   std::string tableName;
   size_t entryCount = 1;
   size_t indexMask = 0;

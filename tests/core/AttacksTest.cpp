@@ -43,7 +43,7 @@ TEST(Attacks, SlidersMatchRayWalk) {
     if (sub == mask) break;
   }
   TestRandom rng(0x2545F4914F6CDD1DULL);
-  for (Square s = 0; s < 64; ++s) {
+  for (Square s = A1; s <= H8; ++s) {
     for (int i = 0; i < 2000; ++i) {
       const Bitboard occ = rng.next() & rng.next();
       ASSERT_EQ(rookAttacks(s, occ), walk(s, occ, false)) << s;
@@ -62,12 +62,16 @@ TEST(Attacks, SliderMasksAndShifts) {
 }
 
 TEST(Attacks, LeapersAndPawns) {
-  EXPECT_EQ(pawnMoves[WHITE][A2], bits({A3, B3, A4}));
-  EXPECT_EQ(pawnMoves[WHITE][H8], 0u);
-  EXPECT_EQ(pawnMoves[BLACK][A2], bits({A1, B1}));
-  EXPECT_EQ(pawnMoves[BLACK][E7], bits({D6, E6, F6, E5}));
-  EXPECT_EQ(pawnMoves[BLACK][E1], 0u);
-  EXPECT_EQ(pawnMoves[WHITE][E1], bits({D2, E2, F2}));
+  EXPECT_EQ(pawnAttacks[WHITE][A2], bits({B3}));
+  EXPECT_EQ(pawnPushes[WHITE][A2], bits({A3, A4}));
+  EXPECT_EQ(pawnAttacks[WHITE][H8] | pawnPushes[WHITE][H8], 0u);
+  EXPECT_EQ(pawnAttacks[BLACK][A2], bits({B1}));
+  EXPECT_EQ(pawnPushes[BLACK][A2], bits({A1}));
+  EXPECT_EQ(pawnAttacks[BLACK][E7], bits({D6, F6}));
+  EXPECT_EQ(pawnPushes[BLACK][E7], bits({E6, E5}));
+  EXPECT_EQ(pawnAttacks[BLACK][E1] | pawnPushes[BLACK][E1], 0u);
+  EXPECT_EQ(pawnAttacks[WHITE][E1], bits({D2, F2}));
+  EXPECT_EQ(pawnPushes[WHITE][E1], bits({E2}));
   EXPECT_EQ(knightAttacks[A1], bits({B3, C2}));
   EXPECT_EQ(popCount(knightAttacks[D4]), 8);
   EXPECT_EQ(kingAttacks[H8], bits({G8, G7, H7}));
@@ -78,11 +82,6 @@ TEST(Attacks, LineMasks) {
   EXPECT_EQ(rankNoSq[E4], 0xFF000000ULL & ~squareBit[E4]);
   EXPECT_EQ(diagNoSq[C1], bits({D2, E3, F4, G5, H6}));
   EXPECT_EQ(antiDiagNoSq[C1], bits({B2, A3}));
-  EXPECT_EQ(adjacentFiles[A5], 0x0202020202020202ULL);
-  EXPECT_EQ(adjacentFiles[E2], 0x2828282828282828ULL);
-  EXPECT_EQ(passedMask[WHITE][E6], bits({D7, E7, F7, D8, E8, F8}));
-  EXPECT_EQ(passedMask[BLACK][A3], bits({A2, B2, A1, B1}));
-  EXPECT_EQ(passedMask[WHITE][H8], 0u);
   EXPECT_EQ(betweenSquares[A1][H8], bits({B2, C3, D4, E5, F6, G7}));
   EXPECT_EQ(betweenSquares[A1][B3], 0u);
   EXPECT_EQ(lineThrough[B2][C3], 0x8040201008040201ULL);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 struct CastlingCase {
   const char* name;
-  PieceColor color;
+  Color color;
   CastlingSide side;
   Square kingFrom, kingTo, rookFrom, rookTo;
   std::vector<Square> mustBeEmpty;
@@ -35,7 +35,7 @@ const CastlingCase CASES[] = {
 };
 
 // Both kings and all four rooks at home, plus the extra pieces; rights as given.
-std::string fenWith(PieceColor toMove, const std::vector<std::pair<Square, char>>& extra,
+std::string fenWith(Color toMove, const std::vector<std::pair<Square, char>>& extra,
                     const std::string& rights = "KQkq", const std::vector<Square>& removed = {}) {
   std::string grid(64, ' ');
   for (const auto& [square, piece] : std::vector<std::pair<Square, char>>{
@@ -79,7 +79,7 @@ bool castlingAllowed(const Board& b, const CastlingCase& c) {
 
 // An enemy rook on the square's file, halfway up the board, attacks it.
 std::pair<Square, char> attackerOf(const CastlingCase& c, Square target) {
-  const Square middle = squareFile[target] + (c.color == WHITE ? 3 : 4) * 8;
+  const Square middle = makeSquare(squareFile[target], c.color == WHITE ? RANK_4 : RANK_5);
   return {middle, c.color == WHITE ? 'r' : 'R'};
 }
 
@@ -139,8 +139,8 @@ TEST(Castling, MakeMovesKingAndRookAndUndoRestores) {
     const Board before = b;
     MoveBackup backup;
     b.doMove({c.kingFrom, c.kingTo, EMPTY, 0, TYPE_CASTLE}, backup);
-    const PieceTypeByColor king = colorPieces[c.color][KING];
-    const PieceTypeByColor rook = colorPieces[c.color][ROOK];
+    const Piece king = colorPieces[c.color][KING];
+    const Piece rook = colorPieces[c.color][ROOK];
     EXPECT_EQ(backup.castling, &castlingOf(c.color, c.side));
     EXPECT_EQ(b.squares[c.kingTo], king);
     EXPECT_EQ(b.squares[c.rookTo], rook);

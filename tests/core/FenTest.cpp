@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "base/Output.h"
 #include "core/Board.h"
 
@@ -19,7 +19,6 @@ TEST(Fen, StartPosition) {
   EXPECT_EQ(b.fiftyMoveCounter, 0);
   EXPECT_EQ(b.moveCounter, 1);
   EXPECT_EQ(b.keyHistory[1], b.key);
-  EXPECT_EQ(b.colorBitboard[COLOR_NONE], ~0ULL);
   EXPECT_BOARD_VALID(b);
 }
 

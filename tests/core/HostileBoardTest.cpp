@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Board.h"
@@ -38,7 +38,7 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
   for (int round = 0; round < 2000; ++round) {
     const std::string fen = randomFen();
     Board b = fromFen(fen);
-    ASSERT_EQ(boardInvariantError(b), "") << fen;
+    ASSERT_EQ(invariantError(b), "") << fen;
     const Board before = b;
     perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
@@ -60,10 +60,10 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
       moves += std::string(squareName[m.from]) + squareName[m.to] + ' ';
     }
     b.playMoves(moves);
-    ASSERT_EQ(boardInvariantError(b), "") << fen << " / " << moves;
+    ASSERT_EQ(invariantError(b), "") << fen << " / " << moves;
     MoveBackup backup;
     b.doNullMove(backup);
-    ASSERT_EQ(boardInvariantError(b), "") << fen;
+    ASSERT_EQ(invariantError(b), "") << fen;
     b.undoNullMove(backup);
   }
 }

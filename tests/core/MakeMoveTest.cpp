@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
-Move mv(Square from, Square to, int32_t promotion = EMPTY) {
+Move mv(Square from, Square to, Piece promotion = EMPTY) {
   return Move{from, to, promotion, 0, TYPE_UNCLASSIFIED};
 }
 }  // namespace
@@ -184,7 +184,7 @@ void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
     const Board before = b;
     MoveBackup backup;
     b.doMove(list.moves[i], backup);
-    ASSERT_EQ(boardInvariantError(b), "") << moveLine;
+    ASSERT_EQ(invariantError(b), "") << moveLine;
     checkMakeUndoTree(b, depth - 1, moveLine);
     if (::testing::Test::HasFatalFailure()) return;
     b.undoMove(backup);

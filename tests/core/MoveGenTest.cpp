@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
@@ -110,7 +110,7 @@ TEST(MoveGen, CastlingConditions) {
   };
   for (const Case& c : cases) {
     Board b = fromFen(c.fen);
-    const PieceColor side = b.sideToMove;
+    const Color side = b.sideToMove;
     EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
     EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
     const MoveList list = allMoves(b);
@@ -161,7 +161,7 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
 // written it here: the side to move's piece, its movement or the castling
 // rules, and a promotion exactly when a pawn reaches the last rank.
 TEST(MoveGen, IsMovePseudoLegal) {
-  auto m = [](Square f, Square t, int32_t promo = EMPTY) { return Move{f, t, promo, 0, TYPE_UNCLASSIFIED}; };
+  auto m = [](Square f, Square t, Piece promo = EMPTY) { return Move{f, t, promo, 0, TYPE_UNCLASSIFIED}; };
   const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
   const char* promote = "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
   struct Case {

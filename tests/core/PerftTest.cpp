@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "PerftSuite.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
@@ -81,7 +81,7 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
 namespace {
 // Moves from squares outside the tested set, made here: each must be legal.
 void expectUntestedMovesLegal(Board& b, const std::string& where) {
-  const PieceColor side = b.sideToMove;
+  const Color side = b.sideToMove;
   const Bitboard tested = b.squaresNeedingLegalityTest(side);
   MoveList list;
   list.size = 0;

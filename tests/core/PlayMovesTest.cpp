@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BoardInvariants.h"
+#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "core/Perft.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestBoards.h"
-#include "tests/core/BoardInvariants.h"
+#include "core/BoardInvariants.h"
 
 namespace {
 Move findMove(Board& board, Square from, Square to) {
@@ -21,7 +21,7 @@ TEST(Regression, CapturedKingTakesItsCastlingRights) {
   const char* fens[] = {"r3k2r/8/8/8/8/8/8/4RK2 w kq - 0 1", "4k3/8/8/8/8/8/8/R3K2r b Q - 0 1"};
   for (const char* fen : fens) {
     Board board = fromFen(fen);
-    ASSERT_EQ(boardInvariantError(board), "") << fen;
+    ASSERT_EQ(invariantError(board), "") << fen;
     const Board before = board;
     const Square king = board.sideToMove == WHITE ? E8 : E1;
     const Move take = findMove(board, board.sideToMove == WHITE ? E1 : H1, king);
@@ -29,7 +29,7 @@ TEST(Regression, CapturedKingTakesItsCastlingRights) {
     MoveBackup backup;
     board.doMove(take, backup);
     EXPECT_EQ(board.castleRights[board.sideToMove], 0) << fen;
-    EXPECT_EQ(boardInvariantError(board), "") << fen;
+    EXPECT_EQ(invariantError(board), "") << fen;
     board.undoMove(backup);
     EXPECT_TRUE(sameBoard(board, before)) << fen;
   }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "agent/SearchAgent.h"
-#include "core/BoardInvariants.h"
+#include "core/Board.h"
 #include "e2e/EngineProcess.h"
 #include "uci/Uci.h"
 

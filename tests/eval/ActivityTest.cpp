@@ -8,7 +8,7 @@ namespace {
 struct ActivityCase {
   const char* what;
   const char* fen;
-  int color;
+  Color color;
   int expected;
 };
 

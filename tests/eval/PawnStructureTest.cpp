@@ -2,6 +2,7 @@
 
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
+#include "core/Attacks.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 struct PawnCase {
   const char* what;
   const char* fen;
-  int color;
+  Color color;
   int expected;
 };
 
@@ -55,18 +56,35 @@ TEST(PawnStructureScore, SidesAreIndependentOfOtherPieces) {
 }  // namespace
 
 namespace {
+// The files beside a square's file.
+Bitboard neighbourFiles(Square sq) {
+  const File f = squareFile[sq];
+  return (f > FILE_A ? fileSquares[static_cast<File>(f - 1)] : 0) |
+         (f < FILE_H ? fileSquares[static_cast<File>(f + 1)] : 0);
+}
+
+// The squares strictly ahead of sq, from its own colour's side, on its file
+// and the files beside it.
+Bitboard passedSpan(Color color, Square sq) {
+  Bitboard ahead = 0;
+  for (Rank r = RANK_1; r <= RANK_8; ++r)
+    if (color == WHITE ? r > squareRank[sq] : r < squareRank[sq]) ahead |= rankSquares[r];
+  return ahead & (fileSquares[squareFile[sq]] | neighbourFiles(sq));
+}
+
 // The pawn term pawn by pawn, exactly as its rules read; the engine answers
 // the same questions for all pawns at once.
-int32_t pawnStructureByPawn(const Board& board, int color) {
+int32_t pawnStructureByPawn(const Board& board, Color color) {
   const Bitboard own = board.pieceBitboard[colorPieces[color][PAWN]];
-  const Bitboard enemy = board.pieceBitboard[colorPieces[color ^ 1][PAWN]];
+  const Bitboard enemy = board.pieceBitboard[colorPieces[opponentOf(color)][PAWN]];
   int32_t score = 0;
   for (Bitboard b = own; b; b &= b - 1) {
-    const int sq = bitScanForward(b);
+    const Square sq = bitScanForward(b);
     const Bitboard others = own & ~squareBit[sq];
-    if (others & fileNoSq[squareFile[sq]]) score -= DOUBLED_PAWN_PENALTY;
-    if (!((others | enemy) & passedMask[color][sq])) score += PASSED_PAWN_BONUS[color][squareRank[sq]];
-    if (!(others & adjacentFiles[sq])) score -= ISOLATED_PAWN_PENALTY;
+    // Another pawn on the file, one on rank 1 not counted.
+    if (others & fileSquares[squareFile[sq]] & ~rankSquares[RANK_1]) score -= DOUBLED_PAWN_PENALTY;
+    if (!((others | enemy) & passedSpan(color, sq))) score += PASSED_PAWN_BONUS[color][squareRank[sq]];
+    if (!(others & neighbourFiles(sq))) score -= ISOLATED_PAWN_PENALTY;
     else if (!(others & kingAttacks[sq])) score -= UNSUPPORTED_PAWN_PENALTY;
   }
   return score;
@@ -84,7 +102,7 @@ TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
     const Bitboard black = rng.next() & rng.next() & ~white;
     board.pieceBitboard[WHITE_PAWN] = white;
     board.pieceBitboard[BLACK_PAWN] = black;
-    for (int color = WHITE; color <= BLACK; ++color) {
+    for (Color color = WHITE; color <= BLACK; ++color) {
       ASSERT_EQ(evaluator.pawnStructureScore(board, color), pawnStructureByPawn(board, color))
           << "white " << white << " black " << black << " colour " << color;
     }

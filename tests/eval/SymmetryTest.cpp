@@ -45,29 +45,29 @@ Board mirrored(const Board& board) {
   Board m = board;
   for (Bitboard& b : m.pieceBitboard) b = 0;
   m.colorBitboard[WHITE] = m.colorBitboard[BLACK] = 0;
-  for (int sq = 0; sq < 64; ++sq) m.squares[sq] = EMPTY;
-  for (int sq = 0; sq < 64; ++sq) {
-    const int piece = board.squares[sq];
+  for (Piece& p : m.squares) p = EMPTY;
+  for (Square sq = A1; sq <= H8; ++sq) {
+    const Piece piece = board.squares[sq];
     if (piece == EMPTY) continue;
-    const int color = pieceColor[piece] ^ 1;
-    const int swapped = colorPieces[color][pieceType[piece]];
-    const int target = sq ^ 56;
+    const Color color = opponentOf(pieceColor[piece]);
+    const Piece swapped = colorPieces[color][pieceType[piece]];
+    const Square target = flipRank(sq);
     m.squares[target] = swapped;
     m.pieceBitboard[swapped] |= squareBit[target];
     m.colorBitboard[color] |= squareBit[target];
   }
-  m.sideToMove = board.sideToMove ^ 1;
+  m.sideToMove = opponentOf(board.sideToMove);
   m.castleRights[WHITE] = board.castleRights[BLACK];
   m.castleRights[BLACK] = board.castleRights[WHITE];
   m.hasCastled[WHITE] = board.hasCastled[BLACK];
   m.hasCastled[BLACK] = board.hasCastled[WHITE];
-  m.enPassant = board.enPassant == SQUARE_NONE ? SQUARE_NONE : board.enPassant ^ 56;
+  m.enPassant = board.enPassant == SQUARE_NONE ? SQUARE_NONE : flipRank(board.enPassant);
   return m;
 }
 
 // Placement of one colour's rooks: the one term whose rows are not mirrors.
-int rookPlacement(const Board& board, int color) {
-  const int rook = colorPieces[color][ROOK];
+int rookPlacement(const Board& board, Color color) {
+  const Piece rook = colorPieces[color][ROOK];
   int score = 0;
   for (Bitboard b = board.pieceBitboard[rook]; b; b &= b - 1) {
     score += Evaluator::pieceSquareValue(rook, bitScanForward(b), board.moveCounter);
@@ -76,7 +76,7 @@ int rookPlacement(const Board& board, int color) {
 }
 
 int rookPlacementDifference(const Board& board) {
-  return rookPlacement(board, board.sideToMove) - rookPlacement(board, board.sideToMove ^ 1);
+  return rookPlacement(board, board.sideToMove) - rookPlacement(board, opponentOf(board.sideToMove));
 }
 
 // A rook on d1, e1, d8 or e8 is where the two rook rows disagree.
@@ -91,13 +91,13 @@ std::string checkPosition(const Evaluator& eval, const Board& board) {
   const int score = eval.evaluate(board);
 
   Board flipped = board;
-  flipped.sideToMove ^= 1;
+  flipped.sideToMove = opponentOf(flipped.sideToMove);
   if (eval.evaluate(flipped) != -score) out << "side flip: evaluate ";
   if (eval.quickEvaluate(flipped) != -eval.quickEvaluate(board)) out << "side flip: quick ";
 
   const Board m = mirrored(board);
-  for (int c = WHITE; c <= BLACK; ++c) {
-    const int mc = c ^ 1;
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    const Color mc = opponentOf(c);
     if (eval.materialScore(board, c) != eval.materialScore(m, mc)) out << "material ";
     if (eval.pawnStructureScore(board, c) != eval.pawnStructureScore(m, mc)) out << "pawns ";
     if (eval.castlingBonus(board, c) != eval.castlingBonus(m, mc)) out << "castling ";

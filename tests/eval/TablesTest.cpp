@@ -8,8 +8,8 @@
 namespace {
 
 struct TableCase {
-  int piece;
-  int square;
+  Piece piece;
+  Square square;
   int opening;
   int endgame;
 };
@@ -63,15 +63,15 @@ TEST(PieceSquareTables, SpotValues) {
 // Black rows mirror the white ones except the rook; the empty row is zero;
 // only pawn and king differ between the two tables.
 TEST(PieceSquareTables, Structure) {
-  for (int sq = 0; sq < 64; ++sq) {
+  for (Square sq = A1; sq <= H8; ++sq) {
     EXPECT_EQ(PST_OPENING[EMPTY][sq], 0);
     EXPECT_EQ(PST_ENDGAME[EMPTY][sq], 0);
-    for (int kind = PAWN; kind <= KING; ++kind) {
-      const int white = colorPieces[WHITE][kind];
-      const int black = colorPieces[BLACK][kind];
+    for (PieceType kind = PAWN; kind <= KING; ++kind) {
+      const Piece white = colorPieces[WHITE][kind];
+      const Piece black = colorPieces[BLACK][kind];
       if (kind != ROOK) {
-        EXPECT_EQ(PST_OPENING[black][sq], PST_OPENING[white][sq ^ 56]);
-        EXPECT_EQ(PST_ENDGAME[black][sq], PST_ENDGAME[white][sq ^ 56]);
+        EXPECT_EQ(PST_OPENING[black][sq], PST_OPENING[white][flipRank(sq)]);
+        EXPECT_EQ(PST_ENDGAME[black][sq], PST_ENDGAME[white][flipRank(sq)]);
       }
       if (kind != PAWN && kind != KING) {
         EXPECT_EQ(PST_OPENING[white][sq], PST_ENDGAME[white][sq]);
@@ -80,16 +80,16 @@ TEST(PieceSquareTables, Structure) {
     }
   }
   // The rook rows break the mirror exactly on d1, e1, d8 and e8.
-  for (int sq = 0; sq < 64; ++sq) {
+  for (Square sq = A1; sq <= H8; ++sq) {
     const bool centreBackRank = sq == D1 || sq == E1 || sq == D8 || sq == E8;
-    EXPECT_EQ(PST_OPENING[BLACK_ROOK][sq] != PST_OPENING[WHITE_ROOK][sq ^ 56], centreBackRank)
+    EXPECT_EQ(PST_OPENING[BLACK_ROOK][sq] != PST_OPENING[WHITE_ROOK][flipRank(sq)], centreBackRank)
         << squareName[sq];
   }
 }
 
 struct BlendCase {
-  int piece;
-  int square;
+  Piece piece;
+  Square square;
   int moveCounter;
   int expected;
 };
@@ -114,8 +114,8 @@ TEST(PieceSquareValue, BlendsByPhase) {
 // The precomputed phase slices agree with the two-division blend everywhere.
 TEST(PieceSquareValue, EveryPhasePieceAndSquare) {
   for (int n = -3; n <= 60; ++n) {
-    for (int piece = 0; piece < 13; ++piece) {
-      for (int sq = 0; sq < 64; ++sq) {
+    for (Piece piece = WHITE_PAWN; piece <= EMPTY; ++piece) {
+      for (Square sq = A1; sq <= H8; ++sq) {
         const int open = PST_OPENING[piece][sq];
         const int end = PST_ENDGAME[piece][sq];
         const int expected = n > 40 ? end : ((40 - n) * open) / 40 + (n * end) / 40;

@@ -26,8 +26,8 @@ struct TermDifferences {
 
 TermDifferences differences(const Board& board) {
   const Evaluator eval;
-  const int s = board.sideToMove;
-  const int o = s ^ 1;
+  const Color s = board.sideToMove;
+  const Color o = opponentOf(s);
   return {eval.materialScore(board, s) - eval.materialScore(board, o),
           eval.pawnStructureScore(board, s) - eval.pawnStructureScore(board, o),
           eval.castlingBonus(board, s) - eval.castlingBonus(board, o),

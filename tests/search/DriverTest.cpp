@@ -24,7 +24,7 @@ TEST(Driver, MoveText) {
       {rawMove(SQUARE_NONE, E4), ""},
       {rawMove(E2, SQUARE_NONE), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(SimplePVSearch::moveToString(c.move), c.text);
+  for (const Case& c : cases) EXPECT_EQ(moveText(c.move), c.text);
 }
 
 TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
@@ -275,8 +275,8 @@ TEST(Driver, BenchSignature) {
   for (const Case& c : cases) {
     const SearchRun run = runFixedDepth(c.fen, c.depth);
     total += run.nodes;
-    bests += SimplePVSearch::moveToString(run.best) + " ";
-    EXPECT_EQ(SimplePVSearch::moveToString(run.best), c.best) << c.fen;
+    bests += moveText(run.best) + " ";
+    EXPECT_EQ(moveText(run.best), c.best) << c.fen;
   }
   EXPECT_EQ(total, 505297u) << bests;
 }

@@ -130,7 +130,7 @@ TEST(MovePicker, EqualScoresKeepTheGeneratorsOrder) {
   MovePicker picker(board, ordering, false);
   std::vector<std::string> order;
   for (Move m = picker.next(); m.from != SQUARE_NONE; m = picker.next())
-    order.push_back(SimplePVSearch::moveToString(m));
+    order.push_back(moveText(m));
   EXPECT_EQ(order, (std::vector<std::string>{"d1h1", "d4c6", "d4e6", "d4f5"}));
 }
 
@@ -159,7 +159,7 @@ Picked pickAll(const MoveOrdering& ordering, const Board& board, const Move& has
 
 std::vector<std::string> texts(const std::vector<Move>& moves) {
   std::vector<std::string> out;
-  for (const Move& m : moves) out.push_back(SimplePVSearch::moveToString(m));
+  for (const Move& m : moves) out.push_back(moveText(m));
   return out;
 }
 
@@ -170,7 +170,7 @@ std::multiset<std::string> generatedSet(const Board& board) {
   else board.generateAllMoves(board.sideToMove, list);
   std::multiset<std::string> all;
   for (uint64_t i = 0; i < list.size; ++i)
-    all.insert(SimplePVSearch::moveToString(list.moves[i]));
+    all.insert(moveText(list.moves[i]));
   return all;
 }
 
@@ -252,7 +252,7 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", rawMove(A1, A2, WHITE_QUEEN), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(SimplePVSearch::moveToString(c.hash));
+    SCOPED_TRACE(moveText(c.hash));
     MoveOrdering ordering = emptyOrdering();
     Board board = fromFen(c.fen);
     MovePicker picker(board, c.hash, ordering, 0, false);
@@ -286,9 +286,9 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
     ordering.killers[0][1] = c.killer1;
     const Picked picked = pickAll(ordering, board, e4, 0);
     ASSERT_EQ(picked.moves.size(), 20u);
-    EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[0]), "e2e4");
+    EXPECT_EQ(moveText(picked.moves[0]), "e2e4");
     for (size_t k = 0; k < c.afterHash.size(); ++k)
-      EXPECT_EQ(SimplePVSearch::moveToString(picked.moves[1 + k]), c.afterHash[k]);
+      EXPECT_EQ(moveText(picked.moves[1 + k]), c.afterHash[k]);
     EXPECT_EQ(picked.stages[1 + c.afterHash.size()], Stage::QUIETS);
   }
 }
@@ -331,7 +331,7 @@ TEST(MoveOrdering, RootSortsAreStable) {
   MoveList list;
   const int32_t scores[] = {5, 9, 5, 12, 9};
   for (int32_t i = 0; i < 5; ++i) {
-    list.add(i, i + 8, EMPTY, TYPE_QUIET);
+    list.add(static_cast<Square>(i), static_cast<Square>(i + 8), EMPTY, TYPE_QUIET);
     list.moves[i].score = scores[i];
   }
   sortByScore(list);

@@ -9,7 +9,7 @@ using namespace search_test;
 
 namespace {
 
-using Entry = HashTable::HashEntry;
+using Entry = TranspositionTable::HashEntry;
 
 // The position after one move given in coordinate text.
 Board after(const Board& board, const char* move) {
@@ -40,7 +40,7 @@ std::vector<std::string> legalQuietMoves(const Board& board) {
     Board child = board;
     MoveBackup backup;
     child.doMove(m, backup);
-    if (!child.isLastMoveIllegal()) out.push_back(SimplePVSearch::moveToString(m));
+    if (!child.isLastMoveIllegal()) out.push_back(moveText(m));
   }
   return out;
 }
@@ -147,7 +147,7 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->bound, LOWER_BOUND);
-  const std::string cut = SimplePVSearch::moveToString(e->move);
+  const std::string cut = moveText(e->move);
   ASSERT_NE(cut, "d1d5");
   ASSERT_NE(cut, "d1h5");
   // Its reply was searched at depth 2 first, then again at depth 4.
@@ -164,7 +164,7 @@ TEST_F(NodeFixture, FutilityPrunesQuietMovesUnlessTheyGiveDirectCheck) {
   const int32_t beta = search.evaluator.quickEvaluate(board) + 1900;
   EXPECT_LT(search.zwSearch(board, beta - 1, beta, 4, 1, line, false), beta);
   for (const Move& m : {findMove(board, "c3b5"), findMove(board, "c3d5")})
-    EXPECT_NE(entryOf(after(board, SimplePVSearch::moveToString(m).c_str())), nullptr);
+    EXPECT_NE(entryOf(after(board, moveText(m).c_str())), nullptr);
   for (const std::string& m : legalQuietMoves(board)) {
     const bool searched = entryOf(after(board, m.c_str())) != nullptr;
     EXPECT_EQ(searched, m == "g4e6") << m;
@@ -250,7 +250,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
       EXPECT_EQ(e != nullptr && e->hashDepth == c.depth - 1, !c.deepened);
       EXPECT_EQ(v, beta);
       ASSERT_NE(entryOf(board), nullptr);
-      EXPECT_EQ(SimplePVSearch::moveToString(entryOf(board)->move), "a1a8");
+      EXPECT_EQ(moveText(entryOf(board)->move), "a1a8");
     }
     if (c.fullWindow) {
       EXPECT_GE(v, MATE_BOUND);
@@ -267,7 +267,7 @@ TEST_F(NodeFixture, TheRootIsNeverScoredAsARepetition) {
   search.uciOutput = false;
   search.setLimits({.maxDepth = 3});
   EXPECT_EQ(search.iterativeDeepening(board), MATE_SCORE - 1);
-  EXPECT_EQ(SimplePVSearch::moveToString(search.bestMove), "a1a8");
+  EXPECT_EQ(moveText(search.bestMove), "a1a8");
 }
 
 TEST(RootSearch, AspirationFailureIsSearchedAgainWithTheFullWindow) {

@@ -51,7 +51,7 @@ struct OwnSearch {
     context.searching = &searching;
     context.position = &position;
   }
-  HashTable table{"t", 1};
+  TranspositionTable table{"t", 1};
   std::atomic<bool> searching{false};
   Board position;
   SearchContext context;

@@ -23,13 +23,13 @@ inline Move findMove(const Board& board, const std::string& text) {
   list.size = 0;
   board.generateAllMoves(board.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i)
-    if (SimplePVSearch::moveToString(list.moves[i]) == text) return list.moves[i];
+    if (moveText(list.moves[i]) == text) return list.moves[i];
   ADD_FAILURE() << "no move " << text;
   return EMPTY_MOVE;
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(int32_t from, int32_t to, int32_t promo = EMPTY, MoveType type = TYPE_UNCLASSIFIED) {
+inline Move rawMove(Square from, Square to, Piece promo = EMPTY, MoveType type = TYPE_UNCLASSIFIED) {
   return Move{from, to, promo, 0, type};
 }
 
@@ -46,7 +46,7 @@ struct SearchSetup {
     c.position = &position;
     return c;
   }
-  HashTable table{"test", 16};
+  TranspositionTable table{"test", 16};
   std::atomic<bool> searching{true};
   Board position;
 };
@@ -54,7 +54,7 @@ struct SearchSetup {
 // A search object over a setup of its own, ready to be called node by node.
 struct NodeFixture : ::testing::Test {
   // The entry the table holds for a position, or null.
-  const HashTable::HashEntry* entryOf(const Board& board) const {
+  const TranspositionTable::HashEntry* entryOf(const Board& board) const {
     return setup.table.probe(board.getKey());
   }
   SearchSetup setup;

@@ -13,7 +13,6 @@
 #include "search/SimplePVSearch.h"
 
 namespace {
-using Table = HashTable;
 const Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
 }  // namespace
 
@@ -21,8 +20,8 @@ TEST(TranspositionTable, Sizing) {
   const std::pair<int64_t, uint64_t> cases[] = {
       {0, 1},        {1, 32768},     {64, 2097152}, {100, 2097152},
       {256, 8388608}, {4096, 134217728}, {3, 65536}, {-5, 1}};
-  for (const auto& [mb, count] : cases) EXPECT_EQ(Table::entryCountFor(mb), count) << mb << " MB";
-  Table table("DefaultHashTable", 1);
+  for (const auto& [mb, count] : cases) EXPECT_EQ(TranspositionTable::entryCountFor(mb), count) << mb << " MB";
+  TranspositionTable table("DefaultHashTable", 1);
   EXPECT_EQ(table.getEntryCount(), 32768u);
   EXPECT_EQ(table.getIndexMask(), 32767u);
   EXPECT_EQ(table.getName(), "DefaultHashTable");
@@ -30,7 +29,7 @@ TEST(TranspositionTable, Sizing) {
 }
 
 TEST(TranspositionTable, ProbeComparesTheFullKey) {
-  Table table("t", 1);
+  TranspositionTable table("t", 1);
   table.clear();
   const uint64_t first = 0x1234;
   const uint64_t second = first | (uint64_t{1} << 40);  // same slot, other key
@@ -55,7 +54,7 @@ TEST(TranspositionTable, ProbeComparesTheFullKey) {
 }
 
 TEST(TranspositionTable, OneSlotTable) {
-  Table table("t", 0);
+  TranspositionTable table("t", 0);
   table.clear();
   table.store(1, 1, 1, EXACT, E2E4, 0);
   table.store(2, 2, 2, EXACT, E2E4, 0);
@@ -69,8 +68,8 @@ TEST(TranspositionTable, HashFull) {
       {2, 0, 0}, {2, 1, 500}, {2, 2, 750}, {2, 4, 937}, {1, 0, 0}, {1, 1, 1000},
       {8388608, 8388608, 632}, {8388608, 0, 0}};
   for (const auto& [slots, stores, permille] : cases)
-    EXPECT_EQ(Table::hashFullOf(slots, stores), permille) << slots << " slots, " << stores << " stores";
-  Table table("t", 1);
+    EXPECT_EQ(TranspositionTable::hashFullOf(slots, stores), permille) << slots << " slots, " << stores << " stores";
+  TranspositionTable table("t", 1);
   EXPECT_EQ(table.hashFull(), 0);
   table.setWrites(table.getEntryCount());
   EXPECT_EQ(table.hashFull(), 632);
@@ -94,7 +93,7 @@ TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
       {-MATE_SCORE, 3, 1, -MATE_SCORE - 2}, {-MATE_SCORE - 3, 7, 7, -MATE_SCORE - 3},
   };
   for (const Case& c : cases) {
-    Table table("t", 1);
+    TranspositionTable table("t", 1);
     table.store(77, c.score, 4, EXACT, EMPTY_MOVE, c.storedAt);
     ASSERT_NE(table.probe(77), nullptr);
     EXPECT_EQ(scoreFromTable(table.probe(77)->score, c.readAt), c.read)
@@ -103,11 +102,11 @@ TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
 }
 
 namespace {
-bool allZeroBits(const Table::HashEntry& slot) {
-  const Table::HashEntry zero{};
+bool allZeroBits(const TranspositionTable::HashEntry& slot) {
+  const TranspositionTable::HashEntry zero{};
   return std::memcmp(&slot, &zero, sizeof slot) == 0;
 }
-bool allSlotsZero(const Table& table) {
+bool allSlotsZero(const TranspositionTable& table) {
   for (uint64_t key = 0; key < table.getEntryCount(); ++key)
     if (!allZeroBits(table.slotFor(key))) return false;
   return true;
@@ -118,7 +117,7 @@ bool allSlotsZero(const Table& table) {
 // is the slot clearing has always left: key 0 with zero fields, so only key 0
 // hits it, and it reads as it always has.
 TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
-  Table table("t", 1);
+  TranspositionTable table("t", 1);
   const uint64_t keys[] = {0, 1, 0x1234, 32767, uint64_t{1} << 40, ~uint64_t{0}};
   for (uint64_t key : keys) {
     EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
@@ -126,7 +125,7 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
       EXPECT_EQ(table.probe(key), nullptr) << key;
     }
   }
-  const Table::HashEntry* zeroHit = table.probe(0);
+  const TranspositionTable::HashEntry* zeroHit = table.probe(0);
   ASSERT_NE(zeroHit, nullptr);
   const Move move = zeroHit->move;
   EXPECT_EQ(zeroHit->score | zeroHit->hashDepth, 0);
@@ -135,14 +134,13 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   EXPECT_EQ(move.type, TYPE_UNCLASSIFIED);
 
   // The one entry that is all zero bits is the empty slot itself.
-  table.store(0, 0, 0, LOWER_BOUND, Move{0, 0, 0, 0, TYPE_UNCLASSIFIED}, 0);
+  table.store(0, 0, 0, LOWER_BOUND, Move{A1, A1, WHITE_PAWN, 0, TYPE_UNCLASSIFIED}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));
 }
 
 // Every field comes back as stored, for every move kind the search stores:
 // the search reads all of them from a hash move.
 TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
-  using Move = Move;
   const Move moves[] = {
       E2E4,
       {G1, F3, EMPTY, 0, TYPE_UNCLASSIFIED},
@@ -170,7 +168,7 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
   const int32_t scores[] = {-20000, -19999, -12345, -1, 0, 1, 777, 19999, 20000};
   const int32_t depths[] = {0, 1, 7, 63, 100};
   const BoundType bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
-  Table table("t", 1);
+  TranspositionTable table("t", 1);
   uint64_t key = 0x9E3779B97F4A7C15ULL;
   for (const Move& m : moves) {
     for (int32_t score : scores) {
@@ -178,10 +176,10 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
         for (BoundType bound : bounds) {
           key = key * 6364136223846793005ULL + 1442695040888963407ULL;
           const int32_t ply = depth % 13;
-          SCOPED_TRACE(SimplePVSearch::moveToString(m) + " score " + std::to_string(score) +
+          SCOPED_TRACE(moveText(m) + " score " + std::to_string(score) +
                        " depth " + std::to_string(depth) + " bound " + std::to_string(static_cast<int32_t>(bound)));
           table.store(key, score, depth, bound, m, ply);
-          const Table::HashEntry* e = table.probe(key);
+          const TranspositionTable::HashEntry* e = table.probe(key);
           ASSERT_NE(e, nullptr);
           const Move back = e->move;
           EXPECT_EQ(scoreFromTable(e->score, ply), score);
@@ -206,7 +204,7 @@ TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
       {"one slot", 1u << 30},         {"a few pages", 20011},   {"every other page", 256},
       {"one page in eight", 8 * 128}, {"every slot", 1},
   };
-  Table table("t", 4);
+  TranspositionTable table("t", 4);
   for (const auto& [name, step] : patterns) {
     for (uint64_t key = 5; key < table.getEntryCount(); key += step)
       table.store(key | (uint64_t{7} << 40), 1, 2, EXACT, E2E4, 0);
@@ -219,11 +217,11 @@ TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
 
 namespace {
 // Pages of the table's slots that are in memory, and how many pages it has.
-std::pair<size_t, size_t> residentPages(const Table& table) {
+std::pair<size_t, size_t> residentPages(const TranspositionTable& table) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t bytes = table.getEntryCount() * sizeof(Table::HashEntry);
+  const size_t bytes = table.getEntryCount() * sizeof(TranspositionTable::HashEntry);
   std::vector<unsigned char> flags((bytes + page - 1) / page);
-  void* first = const_cast<Table::HashEntry*>(&table.slotFor(0));
+  void* first = const_cast<TranspositionTable::HashEntry*>(&table.slotFor(0));
   if (mincore(first, bytes, flags.data()) != 0) return {0, flags.size()};
   size_t in = 0;
   for (unsigned char f : flags) in += f & 1;
@@ -234,7 +232,7 @@ std::pair<size_t, size_t> residentPages(const Table& table) {
 // A new table takes no memory until it is made resident; then every page is
 // in memory, and clearing keeps it so.
 TEST(TranspositionTable, MadeResidentEveryPageIsInMemory) {
-  Table table("t", 8);
+  TranspositionTable table("t", 8);
   EXPECT_FALSE(table.isResident());
   EXPECT_EQ(residentPages(table).first, 0u);
   table.makeResident();
