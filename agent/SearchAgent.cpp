@@ -87,7 +87,7 @@ void SearchAgent::answerWithoutThread() {
   reported.store(true);
   writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")
                                                     : moveText(move)));
-  clearSearching();
+  stopSearch();
 }
 
 void* SearchAgent::searchThreadMain(void* arg) {
@@ -126,9 +126,9 @@ SearchContext SearchAgent::searchContext() {
   return context;
 }
 
-void SearchAgent::clearSearching() { endSearch(searching); }
-
-void SearchAgent::stopSearch() { clearSearching(); }
+// Also what the search thread does when it ends, so the one flag means both
+// "a search runs" and "it may go on".
+void SearchAgent::stopSearch() { endSearch(searching); }
 
 void SearchAgent::waitForSearch() {
   if (!threadAlive) return;
@@ -139,7 +139,7 @@ void SearchAgent::waitForSearch() {
 // Table changes stop a running search first: the search thread holds the
 // table without a lock.
 void SearchAgent::newGame() {
-  clearSearching();
+  stopSearch();
   waitForSearch();
   board.setInitialPosition();
   hashTable->clear();
@@ -156,7 +156,7 @@ void SearchAgent::newGame() {
 // The new table is taken before the old one goes, so a size the system
 // cannot give leaves the engine playing on with the table it had.
 bool SearchAgent::resizeHashTable(int64_t megabytes) {
-  clearSearching();
+  stopSearch();
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
@@ -171,13 +171,13 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
 }
 
 void SearchAgent::clearHashTable() {
-  clearSearching();
+  stopSearch();
   waitForSearch();
   hashTable->clear();
 }
 
 void SearchAgent::shutdown() {
-  clearSearching();
+  stopSearch();
   waitForSearch();
   hashTable.reset();
 }

@@ -66,8 +66,6 @@ class SearchAgent {
   // Blocks until no search thread is alive (the search was stopped or ended).
   void waitForSearch();
 
-  // Ends the search: clears the flag and wakes a search that waits for "stop".
-  void clearSearching();
 
   Board board;
   SearchMode searchMode = TIME_CONTROL;

@@ -62,4 +62,3 @@ int32_t toInt(const std::string& text) {
 
 std::string toString(int32_t value) { return std::to_string(value); }
 
-int32_t charToDigit(char c) { return static_cast<int32_t>(c) - 48; }

@@ -13,4 +13,3 @@ std::string getValueBetween(const std::string& text, const std::string& startKey
 int32_t toInt(const std::string& text);
 int64_t toLong(const std::string& text);
 std::string toString(int32_t value);
-int32_t charToDigit(char c);

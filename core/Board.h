@@ -40,7 +40,7 @@ struct MoveBackup {
 };
 
 // The one position type: redundant bitboards, a square array and the key
-// history of the game line. Field order is part of the design.
+// history of the game line.
 class Board {
  public:
   Board();
@@ -64,7 +64,11 @@ class Board {
   void undoNullMove(const MoveBackup& backup);
   // What undoMove and undoNullMove both put back.
   void restoreTurn(const MoveBackup& backup);
-  // Threefold by the key history (entry 0 never compared).
+  // The current position stood twice before since the last capture or pawn
+  // move: its third occurrence. Deliberately asymmetric: a move records the
+  // key its position had before the side to move flipped, while the position
+  // a FEN (or the start) sets up records its own key, so that set-up position
+  // never matches a later one and never counts as an earlier occurrence.
   bool isRepetition() const;
   bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
   bool isDraw() const { return isRepetition() || isFiftyMoveDraw(); }

@@ -93,7 +93,6 @@ int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
 uint64_t Board::countByMaking() {
   const Color side = sideToMove;
   MoveList list;
-  list.size = 0;
   if (isInCheck(side)) generateEvasions(side, list);
   else generateAllMoves(side, list);
   uint64_t count = 0;

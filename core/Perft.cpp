@@ -7,7 +7,6 @@ uint64_t perft(Board& board, int depth) {
   if (depth <= 0) return 1;
   if (depth == 1) return board.countLegalMoves();
   MoveList list;
-  list.size = 0;
   const Color side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
   if (board.isInCheck(side)) board.generateEvasions(side, list);

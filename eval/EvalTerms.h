@@ -170,6 +170,9 @@ inline int32_t quickTerms(const Board& board, const Rows& rows) {
   return material<C>(board) + pieceSums<C>(board, 0, rows).placement;
 }
 
+// The phase is the board's move counter, plies from the FEN's move number
+// on, not its material: deliberately, so a FEN's move number sets the phase
+// from the first evaluation and every ply of a search moves it on by one.
 // The term `terms` with the placement values of the board's phase: the table
 // for every counter it has a slot for, the blend itself otherwise.
 template <typename Terms>

@@ -186,7 +186,6 @@ void sortByNodeCount(MoveList& list, uint64_t* counts) {
 
 Move moveWithoutSearch(Board board) {
   MoveList list;
-  list.size = 0;
   const Color side = board.sideToMove;
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);

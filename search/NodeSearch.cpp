@@ -128,7 +128,9 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   PrincipalVariation child;
   child.length = 0;
 
-  // Step 4. Internal deepening: a shallower search finds a move to try first
+  // Step 4. Internal deepening: a shallower search finds a move to try first.
+  // It searches this same position one ply deeper than the node, on purpose:
+  // its mate distances and killers are those of the next ply.
   if (depth > 5 && hashMove.from == SQUARE_NONE && !inCheck) {
     pvSearch(board, boundedAlpha, boundedBeta, depth - 2, ply + 1, child);
     hashMove = storedMove(*hashTable, key);
@@ -252,7 +254,8 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
     if (score < -MATE_BOUND) mateThreat = true;
   }
 
-  // Step 7. Internal deepening of deep nodes near beta without a hash move
+  // Step 7. Internal deepening of deep nodes near beta without a hash move,
+  // like step 4 one ply deeper than the node on purpose
   if (depth > 11 && hashMove.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
     child.length = 0;
     zwSearch(board, alpha, beta, depth / 2, ply + 1, child, false);
@@ -340,8 +343,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     const Move move = picker.next();
     if (move.from == SQUARE_NONE) break;
     // Step 4. Losing captures are dropped in zero-window nodes below the first ply
-    if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE &&
-        move.type != TYPE_PROMO && move.score < 0)
+    if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE && move.score < 0)
       continue;
     if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;

@@ -102,6 +102,8 @@ void perftCommand(Uci& uci) {
 
 void testCommand(Uci&) {
   Board a;
+  // The heading reads "teste" on purpose: it is the engine's own text, kept
+  // as it has always been written.
   writeLine("teste -----------------------------");
   Board b(a);
   a.applyMoves("c2c4 h7h6 g1f3 g7g6 e2e4 f7f6 f3h4 e7e6 h4g6 d7d6 g6h8 c7c6 d2d4 b7b6 b1c3 a7a6 d1h5");

@@ -21,6 +21,8 @@ enum CommandType : int32_t {
   CMD_UNKNOWN = 11
 };
 
+// The last name is the unknown command's; it is spelt "unknow" on purpose
+// (that word, typed as a command, is unknown like any other).
 inline constexpr const char* COMMAND_NAMES[12] = {
     "none", "quit", "uci",  "ucinewgame", "isready", "position",
     "setoption", "go", "stop", "perft", "test", "unknow"};
@@ -51,10 +53,7 @@ class Uci {
   static void printLine(const std::string& text);
   static int32_t cpuCount();
 
-  int32_t getCommand() const { return command; }
-  void setCommand(int32_t c) { command = c; }
   std::string getCommandLine() const { return commandLine; }
-  void setCommandLine(const std::string& line) { commandLine = line; }
 
  private:
   Uci() = default;

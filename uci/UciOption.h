@@ -17,12 +17,7 @@ class UciOption {
   virtual ~UciOption() = default;
 
   std::string getName() const { return name; }
-  int32_t getType() const { return type; }
   std::string getValue() const { return value; }
-  std::string getDefaultValue() const { return defaultValue; }
-  int32_t getMin() const { return min; }
-  int32_t getMax() const { return max; }
-  std::string getComboValues() const { return comboValues; }
   // The one setting that changes after start-up: "setoption" writes it.
   void setValue(const std::string& v) { value = v; }
 

@@ -51,7 +51,6 @@ TEST(StringUtil, Numbers) {
   EXPECT_EQ(toString(0), "0");
   EXPECT_EQ(toString(-12), "-12");
   EXPECT_EQ(toString(INT32_MIN), "-2147483648");
-  EXPECT_EQ(charToDigit('7'), 7);
   EXPECT_TRUE(contains("go movestogo 5", "go movestogo"));
   EXPECT_FALSE(contains("go movestogo 5", "go movetime"));
 }

@@ -66,7 +66,6 @@ std::string fenWith(Color toMove, const std::vector<std::pair<Square, char>>& ex
 bool castlingAllowed(const Board& b, const CastlingCase& c) {
   const bool allowed = b.canCastle(c.color, c.side);
   MoveList list;
-  list.size = 0;
   b.generateAllMoves(c.color, list);
   bool generated = false;
   for (uint64_t i = 0; i < list.size; ++i)

@@ -43,7 +43,6 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
     perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
     MoveList list;
-    list.size = 0;
     b.generateAllMoves(b.sideToMove, list);
     b.generateCaptures(b.sideToMove, list);
     if (b.isInCheck(b.sideToMove)) b.generateEvasions(b.sideToMove, list);

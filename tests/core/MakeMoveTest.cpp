@@ -149,7 +149,6 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
   // A search below the null move makes and takes back moves; that must not
   // shorten the scan either.
   MoveList replies;
-  replies.size = 0;
   b.generateAllMoves(b.sideToMove, replies);
   for (uint64_t i = 0; i < replies.size; ++i) {
     MoveBackup backup;
@@ -177,7 +176,6 @@ namespace {
 void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
   if (depth == 0) return;
   MoveList list;
-  list.size = 0;
   b.generateAllMoves(b.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i) {
     const std::string moveLine = line + " " + moveText(list.moves[i]);

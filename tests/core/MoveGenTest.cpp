@@ -17,7 +17,6 @@ std::vector<std::string> texts(const MoveList& list) {
 
 MoveList allMoves(const Board& b) {
   MoveList list;
-  list.size = 0;
   b.generateAllMoves(b.sideToMove, list);
   return list;
 }
@@ -82,7 +81,6 @@ TEST(MoveGen, EnPassantIsNormalCapture) {
       EXPECT_EQ(list.moves[i].type, TYPE_UNCLASSIFIED);
     }
   MoveList captures;
-  captures.size = 0;
   b.generateCaptures(WHITE, captures);
   EXPECT_EQ(texts(captures), std::vector<std::string>({"e5f6"}));
 }
@@ -117,7 +115,6 @@ TEST(MoveGen, CastlingConditions) {
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
     MoveList castles;
-    castles.size = 0;
     b.generateCastleMoves(side, castles);
     EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
     for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);

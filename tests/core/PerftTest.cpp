@@ -84,7 +84,6 @@ void expectUntestedMovesLegal(Board& b, const std::string& where) {
   const Color side = b.sideToMove;
   const Bitboard tested = b.squaresNeedingLegalityTest(side);
   MoveList list;
-  list.size = 0;
   if (b.isInCheck(side)) b.generateEvasions(side, list);
   else b.generateAllMoves(side, list);
   MoveBackup backup;
@@ -104,7 +103,6 @@ TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
     Board b = fromFen(c.fen);
     expectUntestedMovesLegal(b, c.fen);
     MoveList list;
-    list.size = 0;
     b.generateAllMoves(b.sideToMove, list);
     MoveBackup backup;
     for (uint64_t i = 0; i < list.size; ++i) {

@@ -40,7 +40,6 @@ TEST(Types, SquareText) {
 
 TEST(MoveList, FullListDropsFurtherMoves) {
   MoveList list;
-  list.size = 0;
   for (uint64_t i = 0; i < MAX_MOVES + 10; ++i)
     list.add(A1, static_cast<Square>(i % 64), EMPTY, TYPE_UNCLASSIFIED);
   EXPECT_EQ(list.size, MAX_MOVES);

@@ -165,7 +165,6 @@ std::vector<std::string> texts(const std::vector<Move>& moves) {
 
 std::multiset<std::string> generatedSet(const Board& board) {
   MoveList list;
-  list.size = 0;
   if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
   else board.generateAllMoves(board.sideToMove, list);
   std::multiset<std::string> all;

@@ -31,7 +31,6 @@ Move labelled(const SimplePVSearch& search, const Board& board, const char* text
 // Every legal move of the side to move that lands on an empty square.
 std::vector<std::string> legalQuietMoves(const Board& board) {
   MoveList list;
-  list.size = 0;
   board.generateAllMoves(board.sideToMove, list);
   std::vector<std::string> out;
   for (uint64_t i = 0; i < list.size; ++i) {

@@ -20,7 +20,6 @@ using Move = Move;
 // The generator's record of a move given in coordinate text.
 inline Move findMove(const Board& board, const std::string& text) {
   MoveList list;
-  list.size = 0;
   board.generateAllMoves(board.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(list.moves[i]) == text) return list.moves[i];

@@ -26,7 +26,6 @@ TEST(UciOption, ValueChangesButAnnouncementKeepsDefault) {
   EXPECT_EQ(hash.toUciString(), "option name Hash type spin default 256 min 1 max 4096");
   UciOption copy = hash;
   EXPECT_EQ(copy.getValue(), "64");
-  EXPECT_EQ(copy.getMax(), 4096);
 }
 
 TEST(Uci, FindOptionIsCaseSensitive) {
@@ -37,7 +36,7 @@ TEST(Uci, FindOptionIsCaseSensitive) {
   EXPECT_EQ(uci.findOption("Threads"), 1);
   EXPECT_EQ(uci.findOption("Clear Hash"), 2);
   EXPECT_EQ(uci.findOption("hash"), -1);
-  EXPECT_EQ(uci.getOption("Hash").getDefaultValue(), "256");
+  EXPECT_EQ(uci.getOption("Hash").toUciString(), "option name Hash type spin default 256 min 1 max 4096");
   uci.clearOptions();
   EXPECT_TRUE(uci.getOptions().empty());
 }
