@@ -56,6 +56,9 @@ class Board {
   void printBoard() const;
   uint64_t getKey() const { return key; }
   uint64_t generateKey() const;
+  // Whether invariantError (core/Invariants.h) finds nothing; the checked
+  // build asserts it after every make and unmake.
+  bool isConsistent() const;
 
   // --- making moves (MakeMove.h) ---
   void doMove(const Move& move, MoveBackup& backup);

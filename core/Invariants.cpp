@@ -1,16 +1,24 @@
 #include "core/Invariants.h"
 
+// Walks the piece sets rather than every square for every piece code: the
+// checked build runs this after every make and unmake.
 std::string invariantError(const Board& b) {
   if (b.pieceBitboard[EMPTY] != 0) return "EMPTY bitboard not 0";
   ByColor<Bitboard> colors = {{0, 0}};
+  Bitboard all = 0;
+  for (Piece p = WHITE_PAWN; p < EMPTY; ++p) {
+    if ((b.pieceBitboard[p] & all) != 0) return "two piece codes on one square";
+    all |= b.pieceBitboard[p];
+    colors[pieceColor[p]] |= b.pieceBitboard[p];
+    for (Bitboard set = b.pieceBitboard[p]; set != 0; set &= set - 1)
+      if (b.squares[bitScanForward(set)] != p)
+        return "pieceBitboard disagrees on " + std::string(squareName[bitScanForward(set)]);
+  }
   for (Square s = A1; s <= H8; ++s) {
     const Piece p = b.squares[s];
     if (p < WHITE_PAWN || p > EMPTY) return "bad piece code on " + std::string(squareName[s]);
-    for (Piece q = WHITE_PAWN; q < EMPTY; ++q) {
-      const bool inBoard = (b.pieceBitboard[q] & squareBit[s]) != 0;
-      if (inBoard != (p == q)) return "pieceBitboard disagrees on " + std::string(squareName[s]);
-    }
-    if (p != EMPTY) colors[pieceColor[p]] |= squareBit[s];
+    if ((p != EMPTY) != ((all & squareBit[s]) != 0))
+      return "squares disagree on " + std::string(squareName[s]);
   }
   if (colors[WHITE] != b.colorBitboard[WHITE]) return "white colour bitboard";
   if (colors[BLACK] != b.colorBitboard[BLACK]) return "black colour bitboard";
@@ -38,3 +46,5 @@ std::string invariantError(const Board& b) {
   if (b.key != b.generateKey()) return "key differs from generateKey";
   return "";
 }
+
+bool Board::isConsistent() const { return invariantError(*this).empty(); }

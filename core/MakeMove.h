@@ -125,6 +125,7 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
   keyHistory[moveCounter] = k;
   key = k ^ zobristSide;
   sideToMove = opp;
+  assert(isConsistent());
 }
 
 // Restores the position before the doMove that filled backup.
@@ -141,6 +142,7 @@ inline void Board::undoMove(const MoveBackup& backup) {
   }
   // The rest is what passing the turn changed too.
   restoreTurn(backup);
+  assert(isConsistent());
 }
 
 // Passes the turn: only the en-passant square, the side and the history change.
@@ -159,6 +161,7 @@ inline void Board::doNullMove(MoveBackup& backup) {
   keyHistory[moveCounter] = key;
   key ^= zobristSide;
   sideToMove = opponentOf(sideToMove);
+  assert(isConsistent());
 }
 
 // Rights, en-passant square, history, side and key as the backup holds them:
@@ -175,6 +178,7 @@ inline void Board::restoreTurn(const MoveBackup& backup) {
 inline void Board::undoNullMove(const MoveBackup& backup) {
   --nullMoveCount;
   restoreTurn(backup);
+  assert(isConsistent());
 }
 
 // Two earlier equal history entries (from index 1 on) make a draw.

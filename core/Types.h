@@ -1,5 +1,6 @@
 #pragma once
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,12 +64,19 @@ constexpr bool isSquare(int32_t index) { return index >= 0 && index < 64; }
 // The other colour of WHITE or BLACK.
 constexpr Color opponentOf(Color c) { return static_cast<Color>(c ^ 1); }
 
-// A table indexed by one kind of code only.
+// A table indexed by one kind of code only; the checked build asserts that
+// every index lies inside it.
 template <typename Index, typename T, std::size_t N>
 struct Table {
   T values[N];
-  constexpr T& operator[](Index i) { return values[static_cast<std::size_t>(i)]; }
-  constexpr const T& operator[](Index i) const { return values[static_cast<std::size_t>(i)]; }
+  constexpr T& operator[](Index i) {
+    assert(static_cast<std::size_t>(i) < N);
+    return values[static_cast<std::size_t>(i)];
+  }
+  constexpr const T& operator[](Index i) const {
+    assert(static_cast<std::size_t>(i) < N);
+    return values[static_cast<std::size_t>(i)];
+  }
   constexpr T* begin() { return values; }
   constexpr T* end() { return values + N; }
   constexpr const T* begin() const { return values; }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No term depends on who is to move, so passing the turn negates the score.
   Evaluator evaluator;
   Board passed = board;
-  passed.sideToMove ^= 1;
+  passed.sideToMove = opponentOf(passed.sideToMove);
   if (evaluator.evaluate(passed) != -evaluator.evaluate(board) ||
       evaluator.quickEvaluate(passed) != -evaluator.quickEvaluate(board)) {
     std::fprintf(stderr, "evaluation is not antisymmetric in the side to move\n");

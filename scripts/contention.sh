@@ -7,12 +7,12 @@
 # search went past its allowance: movetime + 200 ms, clock budget + 50 ms.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-engine=${1:-build/morvane}
+engine=${1:-build-release/morvane}
 cpu=${CPU:-$(($(nproc) - 1))}
 busy=${BUSY:-3}
 rounds=${ROUNDS:-3}
 command -v taskset >/dev/null || { echo "taskset (util-linux) is needed" >&2; exit 1; }
-[ -x "$engine" ] || { echo "no engine at $engine" >&2; exit 1; }
+[ -x "$engine" ] || bash scripts/build.sh >&2
 
 pids=()
 cleanup() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for
 # FUZZ_SECONDS (default 30) from the committed seed corpus. New inputs go to a
-# scratch folder; crashes are written to fuzz-out/ and fail the run.
+# scratch folder; crashes are written to fuzz-out/ and fail the run. JOBS
+# sets the parallel build jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-30}
@@ -14,7 +15,13 @@ if [ -z "${FUZZ_BUILD:-}" ]; then
   CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMORVANE_FUZZ=ON \
     -DMORVANE_TESTS=OFF >/dev/null
 fi
-cmake --build "$BUILD" -j"$(nproc)" --target FuzzPosition FuzzCommands >/dev/null
+log=$(mktemp)
+if ! cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target FuzzPosition FuzzCommands >"$log" 2>&1; then
+  grep -E -B3 -A12 'error|Error' "$log" | head -n 200 || tail -n 60 "$log"
+  echo "Build of the fuzz targets failed." >&2
+  exit 1
+fi
+rm -f "$log"
 mkdir -p fuzz-out
 
 # fuzz_one <target>: one run from a scratch copy of its seeds; exit status is the fuzzer's.

@@ -34,15 +34,15 @@ start_engine() {
   exec {ENGINE_IN}>&"${ENGINE[1]}" {ENGINE_OUT}<&"${ENGINE[0]}"
 }
 send() { echo "$1" >&"$ENGINE_IN"; }
-# Reads engine lines until one starts with $1; keeps the last "info" line
-# that carries both nodes and time in LAST_INFO.
+# Reads engine lines until one starts with $1 (60 s at most); keeps the last
+# "info" line that carries both nodes and time in LAST_INFO.
 wait_for() {
   local line
-  while IFS= read -r line <&"$ENGINE_OUT"; do
+  while IFS= read -r -t 60 line <&"$ENGINE_OUT"; do
     [[ $line == info*" nodes "*" time "* || $line == info*" time "*" nodes "* ]] && LAST_INFO=$line
     [[ $line == "$1"* ]] && return 0
   done
-  echo "engine ended before '$1'" >&2
+  echo "no '$1' from the engine within 60 s" >&2
   return 1
 }
 stop_engine() {

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the 64-bit build, the 32-bit build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any
-# failure. Installs what it needs when run as root.
+# Builds and runs every test, in this order, and exits non-zero on any failure:
+#   1. the 64-bit build (portable flags): unit, engine-process and the whole
+#      perft suite;
+#   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
+#   3. the same fixed commands through both builds, output compared;
+#   4. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
+#      and engine-process tests;
+#   5. the checked build (assertions): unit tests and the whole perft suite;
+#   6. the thread tests against a ThreadSanitizer engine;
+#   7. a short fuzzing run of both targets (scripts/fuzz.sh).
+# Installs what it needs when run as root. JOBS sets the parallel jobs
+# (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 need() {  # need <package> <test command...>
   local pkg=$1; shift
@@ -36,32 +45,54 @@ build_and_test() {
   fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
   echo "$*" > "$dir/.configured-with"
-  cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
-  cmake --build "$dir" -j"$JOBS" >/dev/null
-  (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
+  build "$dir"
+  (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 900)
+}
+
+# build <dir> [targets...]: warnings are shown with their context; a failed
+# build shows its errors with theirs and stops the run.
+build() {
+  local dir=$1 log status=0
+  shift
+  log=$(mktemp)
+  cmake --build "$dir" -j"$JOBS" ${1:+--target "$@"} >"$log" 2>&1 || status=$?
+  if [ "$status" != 0 ]; then
+    grep -E -B3 -A12 'error|Error' "$log" | head -n 200 || tail -n 60 "$log"
+    echo "Build of $dir failed." >&2
+    rm -f "$log"
+    exit "$status"
+  fi
+  # The static 32-bit link warns about a resolver function only GoogleTest names.
+  grep -E -A6 'warning:' "$log" | grep -v 'getaddrinfo' || true
+  rm -f "$log"
 }
 
 # The test builds use the portable flags, so every machine tests the same code.
-build_and_test build 'unit|slow' -DMORVANE_PORTABLE=ON
-build_and_test build32 'unit|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-i686.cmake"
+build_and_test build 'unit|e2e|slow' -DMORVANE_PORTABLE=ON
+build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-i686.cmake"
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
-ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit' \
+ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
   -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_PORTABLE=ON
+
+# The checked build: assertions on table indices, on the board after every
+# make and unmake, and on the ply bound, over the unit tests and the whole
+# perft suite (the engine-process tests are for the optimised engine).
+build_and_test build-debug 'unit|slow' -DCMAKE_BUILD_TYPE=Debug -DMORVANE_PORTABLE=ON
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
 # that start, stop and replace searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
   -DMORVANE_PORTABLE=ON >/dev/null
-cmake --build build-tsan -j"$JOBS" --target morvane >/dev/null
+build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
   ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.
-FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
+JOBS=$JOBS FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
 echo "All test builds passed in ${SECONDS}s."

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 
 #include "search/SimplePVSearch.h"
 
@@ -109,6 +110,7 @@ inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t k
 int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line) {
   // Step 1. Stop, horizon, draws
+  assert(ply >= 0 && ply <= MAX_PLY);
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, alpha, beta, 0, ply, line);
   ++nodes;
@@ -190,6 +192,7 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
 int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line, bool allowNull) {
   // Step 1. Stop, horizon, draws
+  assert(ply >= 0 && ply <= MAX_PLY);
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, beta - 1, beta, 0, ply, line);
   ++nodes;
@@ -319,6 +322,7 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
 int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth,
                                 int32_t ply, PrincipalVariation& line) {
   // Step 1. Stop and draws
+  assert(ply >= 0 && ply <= MAX_PLY);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;

@@ -82,17 +82,21 @@ TEST(MakeMove, SpecialMovesAndUndo) {
   }
 }
 
-// Once castled, a king move e1g1 moves only the king (the castling itself is
-// in CastlingTest).
+// Once castled, a king back on e1 stepping to g1 moves only the king (the
+// castling itself is in CastlingTest).
 TEST(MakeMove, KingStepAfterCastlingLeavesTheRook) {
+  Board b = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  b.playMoves("e1g1 e8e7 g1f2 e7e8 f2e1 e8e7");
+  ASSERT_EQ(b.squares[E1], WHITE_KING);
+  ASSERT_EQ(b.squares[F1], WHITE_ROOK);
+  ASSERT_TRUE(b.hasCastled[WHITE]);
   MoveBackup backup;
-  Board castled = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-  castled.hasCastled[WHITE] = true;
-  castled.key = castled.generateKey();
-  castled.doMove(mv(E1, G1), backup);
-  EXPECT_EQ(castled.squares[H1], WHITE_ROOK);
-  EXPECT_EQ(castled.squares[F1], EMPTY);
+  b.doMove(mv(E1, G1), backup);
+  EXPECT_EQ(b.squares[G1], WHITE_KING);
+  EXPECT_EQ(b.squares[F1], WHITE_ROOK);
+  EXPECT_EQ(b.squares[A1], WHITE_ROOK);
   EXPECT_EQ(backup.castling, nullptr);
+  EXPECT_BOARD_VALID(b);
 }
 
 TEST(MakeMove, EnPassantBackup) {

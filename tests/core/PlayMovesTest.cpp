@@ -94,10 +94,12 @@ TEST(PlayMoves, LongGameRebasesHistory) {
   EXPECT_EQ(edge.moveCounter, REBASED_HISTORY_LENGTH + 1);
   EXPECT_TRUE(edge.isRepetition());
   EXPECT_BOARD_VALID(edge);
-  // A single shuffle after the rebase is not yet a threefold repetition of it.
-  Board counted;
-  counted.applyMoves(shuffle);
-  EXPECT_EQ(counted.moveCounter, 201);
+  // After the rebase a position that stood once before is not yet a
+  // repetition; its third occurrence is.
+  Board counted = fromMoves(shuffle + "e2e3 e7e6 g1f3 g8f6 f3g1 f6g8");
+  EXPECT_FALSE(counted.isRepetition());
+  counted.playMoves("g1f3 g8f6 f3g1 f6g8");
+  EXPECT_TRUE(counted.isRepetition());
 }
 
 // A FEN's full-move number near the top still leaves the whole reserve.

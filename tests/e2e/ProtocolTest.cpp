@@ -84,10 +84,13 @@ TEST(Protocol, LineClassification) {
   EXPECT_EQ(engine.waitExit(), 0);
 }
 
-// A client that ends its lines with CR LF is understood like any other.
+// A client that ends its lines with CR LF is understood like any other: one
+// carriage return before the line feed belongs to the line ending.
 TEST(Protocol, CarriageReturnLineFeedEndings) {
   EngineProcess engine;
   ASSERT_EQ(engine.readLine(), BANNER_LINE);
+  EXPECT_EQ(replyTo(engine, "isready\r\r"), (std::vector<std::string>{"Unknown command(isready\r). "}));
+  EXPECT_EQ(replyTo(engine, "\r"), (std::vector<std::string>{"Unknown command(). "}));
   engine.sendRaw("uci\r\n");
   auto uci = engine.readUntil("uciok");
   ASSERT_FALSE(uci.empty());

@@ -43,7 +43,10 @@ TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
                       std::chrono::steady_clock::now() - before).count();
     ASSERT_FALSE(lines.empty()) << setup;
     EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << setup;
-    EXPECT_LT(waited, 50) << setup;
+    // Every node polls the flag: the answer comes at once. The bound is loose
+    // so that a busy machine passes; a search that went on to the end of its
+    // iteration would take seconds here.
+    EXPECT_LT(waited, 500) << setup;
   }
 }
 

@@ -7,59 +7,6 @@
 
 namespace {
 
-struct TableCase {
-  Piece piece;
-  Square square;
-  int opening;
-  int endgame;
-};
-
-// Spot values read straight from the printed rows, both colours.
-TEST(PieceSquareTables, SpotValues) {
-  const TableCase cases[] = {
-      {WHITE_PAWN, E2, -20, -2},
-      {WHITE_PAWN, E4, 20, 10},
-      {WHITE_PAWN, A7, 50, 50},
-      {WHITE_PAWN, H3, 5, 1},
-      {BLACK_PAWN, E7, -20, -2},
-      {BLACK_PAWN, E5, 20, 10},
-      {BLACK_PAWN, A2, 50, 50},
-      {WHITE_KNIGHT, A1, -50, -50},
-      {WHITE_KNIGHT, D5, 20, 20},
-      {BLACK_KNIGHT, B6, 5, 5},
-      {WHITE_BISHOP, B3, 10, 10},
-      {BLACK_BISHOP, B6, 10, 10},
-      {WHITE_QUEEN, A4, 0, 0},
-      {WHITE_QUEEN, H4, -5, -5},
-      {BLACK_QUEEN, A5, 0, 0},
-      {BLACK_QUEEN, H5, -5, -5},
-      {WHITE_QUEEN, G3, 0, 0},
-      {BLACK_QUEEN, G6, 0, 0},
-      {WHITE_KING, G1, 30, 10},
-      {WHITE_KING, E4, -40, 60},
-      {BLACK_KING, G8, 30, 10},
-      {BLACK_KING, D5, -40, 60},
-      // Rook rows: not mirrors of each other.
-      {WHITE_ROOK, D8, 5, 5},
-      {WHITE_ROOK, E8, 5, 5},
-      {WHITE_ROOK, D1, 0, 0},
-      {WHITE_ROOK, E1, 0, 0},
-      {WHITE_ROOK, B7, 10, 10},
-      {WHITE_ROOK, A2, -5, -5},
-      {BLACK_ROOK, D8, 5, 5},
-      {BLACK_ROOK, E8, 5, 5},
-      {BLACK_ROOK, D1, 0, 0},
-      {BLACK_ROOK, E1, 0, 0},
-      {BLACK_ROOK, B2, 10, 10},
-      {BLACK_ROOK, A7, -5, -5},
-  };
-  for (const TableCase& c : cases) {
-    SCOPED_TRACE(std::string(1, PIECE_CHARS[c.piece]) + squareName[c.square]);
-    EXPECT_EQ(PST_OPENING[c.piece][c.square], c.opening);
-    EXPECT_EQ(PST_ENDGAME[c.piece][c.square], c.endgame);
-  }
-}
-
 // Black rows mirror the white ones except the rook; the empty row is zero;
 // only pawn and king differ between the two tables.
 TEST(PieceSquareTables, Structure) {

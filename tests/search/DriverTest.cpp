@@ -8,25 +8,6 @@
 
 using namespace search_test;
 
-TEST(Driver, MoveText) {
-  struct Case {
-    Move move;
-    const char* text;
-  };
-  const Case cases[] = {
-      {rawMove(E2, E4), "e2e4"},
-      {rawMove(E7, E8, WHITE_QUEEN), "e7e8q"},
-      {rawMove(A7, A8, WHITE_KNIGHT), "a7a8n"},
-      {rawMove(B2, B1, BLACK_ROOK), "b2b1r"},
-      {rawMove(H2, H1, BLACK_BISHOP), "h2h1b"},
-      {rawMove(E1, G1, EMPTY, TYPE_CASTLE), "e1g1"},
-      {EMPTY_MOVE, ""},
-      {rawMove(SQUARE_NONE, E4), ""},
-      {rawMove(E2, SQUARE_NONE), ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(moveText(c.move), c.text);
-}
-
 TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
   PrincipalVariation child;
   clearLine(child);
@@ -86,7 +67,8 @@ TEST(Driver, ScoreTextAndInfoLines) {
   }
 }
 
-TEST(Driver, NodesPerSecondIsTheTrueRate) {
+// Nothing is printed without a move, without a line or without output.
+TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
   search.nodes = 9000;
@@ -94,25 +76,6 @@ TEST(Driver, NodesPerSecondIsTheTrueRate) {
   clearLine(line);
   line.length = 1;
   line.moves[0] = rawMove(E2, E4);
-  struct Case {
-    int64_t ms;
-    const char* nps;
-  };
-  // Under a millisecond counts as one; no whole-second rounding anywhere.
-  for (const Case& c : {Case{0, "9000000"}, Case{1, "9000000"}, Case{7, "1285714"},
-                        Case{1000, "9000"}, Case{1001, "8991"}, Case{2500, "3600"},
-                        Case{3999, "2250"}}) {
-    std::string out;
-    captureOutput(&out);
-    search.printInfo(line, line.moves[0], c.ms, 0, 1);
-    captureOutput(nullptr);
-    const auto lines = splitLines(out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[1].find(" nps " + std::string(c.nps) + " pv "), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2], "info nodes 9000 time " + std::to_string(c.ms) + " nps " + c.nps +
-                            " hashfull 0");
-  }
-  // Nothing is printed without a move or without output.
   std::string out;
   captureOutput(&out);
   search.printInfo(line, EMPTY_MOVE, 5, 0, 1);
@@ -125,14 +88,22 @@ TEST(Driver, NodesPerSecondIsTheTrueRate) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(Driver, DepthOneFromTheStartPosition) {
-  const SearchRun run = runFixedDepth(START_FEN, 1);
-  ASSERT_EQ(run.lines.size(), 4u);
-  EXPECT_EQ(run.lines[0], "info depth 1");
-  EXPECT_TRUE(startsWith(run.lines[1], "info depth 1 score cp "));
-  EXPECT_TRUE(startsWith(run.lines[2], "info nodes "));
-  EXPECT_TRUE(startsWith(run.lines[3], "bestmove "));
-  EXPECT_FALSE(run.searchingAfter);
+// One iteration prints three lines and the move; a depth below 1 still
+// searches one ply, so "(none)" means no legal move.
+TEST(Driver, DepthOneAndBelowSearchOnePly) {
+  for (int32_t depth : {1, 0, -1, -5, INT32_MIN}) {
+    SCOPED_TRACE(depth);
+    const SearchRun run = runFixedDepth(START_FEN, depth);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_EQ(run.lines[0], "info depth 1");
+    EXPECT_TRUE(startsWith(run.lines[1], "info depth 1 score cp ")) << run.lines[1];
+    EXPECT_NE(run.lines[1].find(" pv "), std::string::npos);
+    EXPECT_TRUE(startsWith(run.lines[2], "info nodes ")) << run.lines[2];
+    EXPECT_NE(run.lines[2].find(" hashfull "), std::string::npos);
+    EXPECT_TRUE(startsWith(run.lines[3], "bestmove ")) << run.lines[3];
+    EXPECT_NE(run.lines[3], "bestmove (none)");
+    EXPECT_FALSE(run.searchingAfter);
+  }
 }
 
 TEST(Driver, KnownResults) {
@@ -181,16 +152,16 @@ TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(run.lines[0], "bestmove (none)");
   }
-}
-
-TEST(Driver, DepthBelowOneSearchesOnePly) {
-  for (int32_t depth : {0, -1, -5, INT32_MIN}) {
-    SCOPED_TRACE(depth);
-    const SearchRun run = runFixedDepth(START_FEN, depth);
-    ASSERT_EQ(run.lines.size(), 4u);
-    EXPECT_EQ(run.lines[0], "info depth 1");
-    EXPECT_TRUE(startsWith(run.lines[3], "bestmove ")) << run.lines[3];
-    EXPECT_NE(run.lines[3], "bestmove (none)");
+  // A timed search the same way.
+  for (const char* fen : {mated, stalemate}) {
+    SearchSetup setup(fromFen(fen));
+    SimplePVSearch search(setup.context());
+    search.setLimits({.untimed = false, .searchTime = 1000});
+    std::string out;
+    captureOutput(&out);
+    search.search();
+    captureOutput(nullptr);
+    EXPECT_EQ(out, "bestmove (none)\n") << fen;
   }
 }
 

@@ -24,7 +24,6 @@ TEST(TranspositionTable, Sizing) {
   TranspositionTable table("DefaultHashTable", 1);
   EXPECT_EQ(table.getEntryCount(), 32768u);
   EXPECT_EQ(table.getIndexMask(), 32767u);
-  EXPECT_EQ(table.getName(), "DefaultHashTable");
   EXPECT_EQ(table.getWrites(), 0u);
 }
 

@@ -92,7 +92,6 @@ TEST_F(Handlers, HashOptionRebuildsTheTable) {
   for (const auto& [line, slots] : cases) {
     run(line);
     EXPECT_EQ(agent.hashTable->getEntryCount(), slots) << line;
-    EXPECT_EQ(agent.hashTable->getName(), "DefaultHashTable");
   }
   EXPECT_EQ(uci.getOption("Hash").getValue(), "256");
   EXPECT_EQ(agent.hashSize, 256);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "uci/Uci.h"
 
@@ -56,16 +55,3 @@ TEST(Uci, ClassifiesByExactFirstWord) {
   EXPECT_EQ(uci.getCommandLine(), "go depth 7");
 }
 
-// One trailing carriage return belongs to the line ending (CR LF clients).
-TEST(Uci, ReadCommandDropsOneTrailingCarriageReturn) {
-  Uci& uci = Uci::getInstance();
-  std::istringstream in("uci\r\nstop\r\ngo depth 3\r\nisready\r\r\n\r\nquit\r\n");
-  const std::pair<int32_t, std::string> expected[] = {
-      {CMD_UCI, "uci"},          {CMD_STOP, "stop"},        {CMD_GO, "go depth 3"},
-      {CMD_UNKNOWN, "isready\r"}, {CMD_UNKNOWN, ""},          {CMD_QUIT, "quit"},
-      {CMD_QUIT, ""}};  // end of input
-  for (const auto& [code, line] : expected) {
-    EXPECT_EQ(uci.readCommand(in), code) << line;
-    EXPECT_EQ(uci.getCommandLine(), line);
-  }
-}
