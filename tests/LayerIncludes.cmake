@@ -1,13 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source file includes a header of a layer above its own:
+# Fails when a source file includes a header of a layer above its own, in
+# the engine's folders and in their tests' folders:
 #   base <- core <- eval <- search <- agent <- uci
 # The libraries catch calls upwards at link time; this catches the headers.
 set(layers base core eval search agent uci)
-set(failures "")
 list(LENGTH layers count)
 math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  list(GET layers ${index} layer)
+set(failures "")
+
+# The includes of the files in `folder` that name a layer above `index`.
+function(check_folder folder index)
   math(EXPR above "${index} + 1")
   set(forbidden "")
   if(above LESS_EQUAL last)
@@ -16,7 +18,7 @@ foreach(index RANGE ${last})
       list(APPEND forbidden ${name})
     endforeach()
   endif()
-  file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"[a-z]+/")
     foreach(line ${includes})
@@ -27,6 +29,13 @@ foreach(index RANGE ${last})
       endif()
     endforeach()
   endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+foreach(index RANGE ${last})
+  list(GET layers ${index} layer)
+  check_folder(${layer} ${index})
+  check_folder(tests/${layer} ${index})
 endforeach()
 if(failures)
   message(FATAL_ERROR "includes of a higher layer:\n${failures}")

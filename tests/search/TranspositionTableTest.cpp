@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "agent/SearchAgent.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
