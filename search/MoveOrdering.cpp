@@ -99,6 +99,24 @@ void MoveOrdering::reset() {
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
 }
 
+namespace {
+// The ordering score of a capture's exchange gain; it never falls as the
+// gain grows, so a bound on the gain bounds the score.
+constexpr int32_t captureScore(int32_t gain) {
+  if (gain > 0) return gain + WINNING_CAPTURE_BONUS;
+  if (gain < 0) return gain + LOSING_CAPTURE_MALUS;
+  return EVEN_CAPTURE_SCORE;
+}
+
+}  // namespace
+
+void MoveOrdering::resolveCapture(const Board& board, Move& m) const {
+  const int32_t gain = staticExchange(board, m);
+  m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
+  m.score = captureScore(gain);
+}
+
+template <bool LAZY_CAPTURES>
 void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first) const {
   for (uint64_t i = first; i < list.size; ++i) {
     Move& m = list.moves[i];
@@ -116,25 +134,17 @@ void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first
       } else {
         m.score += kindBonus(m.type);
       }
+    } else if (m.type == TYPE_UNCLASSIFIED) {
+      // An exchange never gains more than the piece taken.
+      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[m.to]]);
+      else resolveCapture(board, m);
     } else {
-      const int32_t gain = staticExchange(board, m);
-      if (m.type == TYPE_UNCLASSIFIED) {
-        if (gain > 0) {
-          m.type = TYPE_WINNING_CAPTURE;
-          m.score = gain + WINNING_CAPTURE_BONUS;
-        } else if (gain < 0) {
-          m.type = TYPE_LOSING_CAPTURE;
-          m.score = gain + LOSING_CAPTURE_MALUS;
-        } else {
-          m.type = TYPE_EVEN_CAPTURE;
-          m.score = EVEN_CAPTURE_SCORE;
-        }
-      } else {
-        m.score = gain + kindBonus(m.type);
-      }
+      m.score = staticExchange(board, m) + kindBonus(m.type);
     }
   }
 }
+template void MoveOrdering::scoreMoves<false>(const Board&, MoveList&, uint64_t) const;
+template void MoveOrdering::scoreMoves<true>(const Board&, MoveList&, uint64_t) const;
 
 // Promotions and castling never become killers.
 void MoveOrdering::updateKillers(const Board& board, const Move& move, int32_t ply) {

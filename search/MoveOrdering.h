@@ -22,7 +22,16 @@ struct MoveOrdering {
   // Scores and labels the records from `first` on: captures by the exchange
   // on their square, quiet moves by history or by the placement they gain,
   // moves the generator labelled by their kind's bonus.
+  void scoreMoves(const Board& board, MoveList& list, uint64_t first) const {
+    scoreMoves<false>(board, list, first);
+  }
+  // The same, but a capture the generator left unclassified keeps its kind
+  // and gets a score no lower than its exchange score would give (what it
+  // takes, unanswered); resolveCapture gives it the exact one. The picker
+  // resolves only the captures that come up for selection.
+  template <bool LAZY_CAPTURES>
   void scoreMoves(const Board& board, MoveList& list, uint64_t first) const;
+  void resolveCapture(const Board& board, Move& move) const;
   bool isKiller(const Move& move, int32_t ply) const {
     return sameMove(move, killers[ply][0]) || sameMove(move, killers[ply][1]);
   }

@@ -5,7 +5,7 @@ MovePicker::MovePicker(const Board& position, const MoveOrdering& tables, bool c
       stage(Stage::QUIESCENCE) {
   if (inCheck) board.generateEvasions(board.sideToMove, list);
   else board.generateCaptures(board.sideToMove, list);
-  ordering.scoreMoves(board, list, 0);
+  ordering.scoreMoves<true>(board, list, 0);
 }
 
 Move MovePicker::nextStaged() {
@@ -20,7 +20,7 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::EVASIONS_GEN:
         board.generateEvasions(side, list);
-        ordering.scoreMoves(board, list, current);
+        ordering.scoreMoves<true>(board, list, current);
         stage = Stage::EVASIONS;
         break;
       case Stage::EVASIONS:
@@ -32,7 +32,7 @@ Move MovePicker::nextStaged() {
         return EMPTY_MOVE;
       case Stage::CAPTURES_GEN:
         board.generateCaptures(side, list);
-        ordering.scoreMoves(board, list, current);
+        ordering.scoreMoves<true>(board, list, current);
         stage = Stage::CAPTURES;
         break;
       case Stage::CAPTURES:
@@ -56,12 +56,14 @@ Move MovePicker::nextStaged() {
         break;
       }
       case Stage::QUIETS_GEN: {
+        // The captures left from `current` on keep their scores; only the
+        // quiet moves appended here are scored.
+        const uint64_t quietsFrom = list.size;
         const Bitboard targets = ~board.occupied();
         board.generatePawnPushes(side, list, targets);
         board.generateNonPawnMoves(side, list, targets, true);
         board.generateCastleMoves(side, list);
-        // The losing captures left from `current` on are scored again with them.
-        ordering.scoreMoves(board, list, current);
+        ordering.scoreMoves<true>(board, list, quietsFrom);
         stage = Stage::QUIETS;
         break;
       }

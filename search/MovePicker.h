@@ -52,15 +52,26 @@ class MovePicker {
   // advances. Linear scan: the first record with the highest score wins. The
   // running best stays in registers and is replaced by selection, not by a
   // jump whose direction the processor cannot guess.
+  // A capture still unclassified holds only a bound of its score: it is given
+  // its exact score and the scan is made again. Since no bound is below its
+  // exact score, the move chosen is the one exact scores would choose.
   Move pickBest() {
     const uint64_t first = current;
-    uint64_t best = first;
-    int32_t bestScore = list.moves[first].score;
-    for (uint64_t i = first + 1; i < list.size; ++i) {
-      const int32_t score = list.moves[i].score;
-      const bool higher = score > bestScore;
-      best = higher ? i : best;
-      bestScore = higher ? score : bestScore;
+    uint64_t best;
+    for (;;) {
+      best = first;
+      int32_t bestScore = list.moves[first].score;
+      for (uint64_t i = first + 1; i < list.size; ++i) {
+        const int32_t score = list.moves[i].score;
+        const bool higher = score > bestScore;
+        best = higher ? i : best;
+        bestScore = higher ? score : bestScore;
+      }
+      Move& candidate = list.moves[best];
+      if (candidate.type != TYPE_UNCLASSIFIED) break;
+      ordering.resolveCapture(board, candidate);
+      // Still its bound (the capture goes unanswered): still the first best.
+      if (candidate.score == bestScore) break;
     }
     const Move picked = list.moves[best];
     list.moves[best] = list.moves[first];
