@@ -11,12 +11,15 @@ machine=$(od -An -tx1 -j18 -N2 "$engine" 2>/dev/null | tr -d ' \n' || true)
 if [[ $engine == *.exe ]]; then
   export WINEPREFIX=${MORVANE_WINEPREFIX:-$root/build-windows/wineprefix}
   export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  # Debian's wine64 package: the 64-bit loader and its server.
+  wine=/usr/lib/wine/wine64 server=/usr/lib/wine/wineserver64
+  [[ -x $wine ]] || { wine=$(command -v wine64 || command -v wine); server=wineserver; }
+  export WINELOADER=$wine
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     # The first start writes the prefix; its messages are not the engine's.
     mkdir -p "$WINEPREFIX"
     "$wine" wineboot --init >/dev/null 2>&1 || true
-    wineserver -w || true
+    "$server" -w || true
   fi
   exec "$wine" "$engine" "$@"
 elif [[ $(head -c4 "$engine" | od -An -c | tr -d ' ') == 177ELF && $machine == b700 ]]; then

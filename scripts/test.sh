@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the 64-bit build, the 32-bit build and the
+# Builds and runs every test: the 64-bit build, the 32-bit build, the
+# Windows and aarch64 engines (under wine and qemu-aarch64) and the
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any
 # failure. Installs what it needs when run as root.
 set -euo pipefail
@@ -24,20 +25,34 @@ need googletest test -f /usr/src/googletest/CMakeLists.txt
 need g++-i686-linux-gnu command -v i686-linux-gnu-g++
 need clang command -v clang++
 need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need wine64 test -x /usr/lib/wine/wine64
+need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
+need qemu-user command -v qemu-aarch64
 
-# build <dir> <ctest label regex> [cmake options...]
-build_and_test() {
-  local dir=$1 labels=$2; shift 2
+# configure <dir> [cmake options...]
+configure() {
+  local dir=$1; shift
   echo "=== $dir ($*) at ${SECONDS}s"
   # CMake cannot switch the compiler of a configured folder: a folder
   # configured with other options is started afresh.
   if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "$*" ]]; then
     rm -rf "$dir"
   fi
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   echo "$*" > "$dir/.configured-with"
-  cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
-  cmake --build "$dir" -j"$JOBS" >/dev/null
+}
+# build <dir> [cmake --build options...]: warnings shown, the rest quiet.
+build() {
+  local dir=$1; shift
+  cmake --build "$dir" -j"$JOBS" "$@" 2>&1 | grep -E 'warning|error' || true
+  cmake --build "$dir" -j"$JOBS" "$@" >/dev/null
+}
+# build_and_test <dir> <ctest label regex> [cmake options...]
+build_and_test() {
+  local dir=$1 labels=$2; shift 2
+  configure "$dir" -DMORVANE_TESTS=ON "$@"
+  build "$dir"
   (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
 }
 
@@ -47,6 +62,21 @@ build_and_test build32 'unit|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
+
+# The engines for other systems, built alone (their tests are the native
+# builds'): the same output as the 64-bit build, and a CR LF session.
+cross_engine() {
+  local dir=$1; shift
+  configure "$dir" -DMORVANE_TESTS=OFF "$@"
+  build "$dir" --target morvane
+}
+cross_engine build-windows -DMORVANE_PORTABLE=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/windows-x86-64.cmake"
+cross_engine build-aarch64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-aarch64.cmake"
+echo "=== checking the Windows engine under wine at ${SECONDS}s"
+bash scripts/cross-check.sh build/morvane build-windows/morvane.exe
+echo "=== checking the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
+bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
