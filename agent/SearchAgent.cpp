@@ -4,7 +4,6 @@
 
 #include "base/Clock.h"
 #include "base/Output.h"
-#include "base/Platform.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
