@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the same fixed commands (perft counts, self-test key lines, fixed-depth
 # searches with their node counts and best moves) through two builds and
-# requires identical output apart from times and speeds. Either build may be
+# requires identical output apart from times and speeds, and apart from the
+# "currmove" lines, which a search writes only once it has run 1.5 s, so a
+# slower build (an emulated one) writes more of them. Either build may be
 # one for another system (scripts/launch.sh starts it: a Windows engine under
 # wine, whose lines end in CR LF, an aarch64 one under qemu-aarch64).
 set -euo pipefail
@@ -9,7 +11,8 @@ cd "$(dirname "$0")/.."
 a=${1:-build/morvane}
 b=${2:-build32/morvane}
 normalize() {
-  sed -E -e 's/\r$//' -e 's/ time [0-9]+/ time T/g' -e 's/ nps [0-9]+/ nps N/g' \
+  sed -E -e 's/\r$//' -e '/^info currmove /d' \
+         -e 's/ time [0-9]+/ time T/g' -e 's/ nps [0-9]+/ nps N/g' \
          -e 's/^(Time: +)[0-9]+$/\1T/' -e 's/^(NPS: +)[0-9]+$/\1N/'
 }
 out_a=$(mktemp) out_b=$(mktemp)
