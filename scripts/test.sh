@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the 64-bit build, the 32-bit build, the
-# Windows and aarch64 engines (under wine and qemu-aarch64) and the
+# Builds and runs every test: the 64-bit build, the 32-bit build and the
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any
 # failure. Installs what it needs when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 
-source scripts/need.sh
+need() {  # need <package> <test command...>
+  local pkg=$1; shift
+  if "$@" >/dev/null 2>&1; then return 0; fi
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing $pkg ..."
+    if [ -z "${APT_UPDATED:-}" ]; then apt-get update -qq >/dev/null; APT_UPDATED=1; fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$pkg" >/dev/null
+    "$@" >/dev/null 2>&1 && return 0
+  fi
+  echo "Missing package $pkg: install it (apt-get install $pkg) and run this again." >&2
+  exit 1
+}
 need cmake command -v cmake
 need g++ command -v g++
 need googletest test -f /usr/src/googletest/CMakeLists.txt
@@ -19,29 +29,19 @@ need wine64 test -x /usr/lib/wine/wine64
 need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
 need qemu-user command -v qemu-aarch64
 
-# configure <dir> [cmake options...]
-configure() {
-  local dir=$1; shift
+# build <dir> <ctest label regex> [cmake options...]
+build_and_test() {
+  local dir=$1 labels=$2; shift 2
   echo "=== $dir ($*) at ${SECONDS}s"
   # CMake cannot switch the compiler of a configured folder: a folder
   # configured with other options is started afresh.
   if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "$*" ]]; then
     rm -rf "$dir"
   fi
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
   echo "$*" > "$dir/.configured-with"
-}
-# build <dir> [cmake --build options...]: warnings shown, the rest quiet.
-build() {
-  local dir=$1; shift
-  cmake --build "$dir" -j"$JOBS" "$@" 2>&1 | grep -E 'warning|error' || true
-  cmake --build "$dir" -j"$JOBS" "$@" >/dev/null
-}
-# build_and_test <dir> <ctest label regex> [cmake options...]
-build_and_test() {
-  local dir=$1 labels=$2; shift 2
-  configure "$dir" -DMORVANE_TESTS=ON "$@"
-  build "$dir"
+  cmake --build "$dir" -j"$JOBS" 2>&1 | grep -E 'warning|error' || true
+  cmake --build "$dir" -j"$JOBS" >/dev/null
   (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 600)
 }
 
@@ -52,19 +52,20 @@ build_and_test build32 'unit|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
 
-# The engines for other systems, built alone (their tests are the native
-# builds'): the same output as the 64-bit build, and a CR LF session.
-cross_engine() {
-  local dir=$1; shift
-  configure "$dir" -DMORVANE_TESTS=OFF "$@"
-  build "$dir" --target morvane
-}
-cross_engine build-windows -DMORVANE_PORTABLE=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/windows-x86-64.cmake"
-cross_engine build-aarch64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-aarch64.cmake"
-echo "=== checking the Windows engine under wine at ${SECONDS}s"
+# The Windows and aarch64 engines, built alone (their code is the native
+# builds', tested there): the same output as the 64-bit build, then a session
+# whose lines end in CR LF, under wine and qemu-aarch64 (scripts/cross-check.sh).
+for cross in build-windows:windows-x86-64 build-aarch64:linux-aarch64; do
+  dir=${cross%%:*} toolchain=$PWD/cmake/toolchains/${cross#*:}.cmake
+  echo "=== $dir at ${SECONDS}s"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_PORTABLE=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  cmake --build "$dir" -j"$JOBS" --target morvane 2>&1 | grep -E 'warning|error' || true
+  cmake --build "$dir" -j"$JOBS" --target morvane >/dev/null
+done
+echo "=== the Windows engine under wine at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-windows/morvane.exe
-echo "=== checking the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
+echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
