@@ -9,17 +9,6 @@
 
 namespace {
 constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
-
-// Starts the search thread with the given stack; false when the system
-// refuses it.
-bool startThread(pthread_t& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                 pthread_create(&thread, &attr, body, arg) == 0;
-  pthread_attr_destroy(&attr);
-  return started;
-}
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -132,7 +121,7 @@ void SearchAgent::stopSearch() { endSearch(searching); }
 
 void SearchAgent::waitForSearch() {
   if (!threadAlive) return;
-  pthread_join(searchThread, nullptr);
+  joinThread(searchThread);
   threadAlive = false;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-#include <pthread.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "base/Platform.h"
 #include "core/Board.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
@@ -116,6 +115,6 @@ class SearchAgent {
   // Set by the search just before it writes "bestmove": from then on a new
   // "go" is accepted even though `searching` is still true for a moment.
   std::atomic<bool> reported{false};
-  pthread_t searchThread{};
+  ThreadHandle searchThread;
   bool threadAlive = false;
 };

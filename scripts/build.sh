@@ -6,6 +6,9 @@
 # (fixed searches and perft counts, scripts/pgo-training.txt); the profile is
 # made again only when a source file, the build options or the compiler changed.
 # It is off by default: on this project's machine it did not measurably pay.
+# What it is doing goes to standard error: the compiler's progress lines,
+# warnings and errors. JOBS sets the parallel compile jobs (default: every
+# processor), BUILD_DIR the build folder (default: build-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-release}
@@ -18,8 +21,15 @@ for arg in "$@"; do
     *) args+=("$arg") ;;
   esac
 done
-configure() { cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" "$@" >/dev/null; }
-build() { cmake --build "$dir" --target morvane -j"$jobs" >/dev/null; }
+say() { echo "build.sh: $*" >&2; }
+configure() {
+  say "configuring $dir"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" "$@" >/dev/null
+}
+build() {
+  say "building $dir/morvane with $jobs parallel jobs"
+  cmake --build "$dir" --target morvane -j"$jobs" >&2
+}
 if [[ $pgo != ON ]] || ! "${CXX:-c++}" --version 2>/dev/null | grep -q 'Free Software Foundation'; then
   configure -DMORVANE_PGO=
   build
@@ -35,6 +45,7 @@ if [[ ! -f $profile/stamp || $(cat "$profile/stamp") != "$stamp" ]]; then
   rm -rf "$profile"
   configure -DMORVANE_PGO=generate -DMORVANE_PGO_DIR="$profile"
   build
+  say "training run for the profile"
   # The training run: every "go" is answered before the next command is sent.
   fifo=$(mktemp -d)
   mkfifo "$fifo/in" "$fifo/out"

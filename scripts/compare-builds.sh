@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs the same fixed commands (perft counts, self-test key lines, fixed-depth
 # searches with their node counts and best moves) through two builds and
-# requires identical output apart from times and speeds.
+# requires identical output apart from times and speeds, and apart from the
+# "currmove" lines, which a search writes only once it has run 1.5 s, so a
+# slower build (an emulated one) writes more of them. Either build may be
+# one for another system (scripts/launch.sh starts it: a Windows engine under
+# wine, whose lines end in CR LF, an aarch64 one under qemu-aarch64).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 a=${1:-build/morvane}
 b=${2:-build32/morvane}
 normalize() {
-  sed -E -e 's/ time [0-9]+/ time T/g' -e 's/ nps [0-9]+/ nps N/g' \
+  sed -E -e 's/\r$//' -e '/^info currmove /d' \
+         -e 's/ time [0-9]+/ time T/g' -e 's/ nps [0-9]+/ nps N/g' \
          -e 's/^(Time: +)[0-9]+$/\1T/' -e 's/^(NPS: +)[0-9]+$/\1N/'
 }
 out_a=$(mktemp) out_b=$(mktemp)
@@ -19,7 +24,7 @@ run() {
   local dir
   dir=$(mktemp -d)
   mkfifo "$dir/in" "$dir/out"
-  timeout 600 "$1" < "$dir/in" > "$dir/out" &
+  timeout 600 bash scripts/launch.sh "$1" < "$dir/in" > "$dir/out" &
   local pid=$!
   exec {to}>"$dir/in" {from}<"$dir/out"
   local line reply

@@ -4,11 +4,14 @@
 #      perft suite;
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
 #   3. the same fixed commands through both builds, output compared;
-#   4. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
+#   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
+#      engine under qemu-aarch64: the same output as the 64-bit build, and a
+#      session whose lines end in CR LF (scripts/cross-check.sh);
+#   5. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
-#   5. the checked build (assertions): unit tests and the whole perft suite;
-#   6. the thread tests against a ThreadSanitizer engine;
-#   7. a short fuzzing run of both targets (scripts/fuzz.sh).
+#   6. the checked build (assertions): unit tests and the whole perft suite;
+#   7. the thread tests against a ThreadSanitizer engine;
+#   8. a short fuzzing run of both targets (scripts/fuzz.sh).
 # Installs what it needs when run as root. JOBS sets the parallel jobs
 # (default: every processor).
 set -euo pipefail
@@ -33,6 +36,10 @@ need googletest test -f /usr/src/googletest/CMakeLists.txt
 need g++-i686-linux-gnu command -v i686-linux-gnu-g++
 need clang command -v clang++
 need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need wine64 test -x /usr/lib/wine/wine64
+need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
+need qemu-user command -v qemu-aarch64
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -73,6 +80,21 @@ build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolch
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
+
+# The Windows and aarch64 engines, built alone (their code is the native
+# builds', tested there): the same output as the 64-bit build, then a session
+# whose lines end in CR LF, under wine and qemu-aarch64 (scripts/cross-check.sh).
+for cross in build-windows:windows-x86-64 build-aarch64:linux-aarch64; do
+  dir=${cross%%:*} toolchain=$PWD/cmake/toolchains/${cross#*:}.cmake
+  echo "=== $dir at ${SECONDS}s"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_PORTABLE=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  build "$dir" morvane
+done
+echo "=== the Windows engine under wine at ${SECONDS}s"
+bash scripts/cross-check.sh build/morvane build-windows/morvane.exe
+echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
+bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

@@ -1,9 +1,10 @@
 #include "uci/Uci.h"
 
-#include <unistd.h>
+#include <algorithm>
 
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
+#include "base/Platform.h"
 #include "base/StringUtil.h"
 
 Uci& Uci::getInstance() {
@@ -86,9 +87,7 @@ UciOption Uci::getOption(const std::string& name) const {
 void Uci::printLine(const std::string& text) { writeLine(text); }
 
 int32_t Uci::cpuCount() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
-  if (n > 7) return 8;
-  return n < 1 ? 1 : static_cast<int32_t>(n);
+  return std::min(processorCount(), 8);
 }
 
 std::vector<UciOption*> defaultOptions() {

@@ -1,16 +1,13 @@
-#include <cstdio>
 #include <iostream>
 
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
+#include "base/Platform.h"
 #include "core/Board.h"
 #include "uci/Uci.h"
 
 int main() {
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::cout.rdbuf()->pubsetbuf(nullptr, 0);
-  std::cin.rdbuf()->pubsetbuf(nullptr, 0);
+  makeStandardStreamsUnbuffered();
 
   initCore();
   SearchAgent& agent = SearchAgent::getInstance();

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Everything the engine asks of the operating system, in one place:
+// base/PlatformPosix.cpp (Linux and other POSIX systems) and
+// base/PlatformWindows.cpp each define it for their own system, and each
+// compiles to nothing on the other, so every build takes both files.
+
+// Processor time of the whole process, in microseconds.
+int64_t processTimeUs();
+// Wall time that never jumps back, in microseconds.
+int64_t wallClockUs();
+
+// Pages of zero bits from the operating system for `bytes` bytes, large pages
+// where the system grants them, not yet in memory where it can wait. Null
+// when the memory cannot be had.
+void* mapZeroedPages(size_t bytes);
+// Brings every page into memory (still all zero).
+void populatePages(void* pages, size_t bytes);
+// Every byte reads as zero again; pages never written stay untouched where
+// the system can tell which they are. False when some page was given back
+// to the system rather than zeroed in place.
+bool zeroPages(void* pages, size_t bytes);
+void unmapPages(void* pages, size_t bytes);
+
+// A thread started by startThread, waited for once by joinThread.
+struct ThreadHandle {
+  uintptr_t native = 0;
+};
+// Starts body(arg) on a new thread with a stack of `stackBytes`; false when
+// the system refuses it.
+bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg);
+void joinThread(ThreadHandle& thread);
+
+// Processors online, at least 1.
+int32_t processorCount();
+
+// Standard input and output without buffers, so a GUI sees each line as it
+// is written and the engine reads no further than the line it handles.
+// On Windows, lines are written with CR LF, as Windows programs expect.
+void makeStandardStreamsUnbuffered();

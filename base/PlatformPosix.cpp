@@ -1,0 +1,166 @@
+// The platform layer on Linux and other POSIX systems (see base/Platform.h).
+#ifndef _WIN32
+#include <pthread.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "base/Platform.h"
+
+namespace {
+int64_t readUs(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + static_cast<int64_t>(ts.tv_nsec) / 1000;
+}
+}  // namespace
+
+int64_t processTimeUs() { return readUs(CLOCK_PROCESS_CPUTIME_ID); }
+int64_t wallClockUs() { return readUs(CLOCK_MONOTONIC); }
+
+// Anonymous private pages are zero until written and take no memory before,
+// which is exactly an empty table.
+void* mapZeroedPages(size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+  // Probes land anywhere in the table: 2 MiB pages, where the system grants
+  // them, spare most of the address-translation misses and page faults. A
+  // hint only; refused, the table works the same on small pages.
+  madvise(pages, bytes, MADV_HUGEPAGE);
+  return pages;
+}
+
+// MADV_POPULATE_WRITE (Linux 5.14) faults every page in one call; where the
+// kernel refuses it, a write to each page does the same.
+void populatePages(void* pages, size_t bytes) {
+  if (pages == nullptr) return;
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+  if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) return;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  volatile char* base = static_cast<char*>(pages);
+  for (size_t at = 0; at < bytes; at += page) base[at] = 0;
+}
+
+namespace {
+constexpr size_t STRETCH_PAGES = 512;
+// Beyond this many runs of absent pages a stretch is dropped as a whole, which
+// bounds the calls per stretch.
+constexpr size_t MAX_ABSENT_RUNS = 8;
+
+// Zeroes runs of pages in memory, joining neighbouring runs into one call:
+// a long memset streams past the cache, a short one reads every line first.
+// Absent runs are dropped instead: they were never written or are swapped
+// out, and dropping is what makes the swapped ones read as zero.
+class PageZeroer {
+ public:
+  // Whether every page was zeroed in place (none dropped).
+  bool keptAll() const { return !droppedAny; }
+  void present(char* at, size_t length) {
+    if (pending + pendingLength != at) flush();
+    if (pendingLength == 0) pending = at;
+    pendingLength += length;
+  }
+  void absent(char* at, size_t length) {
+    flush();
+    droppedAny = true;
+    if (madvise(at, length, MADV_DONTNEED) != 0) std::memset(at, 0, length);
+  }
+  void flush() {
+    if (pendingLength != 0) std::memset(pending, 0, pendingLength);
+    pending = nullptr;
+    pendingLength = 0;
+  }
+
+ private:
+  char* pending = nullptr;
+  size_t pendingLength = 0;
+  bool droppedAny = false;
+};
+
+// One stretch of at most STRETCH_PAGES pages, with mincore's flag per page.
+void zeroStretch(PageZeroer& zeroer, char* base, size_t length, size_t page,
+                 const unsigned char* inMemory) {
+  const size_t count = (length + page - 1) / page;
+  size_t absentRuns = 0;
+  for (size_t i = 0; i < count; ++i)
+    if ((inMemory[i] & 1) == 0 && (i == 0 || (inMemory[i - 1] & 1) != 0)) ++absentRuns;
+  if (absentRuns > MAX_ABSENT_RUNS) {
+    zeroer.absent(base, length);
+    return;
+  }
+  for (size_t first = 0; first < count;) {
+    const bool present = (inMemory[first] & 1) != 0;
+    size_t end = first + 1;
+    while (end < count && ((inMemory[end] & 1) != 0) == present) ++end;
+    const size_t bytes = std::min(length, end * page) - first * page;
+    if (present) zeroer.present(base + first * page, bytes);
+    else zeroer.absent(base + first * page, bytes);
+    first = end;
+  }
+}
+}  // namespace
+
+// Pages in memory are zeroed in place: faster than dropping them and faulting
+// them in again at the next search, and a used table is nearly all such
+// pages. Absent pages are dropped, so those never written stay untouched.
+// Either way every byte reads as zero afterwards.
+bool zeroPages(void* pages, size_t bytes) {
+  if (pages == nullptr) return true;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t stretch = STRETCH_PAGES * page;
+  unsigned char inMemory[STRETCH_PAGES];
+  char* base = static_cast<char*>(pages);
+  PageZeroer zeroer;
+  for (size_t at = 0; at < bytes; at += stretch) {
+    const size_t length = std::min(bytes - at, stretch);
+    if (mincore(base + at, length, inMemory) == 0) zeroStretch(zeroer, base + at, length, page, inMemory);
+    else zeroer.absent(base + at, length);
+  }
+  zeroer.flush();
+  return zeroer.keptAll();
+}
+
+void unmapPages(void* pages, size_t bytes) {
+  if (pages != nullptr) munmap(pages, bytes);
+}
+
+// The thread id is kept in the handle's integer, whatever its type here.
+static_assert(sizeof(pthread_t) <= sizeof(uintptr_t), "a thread id fits the handle");
+
+bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_t id{};
+  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
+                       pthread_create(&id, &attr, body, arg) == 0;
+  pthread_attr_destroy(&attr);
+  if (started) std::memcpy(&thread.native, &id, sizeof id);
+  return started;
+}
+
+void joinThread(ThreadHandle& thread) {
+  pthread_t id{};
+  std::memcpy(&id, &thread.native, sizeof id);
+  pthread_join(id, nullptr);
+  thread.native = 0;
+}
+
+int32_t processorCount() {
+  const long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n < 1 ? 1 : static_cast<int32_t>(std::min(n, 1L << 20));
+}
+
+void makeStandardStreamsUnbuffered() {
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::cout.rdbuf()->pubsetbuf(nullptr, 0);
+  std::cin.rdbuf()->pubsetbuf(nullptr, 0);
+}
+#endif

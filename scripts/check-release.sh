@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks what scripts/release.sh left in dist/: SHA256SUMS verifies, and the
+# engine of every archive and of the Debian package, run on this machine
+# (Windows under wine, aarch64 under qemu-aarch64), gives the native build's
+# output on the compare list and answers a CR LF client
+# (scripts/cross-check.sh). Usage: scripts/check-release.sh [native engine];
+# by default build-release/morvane, built first when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build-release/morvane}
+[[ -x $native ]] || bash scripts/build.sh
+(cd dist && sha256sum --quiet -c SHA256SUMS)
+echo "dist/SHA256SUMS verifies."
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+for archive in dist/*.tar.gz; do tar -C "$unpacked" -xzf "$archive"; done
+for archive in dist/*.zip; do (cd "$unpacked" && unzip -q "$OLDPWD/$archive"); done
+for deb in dist/*.deb; do dpkg-deb -x "$deb" "$unpacked/deb"; done
+for engine in "$unpacked"/morvane-*/morvane "$unpacked"/morvane-*/morvane.exe \
+              "$unpacked"/deb/usr/games/morvane; do
+  echo "=== ${engine#"$unpacked"/}"
+  bash scripts/cross-check.sh "$native" "$engine"
+done
