@@ -156,12 +156,13 @@ inline int32_t pawns(const Board& board) {
                           board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
-// Everything evaluate() counts for colour C.
+// Everything evaluate() counts for colour C but the pawn term, which the
+// pawn cache answers for both colours at once.
 template <Color C, typename Rows>
-inline int32_t fullTerms(const Board& board, Bitboard occupied, const Rows& rows) {
+inline int32_t termsBesidePawns(const Board& board, Bitboard occupied, const Rows& rows) {
   const PieceSums sums = pieceSums<C>(board, occupied, rows);
-  return material<C>(board) + pawns<C>(board) + castling<C>(board) + sums.placement +
-         bishopPair<C>(board) + sums.activity;
+  return material<C>(board) + castling<C>(board) + sums.placement + bishopPair<C>(board) +
+         sums.activity;
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.

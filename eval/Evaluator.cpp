@@ -6,9 +6,12 @@ using namespace eval_terms;
 // moves, so White's minus Black's sum, negated for Black, is the score.
 int32_t Evaluator::evaluate(const Board& board) const {
   const Bitboard occupied = occupancy(board);
-  const int32_t whiteMinusBlack = withPhase(board, [&](const auto& rows) {
-    return fullTerms<WHITE>(board, occupied, rows) - fullTerms<BLACK>(board, occupied, rows);
-  });
+  const int32_t whiteMinusBlack =
+      withPhase(board, [&](const auto& rows) {
+        return termsBesidePawns<WHITE>(board, occupied, rows) -
+               termsBesidePawns<BLACK>(board, occupied, rows);
+      }) +
+      pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN]);
   return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 

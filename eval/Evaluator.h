@@ -1,12 +1,14 @@
 #pragma once
 
 // Static evaluation: centipawns from the side to move's view, computed from
-// the board alone (no cache, no incremental state, nothing allocated).
+// the board alone (no incremental state, nothing allocated); the pawn term
+// is remembered per pawn structure.
 
 #include <cstdint>
 
 #include "core/Board.h"
 #include "eval/EvalTerms.h"
+#include "eval/PawnCache.h"
 #include "eval/PieceSquare.h"
 
 class Evaluator {
@@ -29,4 +31,8 @@ class Evaluator {
   static constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
     return ::pieceSquareValue(piece, square, moveCounter);
   }
+
+ private:
+  // Remembering changes no score, so evaluating stays a const operation.
+  mutable PawnCache pawnCache;
 };

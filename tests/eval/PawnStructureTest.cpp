@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Attacks.h"
 #include "eval/Evaluator.h"
+#include "eval/PawnCache.h"
 
 namespace {
 
@@ -105,6 +109,27 @@ TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
     for (Color color = WHITE; color <= BLACK; ++color) {
       ASSERT_EQ(evaluator.pawnStructureScore(board, color), pawnStructureByPawn(board, color))
           << "white " << white << " black " << black << " colour " << color;
+    }
+  }
+}
+
+// The cache answers every structure as the term itself, first time and
+// again, also when structures share a slot (far more structures than slots).
+TEST(PawnCache, AnswersAsTheTermItself) {
+  PawnCache cache;
+  TestRandom rng(0xD1B54A32D192ED03ULL);
+  std::vector<std::pair<Bitboard, Bitboard>> structures;
+  for (uint32_t i = 0; i < 4 * PawnCache::SLOTS; ++i) {
+    const Bitboard white = rng.next() & rng.next() & ~(RANK_1_SQUARES << 56);
+    structures.emplace_back(white, rng.next() & rng.next() & ~white);
+  }
+  structures.emplace_back(0, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [white, black] : structures) {
+      ASSERT_EQ(cache.whiteMinusBlack(white, black),
+                eval_terms::pawnStructure<WHITE>(white, black) -
+                    eval_terms::pawnStructure<BLACK>(black, white))
+          << "white " << white << " black " << black << " pass " << pass;
     }
   }
 }
