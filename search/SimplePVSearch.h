@@ -18,7 +18,7 @@
 // this many entries.
 inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
 // Slots of the search's private cache of static evaluations (a power of two).
-inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 15;
+inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 13;
 
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
