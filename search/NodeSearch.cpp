@@ -323,6 +323,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
                                 int32_t ply, PrincipalVariation& line) {
   // Step 1. Stop and draws
   assert(ply >= 0 && ply <= MAX_PLY);
+  prefetchEvaluation(board);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;

@@ -102,13 +102,19 @@ class SimplePVSearch {
   // (with the same move counter and castling history) was evaluated before.
   int32_t cachedEvaluate(const Board& board) {
     const uint64_t cacheKey = evalCacheKey(board);
-    EvalCacheEntry& entry = evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
+    EvalCacheEntry& entry = evalCacheSlot(cacheKey);
     if (entry.key == cacheKey) return entry.score;
     const int32_t score = evaluator.evaluate(board);
     entry.key = cacheKey;
     entry.score = score;
     return score;
   }
+  EvalCacheEntry& evalCacheSlot(uint64_t cacheKey) {
+    return evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
+  }
+  // Starts loading the slot cachedEvaluate will read, so the checks before
+  // it overlap the load.
+  void prefetchEvaluation(const Board& board) { __builtin_prefetch(&evalCacheSlot(evalCacheKey(board))); }
   // Everything the evaluation reads: pieces and side (in the position key),
   // the move counter and who has castled. Never 0 for a real position.
   static uint64_t evalCacheKey(const Board& board) {
