@@ -63,6 +63,7 @@ class Board {
   // --- making moves (MakeMove.h) ---
   void doMove(const Move& move, MoveBackup& backup);
   void undoMove(const MoveBackup& backup);
+  uint64_t likelyKeyAfter(const Move& move) const;
   void doNullMove(MoveBackup& backup);
   void undoNullMove(const MoveBackup& backup);
   // What undoMove and undoNullMove both put back.

@@ -128,6 +128,20 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
   assert(isConsistent());
 }
 
+// The key after a move as doMove would make it, except for what castling
+// rights, a castling rook, an en-passant capture and a new en-passant square
+// change: a hint for prefetching the child's table slot before the move is
+// made, never a key.
+inline uint64_t Board::likelyKeyAfter(const Move& move) const {
+  const Piece p = squares[move.from];
+  const Piece captured = squares[move.to];
+  const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
+  uint64_t k = key ^ zobristSide ^ zobristPiece[p][move.from] ^ zobristPiece[placed][move.to];
+  if (captured != EMPTY) k ^= zobristPiece[captured][move.to];
+  if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
+  return k;
+}
+
 // Restores the position before the doMove that filled backup.
 inline void Board::undoMove(const MoveBackup& backup) {
   removePiece(squares[backup.to], backup.to);

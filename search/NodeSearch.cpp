@@ -147,10 +147,10 @@ int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int3
   for (;;) {
     const Move move = picker.next();
     if (move.from == SQUARE_NONE) break;
+    // The child probes its slot first thing: start loading it before the
+    // move is made. Children at the horizon go to quiescence, which never probes.
+    if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
     if (!makeLegalMove(board, move, backup)) continue;
-    // The child probes its slot first thing: start loading it now. Children
-    // at the horizon go to quiescence, which never probes.
-    if (depth > 1) hashTable->prefetch(board.getKey());
     ++movesSearched;
     if (move.type == TYPE_QUIET) ++quietCount;
     // Step 6. Extensions and reductions
@@ -244,6 +244,7 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
       estimate >= beta - (depth >= 4 ? NULL_MOVE_MARGIN : 0)) {
     const int32_t reduction = depth > 4 ? 3 + depth / 6 : 3;
     board.doNullMove(backup);
+    if (depth - reduction >= 1) hashTable->prefetch(board.getKey());
     const int32_t score =
         -zwSearch(board, -beta, 1 - beta, depth - reduction, ply + 1, child, false);
     board.undoNullMove(backup);
@@ -281,8 +282,8 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
       bestScore = std::max(bestScore, futile);
       continue;
     }
+    if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
     if (!makeLegalMove(board, move, backup)) continue;
-    if (depth > 1) hashTable->prefetch(board.getKey());
     if (move.type == TYPE_QUIET) ++quietCount;
     // Step 10. Extensions and reductions (none under a mate threat)
     ExtensionReduction change =

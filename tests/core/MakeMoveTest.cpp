@@ -233,3 +233,34 @@ TEST(MakeMove, SelfTestBoardsKeepKeys) {
   fen.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(fen.key, fen.generateKey());
 }
+
+// The prefetch hint is the real key after every move that changes no castling
+// right, makes no double step and takes nothing en passant.
+TEST(MakeMove, LikelyKeyAfterIsTheKeyForOrdinaryMoves) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+  };
+  int ordinary = 0;
+  for (const char* fen : fens) {
+    Board b = fromFen(fen);
+    MoveList list;
+    b.generateAllMoves(b.sideToMove, list);
+    for (uint64_t i = 0; i < list.size; ++i) {
+      const Move& m = list.moves[i];
+      const uint64_t hint = b.likelyKeyAfter(m);
+      const int32_t white = b.castleRights[WHITE];
+      const int32_t black = b.castleRights[BLACK];
+      MoveBackup backup;
+      b.doMove(m, backup);
+      if (b.castleRights[WHITE] == white && b.castleRights[BLACK] == black &&
+          b.enPassant == SQUARE_NONE && (!backup.hasCapture || backup.capturedSquare == m.to)) {
+        EXPECT_EQ(hint, b.getKey()) << fen << " " << moveText(m);
+        ++ordinary;
+      }
+      b.undoMove(backup);
+    }
+  }
+  EXPECT_GT(ordinary, 90);
+}
