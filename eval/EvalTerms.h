@@ -50,11 +50,12 @@ inline Bitboard occupancy(const Board& board) {
   return board.colorBitboard[WHITE] | board.colorBitboard[BLACK];
 }
 
-// Sum of PIECE_VALUE over colour C's pieces, king included.
-template <Color C>
+// Sum of PIECE_VALUE over colour C's pieces, king included (pawns left out
+// for the pawn cache, which counts them).
+template <Color C, bool WITH_PAWNS = true>
 inline int32_t material(const Board& board) {
   int32_t score = 0;
-  for (PieceType kind = PAWN; kind <= KING; ++kind) {
+  for (PieceType kind = WITH_PAWNS ? PAWN : KNIGHT; kind <= KING; ++kind) {
     const Piece piece = colorPieces[C][kind];
     score += popCount(board.pieceBitboard[piece]) * PIECE_VALUE[piece];
   }
@@ -106,8 +107,9 @@ struct BlendPhase {
   }
 };
 
-// The walk for colour C with the placement values `rows` of the board's phase.
-template <Color C, typename Rows>
+// The walk for colour C with the placement values `rows` of the board's
+// phase; the pawns' placement only when asked for (the pawn cache has it).
+template <Color C, bool WITH_PAWNS = true, typename Rows>
 inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& rows) {
   const ByPiece<Bitboard>& pieces = board.pieceBitboard;
   // Lowest opposing king (several only on a malformed board); SQUARE_NONE if none.
@@ -115,8 +117,10 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
   int32_t placement = 0;
   int32_t activity = 0;
 
-  for (Bitboard b = pieces[colorPieces[C][PAWN]]; b; b &= b - 1) {
-    placement += rows(colorPieces[C][PAWN], bitScanForward(b));
+  if constexpr (WITH_PAWNS) {
+    for (Bitboard b = pieces[colorPieces[C][PAWN]]; b; b &= b - 1) {
+      placement += rows(colorPieces[C][PAWN], bitScanForward(b));
+    }
   }
   for (Bitboard b = pieces[colorPieces[C][KNIGHT]]; b; b &= b - 1) {
     const Square sq = bitScanForward(b);
@@ -156,13 +160,15 @@ inline int32_t pawns(const Board& board) {
                           board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
-// Everything evaluate() counts for colour C but the pawn term, which the
-// pawn cache answers for both colours at once.
-template <Color C, typename Rows>
-inline int32_t termsBesidePawns(const Board& board, Bitboard occupied, const Rows& rows) {
-  const PieceSums sums = pieceSums<C>(board, occupied, rows);
-  return material<C>(board) + castling<C>(board) + sums.placement + bishopPair<C>(board) +
-         sums.activity;
+// Everything evaluate() counts for colour C; without the pawns' material,
+// placement and pawn term when the pawn cache answers those.
+template <Color C, bool WITH_PAWNS, typename Rows>
+inline int32_t colorTerms(const Board& board, Bitboard occupied, const Rows& rows) {
+  const PieceSums sums = pieceSums<C, WITH_PAWNS>(board, occupied, rows);
+  int32_t score = material<C, WITH_PAWNS>(board) + castling<C>(board) + sums.placement +
+                  bishopPair<C>(board) + sums.activity;
+  if constexpr (WITH_PAWNS) score += pawns<C>(board);
+  return score;
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.

@@ -3,15 +3,24 @@
 using namespace eval_terms;
 
 // Difference of the two per-colour sums; every term is colour-blind to who
-// moves, so White's minus Black's sum, negated for Black, is the score.
+// moves, so White's minus Black's sum, negated for Black, is the score. The
+// pawns' share comes from the pawn cache for every counter the phase table
+// has a slot for.
 int32_t Evaluator::evaluate(const Board& board) const {
   const Bitboard occupied = occupancy(board);
-  const int32_t whiteMinusBlack =
-      withPhase(board, [&](const auto& rows) {
-        return termsBesidePawns<WHITE>(board, occupied, rows) -
-               termsBesidePawns<BLACK>(board, occupied, rows);
-      }) +
-      pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN]);
+  int32_t whiteMinusBlack;
+  if (board.moveCounter >= 0) [[likely]] {
+    const TablePhase rows(board.moveCounter);
+    whiteMinusBlack = colorTerms<WHITE, false>(board, occupied, rows) -
+                      colorTerms<BLACK, false>(board, occupied, rows) +
+                      pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN],
+                                                board.pieceBitboard[BLACK_PAWN],
+                                                phaseSlot(board.moveCounter));
+  } else {
+    const BlendPhase rows{board.moveCounter};
+    whiteMinusBlack =
+        colorTerms<WHITE, true>(board, occupied, rows) - colorTerms<BLACK, true>(board, occupied, rows);
+  }
   return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Static evaluation: centipawns from the side to move's view, computed from
-// the board alone (no incremental state, nothing allocated); the pawn term
-// is remembered per pawn structure.
+// the board alone (no incremental state, nothing allocated); what depends on
+// the pawns alone is remembered per pawn structure.
 
 #include <cstdint>
 

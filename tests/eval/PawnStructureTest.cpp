@@ -115,21 +115,42 @@ TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
 
 // The cache answers every structure as the term itself, first time and
 // again, also when structures share a slot (far more structures than slots).
-TEST(PawnCache, AnswersAsTheTermItself) {
+// Pawn material, placement and pawn term, as the terms themselves give them,
+// over more structures than slots and counters across every phase group;
+// the second pass finds the first pass's slots overwritten or reused.
+TEST(PawnCache, AnswersAsTheTermsThemselves) {
   PawnCache cache;
   TestRandom rng(0xD1B54A32D192ED03ULL);
-  std::vector<std::pair<Bitboard, Bitboard>> structures;
+  struct Case {
+    Bitboard white;
+    Bitboard black;
+    int32_t counter;
+  };
+  std::vector<Case> cases;
   for (uint32_t i = 0; i < 4 * PawnCache::SLOTS; ++i) {
     const Bitboard white = rng.next() & rng.next() & ~(RANK_1_SQUARES << 56);
-    structures.emplace_back(white, rng.next() & rng.next() & ~white);
+    const Bitboard black = rng.next() & rng.next() & ~white;
+    cases.push_back({white, black, static_cast<int32_t>(rng.next() % 60)});
+    // The same structure one phase on, as the next ply of a search meets it.
+    cases.push_back({white, black, cases.back().counter + 1});
   }
-  structures.emplace_back(0, 0);
+  cases.push_back({0, 0, 0});
+  cases.push_back({~Bitboard{0}, 0, 47});
+  const auto expected = [](const Case& c) {
+    int32_t placement = 0;
+    for (Bitboard b = c.white; b; b &= b - 1)
+      placement += pieceSquareValue(WHITE_PAWN, bitScanForward(b), c.counter);
+    for (Bitboard b = c.black; b; b &= b - 1)
+      placement -= pieceSquareValue(BLACK_PAWN, bitScanForward(b), c.counter);
+    return 100 * (popCount(c.white) - popCount(c.black)) + placement +
+           eval_terms::pawnStructure<WHITE>(c.white, c.black) -
+           eval_terms::pawnStructure<BLACK>(c.black, c.white);
+  };
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& [white, black] : structures) {
-      ASSERT_EQ(cache.whiteMinusBlack(white, black),
-                eval_terms::pawnStructure<WHITE>(white, black) -
-                    eval_terms::pawnStructure<BLACK>(black, white))
-          << "white " << white << " black " << black << " pass " << pass;
+    for (const Case& c : cases) {
+      ASSERT_EQ(cache.whiteMinusBlack(c.white, c.black, phaseSlot(c.counter)), expected(c))
+          << "white " << c.white << " black " << c.black << " counter " << c.counter
+          << " pass " << pass;
     }
   }
 }

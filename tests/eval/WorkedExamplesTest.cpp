@@ -111,4 +111,29 @@ TEST(WorkedExamples, QuickEvaluateIsMaterialPlusPlacement) {
   }
 }
 
+// The whole is the sum of the single terms on every kind of board and at
+// every phase: counters below zero (blended on the fly), each phase group's
+// edges, the last blended phase and past it. One evaluator throughout, so
+// its pawn cache meets one structure at many phases.
+TEST(Evaluate, EqualsItsTermsAtEveryPhase) {
+  const Evaluator eval;
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 b - - 0 10",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+  };
+  const int32_t counters[] = {-41, -9, -1, 0, 1, 7, 8, 15, 16, 23, 24, 39, 40, 41, 42, 47, 48, 300};
+  for (const char* fen : fens) {
+    Board board = fromFen(fen);
+    for (const int32_t counter : counters) {
+      board.moveCounter = counter;
+      const TermDifferences d = differences(board);
+      EXPECT_EQ(d.material + d.pawns + d.castling + d.placement + d.bishopPair + d.activity,
+                eval.evaluate(board))
+          << fen << " counter " << counter;
+    }
+  }
+}
+
 }  // namespace
