@@ -22,7 +22,7 @@ class PawnCache {
   // slot (phaseSlot of a move counter that is not negative).
   int32_t whiteMinusBlack(Bitboard white, Bitboard black, int32_t slot) {
     const int32_t group = slot / PHASE_GROUP;
-    Slot& s = slots[slotOf(white, black)];
+    Slot& s = slots[slotOf(white, black, group)];
     if (s.white != white || s.black != black || s.group != group) fill(s, white, black, group);
     return s.structure + s.placement[slot % PHASE_GROUP];
   }
@@ -37,8 +37,11 @@ class PawnCache {
     int16_t placement[PHASE_GROUP] = {};
   };
 
-  static uint32_t slotOf(Bitboard white, Bitboard black) {
-    const uint64_t mixed = white * 0x9E3779B97F4A7C15ULL ^ black * 0xC2B2AE3D27D4EB4FULL;
+  // The group takes part, so that a search across a group's edge keeps
+  // both groups' entries of a structure.
+  static uint32_t slotOf(Bitboard white, Bitboard black, int32_t group) {
+    const uint64_t mixed = (white * 0x9E3779B97F4A7C15ULL ^ black * 0xC2B2AE3D27D4EB4FULL) +
+                           static_cast<uint64_t>(group) * 0x165667B19E3779F9ULL;
     return static_cast<uint32_t>(mixed >> 52) & (SLOTS - 1);
   }
 
