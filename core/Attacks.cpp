@@ -1,5 +1,8 @@
 #include "core/Attacks.h"
 
+#include <array>
+#include <bit>
+
 // Multipliers found offline by bench/FindMagics.cpp (a deterministic
 // xorshift search); the a1, b1 and h8 entries were fixed in advance.
 const BySquare<Bitboard> rookMagic = {{
@@ -46,17 +49,47 @@ BySquare<BySquare<Bitboard>> lineThrough;
 
 namespace {
 
-// Every occupancy subset of the mask goes to its magic slot.
-void fillBlock(Bitboard* block, Square s, Bitboard mask, Bitboard magic, int shift, bool diagonal) {
-  Square listed[12];
-  int n = 0;
-  for (Bitboard b = mask; b != 0; b &= b - 1) listed[n++] = bitScanForward(b);
-  for (uint32_t i = 0; i < (uint32_t{1} << n); ++i) {
-    Bitboard o = 0;
-    for (int j = 0; j < n; ++j)
-      if (i & (uint32_t{1} << j)) o |= squareBit[listed[j]];
-    block[static_cast<std::size_t>((o * magic) >> shift)] = attacks_detail::slide(s, o, diagonal, true);
+// The eight directions, the first four towards higher square numbers.
+constexpr int DIRECTIONS[8][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1},
+                                  {-1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+
+// Each direction's squares from each square on an empty board.
+constexpr auto RAYS = [] {
+  BySquare<Bitboard> rays[8]{};
+  for (int d = 0; d < 8; ++d)
+    for (Square s = A1; s <= H8; ++s)
+      rays[d][s] = attacks_detail::ray(s, DIRECTIONS[d][0], DIRECTIONS[d][1], 0, true);
+  return std::to_array(rays);
+}();
+
+// The slider walk of attacks_detail::slide by rays: each ray is cut behind
+// its nearest blocker (the lowest square on a rising ray, the highest on a
+// falling one), a few instructions instead of a walk per square.
+Bitboard slideByRays(Square s, Bitboard occupied, bool diagonal) {
+  constexpr int STRAIGHT[4] = {0, 1, 4, 5};
+  constexpr int DIAGONAL[4] = {2, 3, 6, 7};
+  Bitboard attacks = 0;
+  for (const int d : diagonal ? DIAGONAL : STRAIGHT) {
+    Bitboard ray = RAYS[d][s];
+    const Bitboard blockers = ray & occupied;
+    if (blockers != 0) {
+      const Square nearest = d < 4 ? bitScanForward(blockers)
+                                   : static_cast<Square>(63 - std::countl_zero(blockers));
+      ray ^= RAYS[d][nearest];
+    }
+    attacks |= ray;
   }
+  return attacks;
+}
+
+// Every occupancy subset of the mask goes to its magic slot; the subsets
+// are enumerated by carrying through the mask's bits.
+void fillBlock(Bitboard* block, Square s, Bitboard mask, Bitboard magic, int shift, bool diagonal) {
+  Bitboard o = 0;
+  do {
+    block[static_cast<std::size_t>((o * magic) >> shift)] = slideByRays(s, o, diagonal);
+    o = (o - mask) & mask;
+  } while (o != 0);
 }
 
 }  // namespace
