@@ -114,13 +114,29 @@ uint64_t Board::countLegalMoves() {
   const Color side = sideToMove;
   const auto& own = colorPieces[side];
   const Bitboard kings = pieceBitboard[own[KING]];
-  if (kings == 0 || (kings & (kings - 1)) != 0 || isInCheck(side) ||
+  if (kings == 0 || (kings & (kings - 1)) != 0 ||
       pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
     return countByMaking();
 
+  // One scan of the enemy sliders on the king's lines finds both the pins
+  // (one own piece between) and a slider's check (nothing between).
   const Square king = bitScanForward(kings);
-  const Bitboard pinned = pinnedPieces(side, king);
+  const auto& enemy = colorPieces[opponentOf(side)];
   const Bitboard occ = occupied();
+  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
+  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[enemy[ROOK]] | queens)) |
+                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[enemy[BISHOP]] | queens));
+  Bitboard checkers = (knightAttacks[king] & pieceBitboard[enemy[KNIGHT]]) |
+                      (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
+                      (kingAttacks[king] & pieceBitboard[enemy[KING]]);
+  Bitboard pinned = 0;
+  for (; snipers != 0; snipers &= snipers - 1) {
+    const Square sniper = bitScanForward(snipers);
+    const Bitboard between = betweenSquares[king][sniper] & occ;
+    if (between == 0) checkers |= squareBit[sniper];
+    else if ((between & (between - 1)) == 0) pinned |= between & colorBitboard[side];
+  }
+  if (checkers != 0) return countByMaking();
   const Bitboard empty = ~occ;
   const Bitboard enemies = colorBitboard[opponentOf(side)];
   const Bitboard notOwn = ~colorBitboard[side];
