@@ -20,7 +20,7 @@ uint64_t nextCandidate() {
 }
 
 // True when no two occupancy subsets with different attack sets share a slot.
-bool works(int s, bool rook, uint64_t magic) {
+bool works(Square s, bool rook, uint64_t magic) {
   const Bitboard mask = rook ? rookMask[s] : bishopMask[s];
   const int shift = rook ? rookShift[s] : bishopShift[s];
   const int n = popCount(mask);
@@ -43,7 +43,7 @@ bool works(int s, bool rook, uint64_t magic) {
 }
 
 // The multiplier given in advance for a square, or 0.
-uint64_t fixedMagic(bool rook, int s) {
+uint64_t fixedMagic(bool rook, Square s) {
   if (rook && s == A1) return 0x0080001020400080ULL;
   if (rook && s == B1) return 0x0040001000200040ULL;
   if (rook && s == H8) return 0x0001FFFAABFAD1A2ULL;
@@ -58,12 +58,12 @@ uint64_t fixedMagic(bool rook, int s) {
 // Rooks first, then bishops, in the layout of the committed tables.
 int main() {
   for (int rook = 1; rook >= 0; --rook) {
-    std::printf("const Bitboard %sMagic[64] = {\n", rook ? "rook" : "bishop");
-    for (int s = 0; s < 64; ++s) {
+    std::printf("const BySquare<Bitboard> %sMagic = {{\n", rook ? "rook" : "bishop");
+    for (Square s = A1; s <= H8; ++s) {
       uint64_t m = fixedMagic(rook != 0, s);
       if (m != 0) {
         if (!works(s, rook != 0, m)) {
-          std::fprintf(stderr, "fixed multiplier fails on square %d\n", s);
+          std::fprintf(stderr, "fixed multiplier fails on square %d\n", static_cast<int>(s));
           return 1;
         }
       } else {
@@ -72,9 +72,10 @@ int main() {
           m = nextCandidate() & nextCandidate() & nextCandidate();
         } while (popCount((mask * m) & 0xFF00000000000000ULL) < 6 || !works(s, rook != 0, m));
       }
-      std::printf("    0x%016llXULL,%s", static_cast<unsigned long long>(m), s % 4 == 3 ? "\n" : "");
+      std::printf("%s0x%016llXULL,%s", s % 4 == 0 ? "    " : "", static_cast<unsigned long long>(m),
+                  s % 4 == 3 ? "\n" : " ");
     }
-    std::printf("};\n");
+    std::printf("}};\n");
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in this order, and exits non-zero on any failure:
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
-#      perft suite;
+#      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
 #   3. the same fixed commands through both builds, output compared;
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
@@ -40,6 +40,7 @@ need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
 need wine64 test -x /usr/lib/wine/wine64
 need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
 need qemu-user command -v qemu-aarch64
+need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -75,7 +76,8 @@ build() {
 }
 
 # The test builds use the portable flags, so every machine tests the same code.
-build_and_test build 'unit|e2e|slow' -DMORVANE_PORTABLE=ON
+# The 64-bit one builds the benchmarks too, so that they keep compiling.
+build_and_test build 'unit|e2e|slow' -DMORVANE_PORTABLE=ON -DMORVANE_BENCH=ON
 build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-i686.cmake"
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
