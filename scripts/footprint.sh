@@ -19,41 +19,7 @@ search=${FOOTPRINT_SEARCH:-go depth 11}
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 [ -x "$engine" ] || bash scripts/build.sh >&2
 
-dir=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-# Microseconds of the wall clock, read without starting a process (bash 5).
-[ -n "${EPOCHREALTIME:-}" ] || { echo "footprint.sh needs bash 5 or later" >&2; exit 1; }
-now_us() { now=${EPOCHREALTIME/[.,]/}; }
-
-# Starts the engine on two pipes; sets pid, to and from.
-mkfifo "$dir/in" "$dir/out"
-start_engine() {
-  "${1:-$engine}" < "$dir/in" > "$dir/out" 2>/dev/null &
-  pid=$!
-  exec {to}>"$dir/in" {from}<"$dir/out"
-}
-stop_engine() {
-  echo quit >&"$to"
-  wait "$pid" || true
-  pid=
-  exec {to}>&- {from}<&-
-}
-send() { echo "$1" >&"$to"; }
-# Reads output up to the first line that starts with $1, 120 s at most.
-await() {
-  local line
-  while IFS= read -r -t 120 line <&"$from"; do
-    [[ $line == "$1"* ]] && return 0
-  done
-  echo "no \"$1\" from the engine" >&2
-  exit 1
-}
+source scripts/engine-pipe.sh
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
@@ -64,7 +30,7 @@ startup=()
 ready=()
 for ((i = 0; i < runs; i++)); do
   now_us; t0=$now
-  start_engine
+  start_engine "$engine"
   send uci
   await uciok
   now_us; t1=$now
@@ -81,7 +47,7 @@ ready_median=$(printf '%s\n' "${ready[@]}" | median)
 
 # Resident memory once a search has filled a table of the given size.
 rss_after_search() {
-  start_engine
+  start_engine "$engine"
   send "setoption name Hash value $1"
   send "position startpos"
   send "$search"
@@ -95,7 +61,7 @@ rss_64=$(rss_after_search 64)
 rss_1024=$(rss_after_search 1024)
 
 # "ucinewgame" + "isready" on the default table after a search used it.
-start_engine
+start_engine "$engine"
 clears=()
 for ((i = 0; i < 3; i++)); do
   send "position startpos"

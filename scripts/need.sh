@@ -1,6 +1,6 @@
-# need <package> <test command...>, as scripts/test.sh has it: passes when the
-# test command does; otherwise installs the Debian package when run as root,
-# or stops with a one-line message naming it. Sourced by scripts/release.sh.
+# need <package> <test command...>: passes when the test command does;
+# otherwise installs the Debian package when run as root, or stops with a
+# one-line message naming it. Sourced by scripts/test.sh and scripts/release.sh.
 need() {
   local pkg=$1; shift
   if "$@" >/dev/null 2>&1; then return 0; fi

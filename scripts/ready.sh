@@ -18,54 +18,17 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(256 1024 4096)
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 [ -x "$engine" ] || bash scripts/build.sh >&2
-[ -n "${EPOCHREALTIME:-}" ] || { echo "ready.sh needs bash 5 or later" >&2; exit 1; }
 
 openings=("e2e4 e7e5 g1f3 b8c6" "d2d4 d7d5 c2c4 e7e6" "c2c4 g8f6 b1c3 e7e5")
 
-dir=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-mkfifo "$dir/in" "$dir/out"
+source scripts/engine-pipe.sh
 
-now_us() { now=${EPOCHREALTIME/[.,]/}; }
-start_engine() {
-  "$1" < "$dir/in" > "$dir/out" 2>/dev/null &
-  pid=$!
-  exec {to}>"$dir/in" {from}<"$dir/out"
-}
-stop_engine() {
-  echo quit >&"$to"
-  exec {to}>&-
-  cat <&"$from" >/dev/null || true
-  exec {from}<&-
-  wait "$pid" 2>/dev/null || true
-  pid=
-}
-send() { echo "$1" >&"$to"; }
-# Reads up to the first line that starts with $1 (30 s at most); keeps the
-# depth of the last "info depth" line in depth.
-await() {
-  local line
-  while IFS= read -r -t 30 line <&"$from"; do
-    if [[ $line == "info depth "* ]]; then
-      depth=${line#info depth }
-      depth=${depth%% *}
-    fi
-    [[ $line == "$1"* ]] && return 0
-  done
-  echo "no \"$1\" from $engine_name" >&2
-  exit 1
-}
 # Milliseconds, one decimal, of the exchange: send $1, await $2.
 timed() {
   local t0
   now_us; t0=$now
   send "$1"
-  await "$2"
+  await "$2" 30
   now_us
   ms=$(awk -v us=$((now - t0)) 'BEGIN { printf "%.1f", us / 1000 }')
 }

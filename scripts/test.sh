@@ -18,18 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 
-need() {  # need <package> <test command...>
-  local pkg=$1; shift
-  if "$@" >/dev/null 2>&1; then return 0; fi
-  if [ "$(id -u)" = 0 ]; then
-    echo "Installing $pkg ..."
-    if [ -z "${APT_UPDATED:-}" ]; then apt-get update -qq >/dev/null; APT_UPDATED=1; fi
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$pkg" >/dev/null
-    "$@" >/dev/null 2>&1 && return 0
-  fi
-  echo "Missing package $pkg: install it (apt-get install $pkg) and run this again." >&2
-  exit 1
-}
+source scripts/need.sh
 need cmake command -v cmake
 need g++ command -v g++
 need googletest test -f /usr/src/googletest/CMakeLists.txt
