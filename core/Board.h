@@ -39,6 +39,12 @@ struct MoveBackup {
   int32_t fiftyMoveCounter;
 };
 
+// What the sliders on the lines through a king do to it.
+struct KingLines {
+  Bitboard pinned;          // own pieces alone between the king and a slider
+  Bitboard sliderCheckers;  // sliders with nothing between
+};
+
 // The one position type: redundant bitboards, a square array and the key
 // history of the game line.
 class Board {
@@ -145,7 +151,7 @@ class Board {
   void addPawnMoves(Color c, MoveList& list, Bitboard targets) const;
   void addPawnCaptures(Color c, MoveList& list, Bitboard targets) const;
   void rebaseKeyHistory();
-  Bitboard pinnedPieces(Color c, Square king) const;
+  KingLines kingLines(Color c, Square king, Bitboard occ) const;
 };
 
 #include "core/MakeMove.h"

@@ -80,7 +80,6 @@ int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
 // A pawn set moved one rank towards c's far side.
 Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
 
-
 // Destinations counted as records: four on the last rank, one elsewhere.
 int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
   return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
@@ -118,25 +117,18 @@ uint64_t Board::countLegalMoves() {
       pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
     return countByMaking();
 
-  // One scan of the enemy sliders on the king's lines finds both the pins
-  // (one own piece between) and a slider's check (nothing between).
+  // A check by a leaper is seen at once; the scan that finds the pins also
+  // finds a slider's check.
   const Square king = bitScanForward(kings);
   const auto& enemy = colorPieces[opponentOf(side)];
   const Bitboard occ = occupied();
-  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
-  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[enemy[ROOK]] | queens)) |
-                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[enemy[BISHOP]] | queens));
-  Bitboard checkers = (knightAttacks[king] & pieceBitboard[enemy[KNIGHT]]) |
-                      (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
-                      (kingAttacks[king] & pieceBitboard[enemy[KING]]);
-  Bitboard pinned = 0;
-  for (; snipers != 0; snipers &= snipers - 1) {
-    const Square sniper = bitScanForward(snipers);
-    const Bitboard between = betweenSquares[king][sniper] & occ;
-    if (between == 0) checkers |= squareBit[sniper];
-    else if ((between & (between - 1)) == 0) pinned |= between & colorBitboard[side];
-  }
-  if (checkers != 0) return countByMaking();
+  const Bitboard leaperCheckers = (knightAttacks[king] & pieceBitboard[enemy[KNIGHT]]) |
+                                  (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
+                                  (kingAttacks[king] & pieceBitboard[enemy[KING]]);
+  if (leaperCheckers != 0) return countByMaking();
+  const KingLines lines = kingLines(side, king, occ);
+  if (lines.sliderCheckers != 0) return countByMaking();
+  const Bitboard pinned = lines.pinned;
   const Bitboard empty = ~occ;
   const Bitboard enemies = colorBitboard[opponentOf(side)];
   const Bitboard notOwn = ~colorBitboard[side];

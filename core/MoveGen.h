@@ -195,20 +195,24 @@ inline void Board::generateEvasions(Color c, MoveList& list) const {
     list.add(k, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
 }
 
-// Own pieces that stand alone between c's king and an enemy slider.
-inline Bitboard Board::pinnedPieces(Color c, Square king) const {
-  const Color o = opponentOf(c);
-  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
+// One scan of the enemy sliders on the lines through c's king: the own
+// pieces that stand alone between (pinned) and the sliders with nothing
+// between (giving check).
+inline KingLines Board::kingLines(Color c, Square king, Bitboard occ) const {
+  const auto& enemy = colorPieces[opponentOf(c)];
+  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
   // The lines through the king on an empty board.
-  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[colorPieces[o][ROOK]] | queens)) |
-                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[colorPieces[o][BISHOP]] | queens));
-  const Bitboard occ = occupied();
+  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[enemy[ROOK]] | queens)) |
+                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[enemy[BISHOP]] | queens));
   Bitboard pinned = 0;
+  Bitboard checkers = 0;
   for (; snipers != 0; snipers &= snipers - 1) {
-    const Bitboard between = betweenSquares[king][bitScanForward(snipers)] & occ;
-    if (between != 0 && (between & (between - 1)) == 0) pinned |= between & colorBitboard[c];
+    const Square sniper = bitScanForward(snipers);
+    const Bitboard between = betweenSquares[king][sniper] & occ;
+    if (between == 0) checkers |= squareBit[sniper];
+    else if ((between & (between - 1)) == 0) pinned |= between & colorBitboard[c];
   }
-  return pinned;
+  return {pinned, checkers};
 }
 
 // Out of check only a king move, en passant or a pinned piece can uncover the
@@ -218,5 +222,5 @@ inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
   if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
   const Square king = bitScanForward(kings);
   if (isSquareAttacked(c, king)) return ~Bitboard{0};
-  return kings | pinnedPieces(c, king) | enPassantCapturers(c);
+  return kings | kingLines(c, king, occupied()).pinned | enPassantCapturers(c);
 }
