@@ -1,5 +1,7 @@
 #include "eval/Evaluator.h"
 
+#include <type_traits>
+
 using namespace eval_terms;
 
 // Difference of the two per-colour sums; every term is colour-blind to who
@@ -8,19 +10,15 @@ using namespace eval_terms;
 // has a slot for.
 int32_t Evaluator::evaluate(const Board& board) const {
   const Bitboard occupied = occupancy(board);
-  int32_t whiteMinusBlack;
-  if (board.moveCounter >= 0) [[likely]] {
-    const TablePhase rows(board.moveCounter);
-    whiteMinusBlack = colorTerms<WHITE, false>(board, occupied, rows) -
-                      colorTerms<BLACK, false>(board, occupied, rows) +
-                      pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN],
-                                                board.pieceBitboard[BLACK_PAWN],
-                                                phaseSlot(board.moveCounter));
-  } else {
-    const BlendPhase rows{board.moveCounter};
-    whiteMinusBlack =
-        colorTerms<WHITE, true>(board, occupied, rows) - colorTerms<BLACK, true>(board, occupied, rows);
-  }
+  const int32_t whiteMinusBlack = withPhase(board, [&]<typename Rows>(const Rows& rows) {
+    constexpr bool CACHED = std::is_same_v<Rows, TablePhase>;
+    int32_t score = colorTerms<WHITE, !CACHED>(board, occupied, rows) -
+                    colorTerms<BLACK, !CACHED>(board, occupied, rows);
+    if constexpr (CACHED)
+      score += pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN],
+                                         phaseSlot(board.moveCounter));
+    return score;
+  });
   return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 
