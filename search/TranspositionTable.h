@@ -6,24 +6,13 @@
 #include <new>
 #include <string>
 
+#include "base/Platform.h"
 #include "core/Move.h"
 #include "search/Score.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 using enum BoundType;
 
-
-// The table's memory: whole pages of zero bits from the operating system,
-// mapped but not yet in memory. Null when the pages cannot be had.
-void* mapZeroedTablePages(size_t bytes);
-// Brings every page into memory (still all zero), so that no store of a
-// search pays for a page's first write; the kernel zeroing a page is far
-// dearer than the store itself.
-void populateTablePages(void* pages, size_t bytes);
-// Every byte reads as zero again; pages never touched stay untouched. False
-// when some page was dropped rather than zeroed in place.
-bool zeroTablePages(void* pages, size_t bytes);
-void unmapTablePages(void* pages, size_t bytes);
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
 
@@ -102,19 +91,19 @@ class TranspositionTable {
 
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
-  virtual ~TranspositionTable() { unmapTablePages(entries, bytes()); }
+  virtual ~TranspositionTable() { unmapPages(entries, bytes()); }
 
   // Every slot empty again: resident pages are zeroed in place and stay
   // resident, pages never written stay untouched.
   void clear() {
-    if (!zeroTablePages(entries, bytes())) resident = false;
+    if (!zeroPages(entries, bytes())) resident = false;
   }
 
   // Every page in memory, so a search never waits for the kernel to zero a
   // page at its first store. Costs what the whole table's memory costs, once.
   void makeResident() {
     if (resident || entries == nullptr) return;
-    populateTablePages(entries, bytes());
+    populatePages(entries, bytes());
     resident = true;
   }
   bool isResident() const { return resident; }
@@ -144,7 +133,6 @@ class TranspositionTable {
     ++writes;
   }
 
-
   // Expected permille of slots in use after `writes` random stores.
   int32_t hashFull() const { return hashFullOf(entryCount, writes); }
   static int32_t hashFullOf(uint64_t slots, uint64_t stores) {
@@ -168,7 +156,7 @@ class TranspositionTable {
     if (count > SIZE_MAX / sizeof(HashEntry)) return;
     entryCount = static_cast<size_t>(count);
     indexMask = entryCount - 1;
-    entries = static_cast<HashEntry*>(mapZeroedTablePages(bytes()));
+    entries = static_cast<HashEntry*>(mapZeroedPages(bytes()));
   }
 
   size_t bytes() const { return entryCount * sizeof(HashEntry); }
