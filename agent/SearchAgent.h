@@ -65,7 +65,6 @@ class SearchAgent {
   // Blocks until no search thread is alive (the search was stopped or ended).
   void waitForSearch();
 
-
   Board board;
   SearchMode searchMode = TIME_CONTROL;
   std::atomic<bool> searching{false};

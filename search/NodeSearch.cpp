@@ -5,9 +5,6 @@
 
 namespace {
 
-using Move = Move;
-using MoveList = MoveList;
-
 constexpr int32_t RAZOR_MARGIN = 350;
 constexpr int32_t STATIC_NULL_MARGIN = 450;
 constexpr int32_t NULL_MOVE_MARGIN = 450;

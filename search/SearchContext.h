@@ -5,7 +5,6 @@
 #include "core/Board.h"
 #include "search/TranspositionTable.h"
 
-
 // What a search is given when it is built. Whoever runs the search owns all of
 // it; the search holds these pointers and never knows who its owner is.
 struct SearchContext {

@@ -9,9 +9,6 @@
 
 namespace {
 
-using Move = Move;
-using MoveList = MoveList;
-
 // Appends text and numbers into a fixed buffer: report lines are built
 // without touching the heap.
 class LineBuffer {
@@ -58,13 +55,12 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       goCpuUs(context.goCpuUs),
       goWallUs(context.goWallUs),
       bestMoveWallUs(context.bestMoveWallUs) {
-  ordering.reset();
+  resetTables();
   std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
-  for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
 }
 
-// Killers and history start from nothing in every search; row 100 is never
-// written by a node, so it keeps its empty records.
+// The evaluation cache, the killers and the history start from nothing in
+// every search.
 void SimplePVSearch::resetTables() {
   for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
   ordering.reset();

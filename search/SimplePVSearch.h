@@ -56,7 +56,6 @@ struct ExtensionReduction {
   bool reduced;
 };
 
-
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "search/TimeControl.h"
-
 namespace {
 
 struct TimeDivisor {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "uci/Uci.h"
 
 TEST(UciOption, AnnouncementLines) {
