@@ -30,6 +30,9 @@ TEST(SearchControl, SecondGoIsRefusedAndIsreadyAnswersAtOnce) {
 
 TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
   StartedEngine engine;
+  // As a GUI does before its first "go": the table's memory is paid for here,
+  // not inside the "go" whose "stop" is timed.
+  ASSERT_TRUE(engine.ready());
   // A bare endgame runs out of iterations quickly; the search must still wait for "stop".
   for (const std::string setup : {"position startpos", "position fen 8/8/8/4k3/8/8/8/4K3 w - - 0 1"}) {
     engine.send(setup);
