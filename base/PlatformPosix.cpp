@@ -1,5 +1,5 @@
 // The platform layer on Linux and other POSIX systems (see base/Platform.h).
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <pthread.h>
 #include <sys/mman.h>
 #include <time.h>
@@ -163,4 +163,6 @@ void makeStandardStreamsUnbuffered() {
   std::cout.rdbuf()->pubsetbuf(nullptr, 0);
   std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 }
+
+std::istream& commandInput() { return std::cin; }
 #endif

@@ -1,0 +1,68 @@
+// Morvane inside Node's own process: the WebAssembly engine runs on worker
+// threads, and its lines come back here.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Engine } from './engine.mjs';
+
+export { Engine };
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(import.meta.url);
+
+// Starts an engine and resolves once it has written its banner (the first
+// line, kept as engine.banner); rejected, with the exit status as
+// error.status, when it ends before that. Options: onError(line) for the
+// lines of the error channel (a native engine's standard error; by default
+// they go to this process's standard error).
+export async function createEngine({ onError } = {}) {
+  const createModule = require('./morvane-engine.js');
+  let module = null;
+  const input = [];
+  const write = (text) => {
+    if (module === null) input.push(text);
+    else passText(module, text);
+  };
+  const engine = new Engine(write, () => write(null));
+  let bannerSeen;
+  const banner = new Promise((resolve) => { bannerSeen = resolve; });
+  let first = true;
+  const started = createModule({
+    // Given the bytes, the module does not try to fetch its file by URL.
+    wasmBinary: readFileSync(join(here, 'morvane-engine.wasm')),
+    print: (line) => {
+      if (first) {
+        first = false;
+        engine.banner = line;
+        bannerSeen();
+      } else {
+        engine.receive(line);
+      }
+    },
+    printErr: onError ?? ((line) => process.stderr.write(`${line}\n`)),
+    quit: (status) => engine.finish(status),
+    onAbort: (what) => engine.finish(1, new Error(`the engine stopped: ${what}`)),
+  });
+  module = await started;
+  for (const text of input.splice(0)) passText(module, text);
+  const status = await Promise.race([banner.then(() => null), engine.exited]);
+  if (status !== null) {
+    throw Object.assign(new Error(`the engine ended with status ${status} as it started`), { status });
+  }
+  return engine;
+}
+
+// Command text into the engine's input (null: the end of the input).
+function passText(module, text) {
+  if (text === null) {
+    module._morvane_close_input();
+    return;
+  }
+  const size = module.lengthBytesUTF8(text) + 1;
+  const at = module._malloc(size);
+  module.stringToUTF8(text, at, size);
+  module._morvane_input(at, size - 1);
+  module._free(at);
+}
