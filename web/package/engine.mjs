@@ -2,12 +2,6 @@
 // WebAssembly module inside Node): commands out, the engine's lines to every
 // listener, and the waits a program built on UCI needs.
 
-// Shown where the page cannot share memory with its workers, which the
-// engine's two threads need.
-export const ISOLATION_MESSAGE =
-  'Morvane needs a cross-origin isolated page (SharedArrayBuffer): serve it with the headers ' +
-  '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp".';
-
 export class Engine {
   #write;
   #end;
@@ -49,7 +43,7 @@ export class Engine {
       queue.push(line);
       if (wake) wake();
     });
-    const exited = this.exited.then(() => { if (wake) wake(); });
+    this.exited.then(() => { if (wake) wake(); });
     const next = async () => {
       while (queue.length === 0 && this.#exitStatus === null) {
         await new Promise((resolve) => { wake = resolve; });
@@ -59,7 +53,6 @@ export class Engine {
       stop();
       return { value: undefined, done: true };
     };
-    void exited;
     return {
       next,
       return: async () => { stop(); queue.length = 0; return { value: undefined, done: true }; },

@@ -12,13 +12,32 @@ export { Engine };
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
 
+// The memory the engine starts with (its link setting -sINITIAL_MEMORY), and
+// WebAssembly's page size.
+const INITIAL_MEMORY_MB = 32;
+const PAGES_PER_MB = 16;
+
 // Starts an engine and resolves once it has written its banner (the first
 // line, kept as engine.banner); rejected, with the exit status as
 // error.status, when it ends before that. Options: onError(line) for the
 // lines of the error channel (a native engine's standard error; by default
-// they go to this process's standard error).
-export async function createEngine({ onError } = {}) {
+// they go to this process's standard error); maxMemoryMB, the most memory
+// the engine may grow to (default and upper bound 2048), below which the
+// tables a "Hash" value asks for cannot be had, as on a machine short of
+// memory.
+export async function createEngine({ onError, maxMemoryMB } = {}) {
   const createModule = require('./morvane-engine.js');
+  const memory = {};
+  if (maxMemoryMB !== undefined) {
+    if (!(maxMemoryMB >= INITIAL_MEMORY_MB && maxMemoryMB <= 2048)) {
+      throw new RangeError(`maxMemoryMB is ${INITIAL_MEMORY_MB} to 2048, not ${maxMemoryMB}`);
+    }
+    memory.wasmMemory = new WebAssembly.Memory({
+      initial: INITIAL_MEMORY_MB * PAGES_PER_MB,
+      maximum: Math.floor(maxMemoryMB * PAGES_PER_MB),
+      shared: true,
+    });
+  }
   let module = null;
   const input = [];
   const write = (text) => {
@@ -30,6 +49,7 @@ export async function createEngine({ onError } = {}) {
   const banner = new Promise((resolve) => { bannerSeen = resolve; });
   let first = true;
   const started = createModule({
+    ...memory,
     // Given the bytes, the module does not try to fetch its file by URL.
     wasmBinary: readFileSync(join(here, 'morvane-engine.wasm')),
     print: (line) => {
