@@ -60,16 +60,15 @@ export function pvSan(fen, pv) {
   return parts.join(' ');
 }
 
-// An SVG path of white's score over the game, one point per ply, clipped at
-// ±`clip` centipawns, in a box `width` by `height` (0 is the middle line).
-export function graphPath(scores, width, height, clip = 800) {
+// An SVG path of white's score over the game, one point per ply, in a box
+// `width` by `height`, scaled as the evaluation bar is (equality in the middle).
+export function graphPath(scores, width, height) {
   const points = [];
   const last = Math.max(scores.length - 1, 1);
   scores.forEach((cp, ply) => {
     if (cp === undefined) return;
-    const bounded = Math.max(-clip, Math.min(clip, cp));
     const x = (ply / last) * width;
-    const y = height / 2 - (bounded / clip) * (height / 2);
+    const y = height * (1 - whiteShare(cp));
     points.push(`${points.length === 0 ? 'M' : 'L'}${x.toFixed(1)},${y.toFixed(1)}`);
   });
   return points.join(' ');
