@@ -6,8 +6,9 @@
 // Everything the engine asks of the operating system, in one place:
 // base/PlatformPosix.cpp (Linux and other POSIX systems),
 // base/PlatformWindows.cpp and base/PlatformWeb.cpp (WebAssembly in a
-// browser or Node) each define it for their own system, and each compiles
-// to nothing on the others, so every build takes all three files.
+// browser or Node) each define it for their own system, the threads of the
+// first and the last in base/PlatformPthreads.cpp, and each file compiles to
+// nothing where it does not apply, so every build takes them all.
 
 // Processor time of the whole process, in microseconds.
 int64_t processTimeUs();

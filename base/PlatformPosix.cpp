@@ -1,6 +1,5 @@
 // The platform layer on Linux and other POSIX systems (see base/Platform.h).
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#include <pthread.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -129,27 +128,6 @@ bool zeroPages(void* pages, size_t bytes) {
 
 void unmapPages(void* pages, size_t bytes) {
   if (pages != nullptr) munmap(pages, bytes);
-}
-
-// The thread id is kept in the handle's integer, whatever its type here.
-static_assert(sizeof(pthread_t) <= sizeof(uintptr_t), "a thread id fits the handle");
-
-bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  pthread_t id{};
-  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                       pthread_create(&id, &attr, body, arg) == 0;
-  pthread_attr_destroy(&attr);
-  if (started) std::memcpy(&thread.native, &id, sizeof id);
-  return started;
-}
-
-void joinThread(ThreadHandle& thread) {
-  pthread_t id{};
-  std::memcpy(&id, &thread.native, sizeof id);
-  pthread_join(id, nullptr);
-  thread.native = 0;
 }
 
 int32_t processorCount() {

@@ -4,7 +4,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/threading.h>
-#include <pthread.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -50,28 +49,6 @@ bool zeroPages(void* pages, size_t bytes) {
 }
 
 void unmapPages(void* pages, size_t) { std::free(pages); }
-
-static_assert(sizeof(pthread_t) <= sizeof(uintptr_t), "a thread id fits the handle");
-
-// A worker from the pool started at load time, so the first "go" does not
-// wait for a script to load.
-bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  pthread_t id{};
-  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                       pthread_create(&id, &attr, body, arg) == 0;
-  pthread_attr_destroy(&attr);
-  if (started) std::memcpy(&thread.native, &id, sizeof id);
-  return started;
-}
-
-void joinThread(ThreadHandle& thread) {
-  pthread_t id{};
-  std::memcpy(&id, &thread.native, sizeof id);
-  pthread_join(id, nullptr);
-  thread.native = 0;
-}
 
 // The browser's navigator.hardwareConcurrency, or Node's processor count.
 int32_t processorCount() {

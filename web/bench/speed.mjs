@@ -85,11 +85,12 @@ async function nodeRound() {
   return nps;
 }
 
+// The Worker lives in the page; each line goes there and its answer comes back.
 async function chromiumRound(page) {
-  return page.evaluate(async (positions) => {
+  await page.evaluate(() => {
     const worker = new Worker('morvane/morvane.js');
+    const pending = [];
     let waiting = null;
-    let pending = [];
     worker.onmessage = (event) => {
       pending.push(event.data);
       if (waiting && event.data.startsWith(waiting.prefix)) {
@@ -98,25 +99,15 @@ async function chromiumRound(page) {
         resolve(pending.splice(0));
       }
     };
-    const talk = (line, prefix) => new Promise((resolve) => {
+    window.talk = (line, prefix) => new Promise((resolve) => {
       if (prefix) waiting = { prefix, resolve };
       worker.postMessage(line);
       if (!prefix) resolve([]);
     });
-    let nodes = 0;
-    let ms = 0;
-    for (const fen of positions) {
-      await talk('ucinewgame');
-      await talk(`position fen ${fen}`);
-      await talk('isready', 'readyok');
-      const lines = await talk('go movetime 1000', 'bestmove');
-      const last = lines.filter((l) => / nodes \d+/.test(l) && / time \d+/.test(l)).at(-1);
-      nodes += Number(/ nodes (\d+)/.exec(last)[1]);
-      ms += Number(/ time (\d+)/.exec(last)[1]);
-    }
-    worker.postMessage('quit');
-    return Math.round((nodes * 1000) / ms);
-  }, POSITIONS);
+  });
+  const nps = await round((line, prefix) => page.evaluate((l, p) => window.talk(l, p), line, prefix));
+  await page.evaluate(() => window.talk('quit'));
+  return nps;
 }
 
 const site = await serve(pageDir);
