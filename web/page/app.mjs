@@ -260,6 +260,9 @@ function showClocks() {
 // ---- commands -------------------------------------------------------------
 
 async function startFrom(game, startFen) {
+  // Until the board is set up, nothing says "Your move." (a test waits for it).
+  setStatus('Setting up…');
+  board.disableMoveInput();
   await session.cancel();
   state.game = game;
   state.startFen = startFen;
