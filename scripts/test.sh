@@ -3,7 +3,9 @@
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
-#   3. the same fixed commands through both builds, output compared;
+#   3. the same fixed commands through both builds, output compared, and
+#      both started on processors without an instruction set they use
+#      (scripts/processor-check.sh, under qemu-user);
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
 #      session whose lines end in CR LF (scripts/cross-check.sh);
@@ -80,6 +82,10 @@ build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolch
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
+# Both on processors without POPCNT or SSE2, and on one with them, under
+# qemu-user's processor models.
+echo "=== the processor check under qemu-user at ${SECONDS}s"
+bash scripts/processor-check.sh build/morvane build32/morvane
 
 # The Windows and aarch64 engines, built alone (their code is the native
 # builds', tested there): the same output as the 64-bit build, then a session
