@@ -25,8 +25,20 @@ void SearchAgent::createHashTable() {
 }
 
 // The search works on its own copy taken at "go", so the position may change
-// while a search runs without waiting for it.
-void SearchAgent::setPosition(const std::string& fen) { board.loadFromFen(fen); }
+// while a search runs without waiting for it. A FEN with material no game
+// can reach is refused: perft and the search would count and play a board
+// whose moves do not fit a move list.
+bool SearchAgent::setPosition(const std::string& fen) {
+  Board loaded;
+  loaded.loadFromFen(fen);
+  const std::string impossible = loaded.impossibleMaterial();
+  if (!impossible.empty()) {
+    writeErrorLine("FEN refused: " + impossible + "; the position is unchanged.");
+    return false;
+  }
+  board = loaded;
+  return true;
+}
 void SearchAgent::setPositionByMoves(const std::string& moves) { board.applyMoves(moves); }
 void SearchAgent::playMoves(const std::string& moves) { board.playMoves(moves); }
 void SearchAgent::setInitialPosition() { board.setInitialPosition(); }

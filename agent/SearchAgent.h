@@ -36,7 +36,9 @@ class SearchAgent {
   static SearchAgent& getInstance();
 
   void createHashTable();
-  void setPosition(const std::string& fen);
+  // False, with the reason on standard error and the position unchanged,
+  // for a FEN whose material no game can reach.
+  bool setPosition(const std::string& fen);
   void setPositionByMoves(const std::string& moves);
   void playMoves(const std::string& moves);
   void setInitialPosition();
