@@ -125,13 +125,15 @@ ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
 build_and_test build-debug 'unit|slow' -DCMAKE_BUILD_TYPE=Debug -DMORVANE_PORTABLE=ON
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
-# that start, stop and replace searches, run against a TSan-built engine.
+# that start, stop and replace searches, and those where the table is made
+# resident between searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
   -DMORVANE_PORTABLE=ON >/dev/null
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|Readiness\.(TheTable|AFirstGo|TheSame)' \
+  --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.
 JOBS=$JOBS FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
