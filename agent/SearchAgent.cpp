@@ -9,6 +9,8 @@
 
 namespace {
 constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
+// The preparation only asks the system for pages.
+constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -25,45 +27,85 @@ void SearchAgent::createHashTable() {
 }
 
 // The search works on its own copy taken at "go", so the position may change
-// while a search runs without waiting for it.
-void SearchAgent::setPosition(const std::string& fen) { board.loadFromFen(fen); }
+// while a search runs without waiting for it. A FEN with material no game
+// can reach is refused: perft and the search would count and play a board
+// whose moves do not fit a move list.
+bool SearchAgent::setPosition(const std::string& fen) {
+  Board loaded;
+  loaded.loadFromFen(fen);
+  const std::string impossible = loaded.impossibleMaterial();
+  if (!impossible.empty()) {
+    writeErrorLine("FEN refused: " + impossible + "; the position is unchanged.");
+    return false;
+  }
+  board = loaded;
+  return true;
+}
 void SearchAgent::setPositionByMoves(const std::string& moves) { board.applyMoves(moves); }
 void SearchAgent::playMoves(const std::string& moves) { board.playMoves(moves); }
 void SearchAgent::setInitialPosition() { board.setInitialPosition(); }
 
 // GUIs send "isready" before their first "go", after a "Hash" change and
-// after "ucinewgame": the table's memory is paid for here, outside any clock.
-// A running search already has its table in memory.
+// after "ucinewgame": what the preparation has not yet done of the table's
+// memory is paid for here, outside any clock. A running search is not
+// waited for.
 void SearchAgent::prepareForSearch() {
   if (searching.load() && !reported.load()) return;
   waitForSearch();
   hashTable->makeResident();
 }
 
+// Bots and scripts send "go" without "isready", often right after start-up:
+// the preparation runs until then, from the banner on, where no clock runs.
+void SearchAgent::prepareInBackground() {
+  if (threadAlive || hashTable == nullptr || hashTable->isResident()) return;
+  preparing.store(true);
+  // Failing, the table is made resident at the next "isready" instead, or
+  // faulted in by the searches.
+  threadAlive = startThread(slotThread, PREPARATION_STACK_BYTES,
+                            &SearchAgent::preparationThreadMain, this);
+}
+
+void* SearchAgent::preparationThreadMain(void* arg) {
+  static_cast<SearchAgent*>(arg)->prepareTable();
+  return nullptr;
+}
+
+// A piece takes a fraction of a millisecond (a few where the host backs the
+// memory lazily), which is all a "go" waits for it.
+void SearchAgent::prepareTable() {
+  while (preparing.load(std::memory_order_relaxed) && hashTable->prepareNextPiece()) {
+  }
+}
+
 // A search that has already written its "bestmove" is finishing: wait for it
-// and accept the new "go" instead of refusing it.
+// and accept the new "go" instead of refusing it. The search starts at once
+// on a table not yet resident; its first touch of a page costs that page's
+// fault, and its slots read the same either way.
 void SearchAgent::startSearch() {
   if (searching.load() && !reported.load()) {
     writeLine("Search in progress...");
     return;
   }
+  // The wait for the slot (a search thread ending, or the piece of the
+  // preparation under way) is not the search's to pay for: a piece of table
+  // memory the host has yet to back can take a few milliseconds, as much as
+  // a whole budget on a short clock.
   waitForSearch();
   goCpuUs = processTimeUs();
   goWallUs = wallClockUs();
-  // Without an "isready" since the table was made, the search pays for its
-  // memory now, on its own clock (counted from the readings above).
-  hashTable->makeResident();
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
+  preparing.store(!hashTable->isResident());
 
   // A comfortable stack first; where the address space is short, the least
   // the deepest search needs.
-  threadAlive = startThread(searchThread, SEARCH_STACK_BYTES, &SearchAgent::searchThreadMain, this) ||
-                startThread(searchThread, SEARCH_STACK_NEED, &SearchAgent::searchThreadMain, this);
+  threadAlive = startThread(slotThread, SEARCH_STACK_BYTES, &SearchAgent::searchThreadMain, this) ||
+                startThread(slotThread, SEARCH_STACK_NEED, &SearchAgent::searchThreadMain, this);
   if (!threadAlive) answerWithoutThread();
 }
 
@@ -81,9 +123,13 @@ void SearchAgent::answerWithoutThread() {
 
 void* SearchAgent::searchThreadMain(void* arg) {
   SearchAgent& agent = *static_cast<SearchAgent*>(arg);
-  SimplePVSearch search(agent.searchContext());
-  search.setLimits(agent.limitsAtStart);
-  search.search();
+  {
+    SimplePVSearch search(agent.searchContext());
+    search.setLimits(agent.limitsAtStart);
+    search.search();
+  }
+  // After "bestmove", while the opponent thinks.
+  agent.prepareTable();
   return nullptr;
 }
 
@@ -120,8 +166,9 @@ SearchContext SearchAgent::searchContext() {
 void SearchAgent::stopSearch() { endSearch(searching); }
 
 void SearchAgent::waitForSearch() {
+  preparing.store(false);
   if (!threadAlive) return;
-  joinThread(searchThread);
+  joinThread(slotThread);
   threadAlive = false;
 }
 
@@ -140,6 +187,7 @@ void SearchAgent::newGame() {
   depth = 5;
   movesToGo = 0;
   moveTime = 0;
+  prepareInBackground();
 }
 
 // The new table is taken before the old one goes, so a size the system
@@ -150,19 +198,22 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
   std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(HASH_TABLE_NAME, size);
-  if (!fresh) {
+  const bool created = fresh != nullptr;
+  if (created) {
+    hashTable = std::move(fresh);
+    hashSize = size;
+  } else {
     reportTableAllocationFailure();
-    return false;
   }
-  hashTable = std::move(fresh);
-  hashSize = size;
-  return true;
+  prepareInBackground();
+  return created;
 }
 
 void SearchAgent::clearHashTable() {
   stopSearch();
   waitForSearch();
   hashTable->clear();
+  prepareInBackground();
 }
 
 void SearchAgent::shutdown() {
@@ -186,4 +237,6 @@ void SearchAgent::doPerft() {
     writeLine("Time: " + std::to_string(processTimeMs() - start));
   }
   writeLine("info Finished perft: " + std::to_string(count));
+  // Stopped for the count, whose time is the whole process's processor time.
+  prepareInBackground();
 }

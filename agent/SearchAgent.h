@@ -36,13 +36,19 @@ class SearchAgent {
   static SearchAgent& getInstance();
 
   void createHashTable();
-  void setPosition(const std::string& fen);
+  // False, with the reason on standard error and the position unchanged,
+  // for a FEN whose material no game can reach.
+  bool setPosition(const std::string& fen);
   void setPositionByMoves(const std::string& moves);
   void playMoves(const std::string& moves);
   void setInitialPosition();
   // Makes the table ready for a search (its memory resident) unless a search
-  // is running; "isready" calls it.
+  // is running; "isready" calls it, and answers only when it returns.
   void prepareForSearch();
+  // Starts making the table resident on the search thread's slot, a piece at
+  // a time, while no search runs; whatever needs the slot or the table stops
+  // it between two pieces. The program entry calls it after the banner.
+  void prepareInBackground();
   void startSearch();
   void stopSearch();
   void newGame();
@@ -62,8 +68,10 @@ class SearchAgent {
   void clearHashTable();
   // Stops a running search, waits for its thread and destroys the table.
   void shutdown();
-  // Blocks until no search thread is alive (the search was stopped or ended).
+  // Blocks until no search thread is alive (the search was stopped or ended);
+  // a preparation of the table on the slot stops after its current piece.
   void waitForSearch();
+  ~SearchAgent() { shutdown(); }
 
   Board board;
   SearchMode searchMode = TIME_CONTROL;
@@ -91,6 +99,10 @@ class SearchAgent {
  private:
   SearchAgent();
   static void* searchThreadMain(void* agent);
+  static void* preparationThreadMain(void* agent);
+  // Prepares pieces of the table until it is resident or `preparing` is
+  // cleared; on the slot's thread only.
+  void prepareTable();
   // The reply of a "go" whose thread could not be started.
   void answerWithoutThread();
   // Compares the clock of this "go" with the last clock search of the same
@@ -114,6 +126,12 @@ class SearchAgent {
   // Set by the search just before it writes "bestmove": from then on a new
   // "go" is accepted even though `searching` is still true for a moment.
   std::atomic<bool> reported{false};
-  ThreadHandle searchThread;
+  // True while the thread on the slot may go on preparing the table: before a
+  // search (from the banner), and after a search's "bestmove". The command
+  // thread clears it when it wants the slot or the table.
+  std::atomic<bool> preparing{false};
+  // The one thread beside the command thread: a search, followed by the
+  // preparation, or the preparation alone.
+  ThreadHandle slotThread;
   bool threadAlive = false;
 };

@@ -15,11 +15,12 @@ int64_t processTimeUs();
 // Wall time that never jumps back, in microseconds.
 int64_t wallClockUs();
 
-// Pages of zero bits from the operating system for `bytes` bytes, large pages
-// where the system grants them, not yet in memory where it can wait. Null
-// when the memory cannot be had.
+// Pages of zero bits from the operating system for `bytes` bytes, not yet in
+// memory where it can wait. Null when the memory cannot be had.
 void* mapZeroedPages(size_t bytes);
-// Brings every page into memory (still all zero).
+// Brings every page of the range into memory, as large pages where the system
+// grants them, keeping whatever the range holds. Any part of a mapping may be
+// done at a time, in any order, but never while another thread uses it.
 void populatePages(void* pages, size_t bytes);
 // Every byte reads as zero again; pages never written stay untouched where
 // the system can tell which they are. False when some page was given back

@@ -110,6 +110,27 @@ void Board::loadFromFen(const std::string& fen) {
   keyHistory[moveCounter] = key;
 }
 
+// Every piece a side has came from its 16 at the start, each piece beyond
+// the initial number of its kind from a pawn that was promoted.
+std::string Board::impossibleMaterial() const {
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    const auto count = [&](PieceType kind) {
+      return popCount(pieceBitboard[colorPieces[c][kind]]);
+    };
+    const std::string side = c == WHITE ? "white has " : "black has ";
+    const int32_t pieces = popCount(colorBitboard[c]);
+    if (pieces > 16) return side + "more than 16 pieces (" + std::to_string(pieces) + ")";
+    const int32_t pawns = count(PAWN);
+    if (pawns > 8) return side + "more than 8 pawns (" + std::to_string(pawns) + ")";
+    const int32_t promoted = std::max(count(QUEEN) - 1, 0) + std::max(count(ROOK) - 2, 0) +
+                             std::max(count(BISHOP) - 2, 0) + std::max(count(KNIGHT) - 2, 0);
+    if (promoted > 8 - pawns)
+      return side + "more promoted pieces (" + std::to_string(promoted) + ") than missing pawns (" +
+             std::to_string(8 - pawns) + ")";
+  }
+  return {};
+}
+
 // Keeps the last REBASED_HISTORY_LENGTH plies so long games never run the
 // history into the search's reserve; repetitions within them still count.
 void Board::rebaseKeyHistory() {

@@ -57,6 +57,11 @@ class Board {
   // --- setting up (Board.cpp) ---
   void setInitialPosition();
   void loadFromFen(const std::string& fen);
+  // What no game can reach in the material on the board, or empty when some
+  // game can: more than 16 pieces or 8 pawns a side, or more promoted pieces
+  // (queens beyond one; rooks, bishops, knights beyond two) than missing
+  // pawns. Positions that pass never fill a move list.
+  std::string impossibleMaterial() const;
   void playMoves(const std::string& moves);
   void applyMoves(const std::string& moves);
   void printBoard() const;

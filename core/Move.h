@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +42,8 @@ inline bool sameMove(const Move& a, const Move& b) {
   return a.from == b.from && a.to == b.to && a.promotionPiece == b.promotionPiece;
 }
 
-// More than the 218 moves any reachable position has; appending is also
-// guarded, so boards with many promoted pieces cannot overrun the list.
+// More than the 218 moves any reachable position has, and than any board
+// the engine accepts (Board::impossibleMaterial) can generate.
 inline constexpr uint64_t MAX_MOVES = 256;
 
 // A node's moves, on the stack: a fresh list is empty and costs nothing
@@ -51,8 +52,11 @@ struct MoveList {
   Move moves[MAX_MOVES];
   uint64_t size = 0;
 
-  // The one way every generator writes a move; a full list drops the move.
+  // The one way every generator writes a move. A full list would mean a
+  // board with impossible material got in: the checked build stops there,
+  // the others drop the move rather than write past the list.
   void add(Square from, Square to, Piece promotionPiece, MoveType type) {
+    assert(size < MAX_MOVES && "a move list never fills up");
     if (size < MAX_MOVES) {
       moves[size] = Move{from, to, promotionPiece, 0, type};
       ++size;

@@ -17,10 +17,11 @@ mkfifo "$pipe_dir/in" "$pipe_dir/out"
 # Microseconds of the wall clock in $now, read without starting a process.
 now_us() { now=${EPOCHREALTIME/[.,]/}; }
 
-# start_engine <engine>: sets pid, and to and from, the descriptors to write
-# commands to and read lines from.
+# start_engine <engine> [arguments...]: sets pid, and to and from, the
+# descriptors to write commands to and read lines from. The engine may be a
+# command that starts it (taskset -c 3 build-release/morvane).
 start_engine() {
-  "$1" < "$pipe_dir/in" > "$pipe_dir/out" 2>/dev/null &
+  "$@" < "$pipe_dir/in" > "$pipe_dir/out" 2>/dev/null &
   pid=$!
   exec {to}>"$pipe_dir/in" {from}<"$pipe_dir/out"
 }
@@ -37,14 +38,19 @@ stop_engine() {
 send() { echo "$1" >&"$to"; }
 # await <prefix> [seconds]: reads up to the first line that starts with the
 # prefix, 120 s at most unless told otherwise, and exits the script when none
-# comes. Keeps the depth of the last "info depth" line in depth. The message
-# names $engine_name when the script sets it.
+# comes. Keeps the depth of the last "info depth" line in depth, and the
+# speed of the last line with one in nps. The message names $engine_name when
+# the script sets it.
 await() {
   local line
   while IFS= read -r -t "${2:-120}" line <&"$from"; do
     if [[ $line == "info depth "* ]]; then
       depth=${line#info depth }
       depth=${depth%% *}
+    fi
+    if [[ $line == "info "*" nps "* ]]; then
+      nps=${line#* nps }
+      nps=${nps%% *}
     fi
     [[ $line == "$1"* ]] && return 0
   done

@@ -3,7 +3,9 @@
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
-#   3. the same fixed commands through both builds, output compared;
+#   3. the same fixed commands through both builds, output compared, and
+#      both started on processors without an instruction set they use
+#      (scripts/processor-check.sh, under qemu-user);
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
 #      session whose lines end in CR LF (scripts/cross-check.sh);
@@ -80,6 +82,10 @@ build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolch
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
+# Both on processors without POPCNT or SSE2, and on one with them, under
+# qemu-user's processor models.
+echo "=== the processor check under qemu-user at ${SECONDS}s"
+bash scripts/processor-check.sh build/morvane build32/morvane
 
 # The Windows and aarch64 engines, built alone (their code is the native
 # builds', tested there): the same output as the 64-bit build, then a session
@@ -119,13 +125,15 @@ ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
 build_and_test build-debug 'unit|slow' -DCMAKE_BUILD_TYPE=Debug -DMORVANE_PORTABLE=ON
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
-# that start, stop and replace searches, run against a TSan-built engine.
+# that start, stop and replace searches, and those where the table is made
+# resident between searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
   -DMORVANE_PORTABLE=ON >/dev/null
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|Readiness\.(TheTable|AFirstGo|TheSame)' \
+  --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.
 JOBS=$JOBS FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh

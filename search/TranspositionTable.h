@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,9 @@ struct StoredMove {
 // A direct-mapped table: one slot per index, every store overwrites its slot,
 // the full key is compared on probe. The slots are zero-filled pages taken
 // from the operating system: a new table costs no time and no memory until
-// it is made resident, which the agent does before any search runs on it.
+// it is made resident, which the agent does while no search runs. A search
+// on a table not yet resident reads and writes the same slots; its pages are
+// only slower to reach the first time.
 class TranspositionTable {
  public:
   // 32 bytes, so a table of N megabytes takes at most N MiB. All zero bits is
@@ -96,17 +99,30 @@ class TranspositionTable {
   // Every slot empty again: resident pages are zeroed in place and stay
   // resident, pages never written stay untouched.
   void clear() {
-    if (!zeroPages(entries, bytes())) resident = false;
+    if (!zeroPages(entries, bytes())) preparedBytes = 0;
   }
 
+  // The table is made resident in pieces of this size, so whoever prepares
+  // it can stop between two of them; a large page each.
+  static constexpr size_t PREPARATION_PIECE_BYTES = size_t{2} << 20;
+
+  // Brings the next piece of the table into memory, whatever slots a search
+  // has already written there staying as they are. False once every piece is
+  // in memory. Never while a search runs on the table.
+  bool prepareNextPiece() {
+    if (isResident()) return false;
+    const size_t length = std::min(PREPARATION_PIECE_BYTES, bytes() - preparedBytes);
+    populatePages(reinterpret_cast<char*>(entries) + preparedBytes, length);
+    preparedBytes += length;
+    return !isResident();
+  }
   // Every page in memory, so a search never waits for the kernel to zero a
   // page at its first store. Costs what the whole table's memory costs, once.
   void makeResident() {
-    if (resident || entries == nullptr) return;
-    populatePages(entries, bytes());
-    resident = true;
+    while (prepareNextPiece()) {
+    }
   }
-  bool isResident() const { return resident; }
+  bool isResident() const { return entries == nullptr || preparedBytes >= bytes(); }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(uint64_t key) const {
@@ -169,5 +185,6 @@ class TranspositionTable {
   size_t indexMask = 0;
   HashEntry* entries = nullptr;
   uint64_t writes = 0;
-  bool resident = false;
+  // The pieces from the start up to here are in memory.
+  size_t preparedBytes = 0;
 };

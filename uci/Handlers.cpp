@@ -31,8 +31,9 @@ void positionCommand(Uci& uci) {
   } else if (contains(line, "position fen ")) {
     const std::string rest = getValue(line, "position fen ");
     const size_t movesAt = rest.find(" moves ");
-    agent.setPosition(rest.substr(0, movesAt));
-    if (movesAt != std::string::npos) agent.playMoves(rest.substr(movesAt + 7));
+    // The moves of a refused FEN belong to its position, not to the one kept.
+    if (agent.setPosition(rest.substr(0, movesAt)) && movesAt != std::string::npos)
+      agent.playMoves(rest.substr(movesAt + 7));
   } else if (contains(line, "position startpos")) {
     agent.setInitialPosition();
   }

@@ -12,6 +12,8 @@ int main() {
   Uci& uci = Uci::getInstance();
   uci.setOptions(defaultOptions());
   writeLine(BANNER);
+  // While the GUI sets up, or a bot sends its first "go".
+  agent.prepareInBackground();
 
   for (;;) {
     const int32_t code = uci.readCommand(commandInput());

@@ -214,15 +214,22 @@ TEST(MoveGen, AttackTestsWithoutKing) {
   EXPECT_EQ(it.size, 0u);
 }
 
-// Boards with many promoted pieces fill the list without overrunning it.
+// A board with more pseudo-legal moves than the list holds has material no
+// game reaches, which the engine refuses. Should one get in, the optimised
+// builds fill the list and stop without overrunning it; the checked build
+// stops at the first move that does not fit.
 TEST(MoveGen, CrowdedBoardsStayInBounds) {
-  // More pseudo-legal moves than the list holds: the list fills up and stops.
   Board b = fromFen("rQQrQQQk/Q6Q/rQ5Q/QQ1Q3Q/Q6Q/Q6Q/rQ5Q/KQQQQQQr w - - 0 1");
+  EXPECT_FALSE(b.impossibleMaterial().empty());
   MoveList it;
+#ifdef NDEBUG
   b.generateAllMoves(WHITE, it);
   EXPECT_EQ(it.size, MAX_MOVES);
   EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
   EXPECT_BOARD_VALID(b);
+#else
+  EXPECT_DEATH(b.generateAllMoves(WHITE, it), "a move list never fills up");
+#endif
   // The richest known legal position fits with room to spare.
   Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
   MoveList it2;

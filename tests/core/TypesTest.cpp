@@ -38,12 +38,20 @@ TEST(Types, SquareText) {
   EXPECT_TRUE(isSquareText('h', '8'));
 }
 
+// A full list drops further moves in the optimised builds; the checked build
+// stops at the first one.
 TEST(MoveList, FullListDropsFurtherMoves) {
   MoveList list;
-  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i)
+  for (uint64_t i = 0; i < MAX_MOVES; ++i)
     list.add(A1, static_cast<Square>(i % 64), EMPTY, TYPE_UNCLASSIFIED);
   EXPECT_EQ(list.size, MAX_MOVES);
+#ifdef NDEBUG
+  for (uint64_t i = 0; i < 10; ++i) list.add(B1, A1, EMPTY, TYPE_UNCLASSIFIED);
+  EXPECT_EQ(list.size, MAX_MOVES);
   EXPECT_EQ(list.moves[MAX_MOVES - 1].to, static_cast<Square>((MAX_MOVES - 1) % 64));
+#else
+  EXPECT_DEATH(list.add(B1, A1, EMPTY, TYPE_UNCLASSIFIED), "a move list never fills up");
+#endif
 }
 
 // Coordinate text both ways: what the engine prints and what it reads.

@@ -244,3 +244,30 @@ TEST(TranspositionTable, MadeResidentEveryPageIsInMemory) {
   EXPECT_EQ(residentPages(table).first, all);
   EXPECT_TRUE(allSlotsZero(table));
 }
+
+// Made resident a piece at a time between searches: whatever a search stored
+// before stays as it was, and every page ends in memory, whatever the size.
+TEST(TranspositionTable, PreparedPieceByPieceKeepsWhatWasStored) {
+  for (const int64_t megabytes : {0, 1, 9}) {
+    TranspositionTable table("t", megabytes);
+    const uint64_t step = table.getEntryCount() / 7 + 1;
+    for (uint64_t key = 3; key < table.getEntryCount(); key += step)
+      table.store(key | (uint64_t{9} << 40), 11, 4, LOWER_BOUND, E2E4, 0);
+    const size_t bytes = table.getEntryCount() * sizeof(TranspositionTable::HashEntry);
+    const size_t pieces = (bytes + TranspositionTable::PREPARATION_PIECE_BYTES - 1) /
+                          TranspositionTable::PREPARATION_PIECE_BYTES;
+    size_t calls = 1;
+    while (table.prepareNextPiece()) ++calls;
+    EXPECT_EQ(calls, pieces) << megabytes << " MB";
+    EXPECT_TRUE(table.isResident()) << megabytes << " MB";
+    EXPECT_FALSE(table.prepareNextPiece()) << megabytes << " MB";
+    const auto [in, all] = residentPages(table);
+    EXPECT_EQ(in, all) << megabytes << " MB";
+    for (uint64_t key = 3; key < table.getEntryCount(); key += step) {
+      const TranspositionTable::HashEntry* e = table.probe(key | (uint64_t{9} << 40));
+      ASSERT_NE(e, nullptr) << megabytes << " MB, key " << key;
+      EXPECT_EQ(e->score, 11);
+      EXPECT_EQ(e->hashDepth, 4);
+    }
+  }
+}
