@@ -50,6 +50,9 @@ struct EvalCacheEntry {
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
 
+// The two kinds of node below the root, fixed at compile time.
+enum class NodeKind { PV, ZERO_WINDOW };
+
 struct ExtensionReduction {
   int32_t extension;
   int32_t reduction;
@@ -76,6 +79,10 @@ class SimplePVSearch {
                    PrincipalVariation& line, bool allowNull);
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
+  // The one body of both node searches.
+  template <NodeKind KIND>
+  int32_t nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                     PrincipalVariation& line, bool allowNull);
   // A beta cut-off: the move becomes a killer and the score a lower bound.
   void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
                    const Move& move, int32_t ply);
