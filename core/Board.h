@@ -85,6 +85,10 @@ class Board {
 
   // --- attack tests (MoveGen.h) ---
   Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
+  // Every piece of either colour, or of colour `by`, that attacks s under
+  // the occupancy.
+  Bitboard attackersTo(Square s, Bitboard occupancy) const;
+  Bitboard attackersTo(Square s, Bitboard occupancy, Color by) const;
   bool isSquareAttacked(Color c, Square s) const;
   bool isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const;
   bool isPieceAttacked(Color c, PieceType kind) const;
@@ -151,6 +155,8 @@ class Board {
   void addPawnMoves(Color c, MoveList& list, Bitboard targets) const;
   void addPawnCaptures(Color c, MoveList& list, Bitboard targets) const;
   void rebaseKeyHistory();
+  template <bool BOTH_COLORS>
+  Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
 };
 

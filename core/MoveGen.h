@@ -1,17 +1,42 @@
 #pragma once
 // Inline part of Board: attack tests and move generators. Included by Board.h only.
 
-// Any piece of c's opponent attacking s, for a given occupancy. Most answers
-// are "no", so every pattern is looked up and the sets joined without a branch.
+// The pieces that attack s by their own pattern under the occupancy: of both
+// colours, or of colour `by` alone. A pawn attacks s from the squares a pawn
+// of the other colour on s would capture on.
+template <bool BOTH_COLORS>
+inline Bitboard Board::attackersOf(Square s, Bitboard occupancy, Color by) const {
+  const auto pieces = [this, by](PieceType kind) {
+    if constexpr (BOTH_COLORS)
+      return pieceBitboard[colorPieces[WHITE][kind]] | pieceBitboard[colorPieces[BLACK][kind]];
+    else
+      return pieceBitboard[colorPieces[by][kind]];
+  };
+  Bitboard pawns;
+  if constexpr (BOTH_COLORS)
+    pawns = (pawnAttacks[BLACK][s] & pieceBitboard[WHITE_PAWN]) |
+            (pawnAttacks[WHITE][s] & pieceBitboard[BLACK_PAWN]);
+  else
+    pawns = pawnAttacks[opponentOf(by)][s] & pieces(PAWN);
+  const Bitboard queens = pieces(QUEEN);
+  return (pieceAttacks<BISHOP>(s, occupancy) & (pieces(BISHOP) | queens)) |
+         (pieceAttacks<ROOK>(s, occupancy) & (pieces(ROOK) | queens)) |
+         (pieceAttacks<KNIGHT>(s, occupancy) & pieces(KNIGHT)) | pawns |
+         (pieceAttacks<KING>(s, occupancy) & pieces(KING));
+}
+
+inline Bitboard Board::attackersTo(Square s, Bitboard occupancy) const {
+  return attackersOf<true>(s, occupancy, WHITE);
+}
+
+inline Bitboard Board::attackersTo(Square s, Bitboard occupancy, Color by) const {
+  return attackersOf<false>(s, occupancy, by);
+}
+
+// Most answers are "no", so every pattern is looked up and the sets joined
+// without a branch.
 inline bool Board::isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const {
-  const auto& enemy = colorPieces[opponentOf(c)];
-  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
-  // A pawn of the opponent attacks s from the squares a pawn of c on s would capture on.
-  return ((bishopAttacks(s, occupancy) & (pieceBitboard[enemy[BISHOP]] | queens)) |
-          (rookAttacks(s, occupancy) & (pieceBitboard[enemy[ROOK]] | queens)) |
-          (knightAttacks[s] & pieceBitboard[enemy[KNIGHT]]) |
-          (pawnAttacks[c][s] & pieceBitboard[enemy[PAWN]]) |
-          (kingAttacks[s] & pieceBitboard[enemy[KING]])) != 0;
+  return attackersTo(s, occupancy, opponentOf(c)) != 0;
 }
 
 inline bool Board::isSquareAttacked(Color c, Square s) const {
@@ -102,16 +127,6 @@ inline void Board::generatePawnPushes(Color c, MoveList& list,
 }
 
 namespace movegen_detail {
-// Attack set of a piece of one kind (knight..king) on s, fixed at compile time.
-template <PieceType KIND>
-inline Bitboard pieceAttacks(Square s, Bitboard occ) {
-  if constexpr (KIND == KNIGHT) return knightAttacks[s];
-  else if constexpr (KIND == BISHOP) return bishopAttacks(s, occ);
-  else if constexpr (KIND == ROOK) return rookAttacks(s, occ);
-  else if constexpr (KIND == QUEEN) return queenAttacks(s, occ);
-  else return kingAttacks[s];
-}
-
 // One kind's moves onto allowed, pieces and destinations in ascending order.
 template <PieceType KIND>
 inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
@@ -176,21 +191,24 @@ inline void Board::generateEvasions(Color c, MoveList& list) const {
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   const Bitboard diagonalSliders = pieceBitboard[colorPieces[o][BISHOP]] | queens;
   const Bitboard straightSliders = pieceBitboard[colorPieces[o][ROOK]] | queens;
-  Bitboard checkSet = (pawnAttacks[c][k] & pieceBitboard[colorPieces[o][PAWN]]) |
-                      (knightAttacks[k] & pieceBitboard[colorPieces[o][KNIGHT]]);
-  const Bitboard bishopRays = bishopAttacks(k, occ);
-  const Bitboard rookRays = rookAttacks(k, occ);
-  const Bitboard lines[4] = {bishopRays & diagNoSq[k], bishopRays & antiDiagNoSq[k],
-                             rookRays & fileNoSq[k], rookRays & rankNoSq[k]};
-  for (int i = 0; i < 4; ++i)
-    if (lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= lines[i];
+  // The checking pawns and knights themselves, and every line a slider checks along.
+  const Bitboard checkers = attackersTo(k, occ, o);
+  Bitboard checkSet =
+      checkers & (pieceBitboard[colorPieces[o][PAWN]] | pieceBitboard[colorPieces[o][KNIGHT]]);
+  const Bitboard bishopRays = pieceAttacks<BISHOP>(k, occ);
+  const Bitboard rookRays = pieceAttacks<ROOK>(k, occ);
+  const Bitboard lines[4] = {diagNoSq[k], antiDiagNoSq[k], fileNoSq[k], rankNoSq[k]};
+  for (int i = 0; i < 4; ++i) {
+    const Bitboard rays = i < 2 ? bishopRays : rookRays;
+    if (checkers & lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= rays & lines[i];
+  }
 
   const Bitboard enemies = colorBitboard[o];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
   addPawnMoves(c, list, checkSet);
   generateNonPawnMoves(c, list, checkSet, false);
-  const Bitboard kingDest = kingAttacks[k] & ~colorBitboard[c];
+  const Bitboard kingDest = pieceAttacks<KING>(k, occ) & ~colorBitboard[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
     list.add(k, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
 }

@@ -34,18 +34,6 @@ constexpr std::array<int32_t, KIND_SLOTS> KIND_BONUS = [] {
 
 int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)]; }
 
-// Every piece of either colour that attacks `sq` by its own pattern under `occ`.
-Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
-  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  return (pawnAttacks[BLACK][sq] & pb[WHITE_PAWN]) |
-         (pawnAttacks[WHITE][sq] & pb[BLACK_PAWN]) |
-         (knightAttacks[sq] & (pb[WHITE_KNIGHT] | pb[BLACK_KNIGHT])) |
-         (kingAttacks[sq] & (pb[WHITE_KING] | pb[BLACK_KING])) |
-         (bishopAttacks(sq, occ) & diagonal) | (rookAttacks(sq, occ) & straight);
-}
-
 }  // namespace
 
 // Swap-list exchange on the destination square, on copies of the occupancy.
@@ -58,7 +46,7 @@ int32_t staticExchange(const Board& board, const Move& move) {
   Piece capturer = board.squares[move.from];
   if (capturer == EMPTY) return taken;
   Bitboard occ = board.occupied() & ~squareBit[move.from];
-  Bitboard attackers = attackersTo(board, to, occ) & occ;
+  Bitboard attackers = board.attackersTo(to, occ) & occ;
   Color side = opponentOf(pieceColor[capturer]);
   Bitboard own = attackers & board.colorBitboard[side];
   if (own == 0) return taken;
@@ -82,8 +70,8 @@ int32_t staticExchange(const Board& board, const Move& move) {
     occ ^= next;
     attackers ^= next;
     // Only a slider can stand behind it, on the line it left.
-    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
-    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
+    if ((next & diagonalLines) != 0) attackers |= pieceAttacks<BISHOP>(to, occ) & diagonal & occ;
+    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= pieceAttacks<ROOK>(to, occ) & straight & occ;
     ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side = opponentOf(side);
@@ -229,16 +217,6 @@ Move moveWithoutSearch(Board board) {
 bool givesDirectCheck(const Board& board, const Move& move) {
   const Piece piece = board.squares[move.from];
   if (piece == EMPTY) return false;
-  const Color color = pieceColor[piece];
-  const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(color)][KING]];
-  const Bitboard occ = board.occupied();
-  const Square to = move.to;
-  switch (pieceType[piece]) {
-    case PAWN: return (pawnAttacks[color][to] & king) != 0;
-    case KNIGHT: return (knightAttacks[to] & king) != 0;
-    case BISHOP: return (bishopAttacks(to, occ) & king) != 0;
-    case ROOK: return (rookAttacks(to, occ) & king) != 0;
-    case QUEEN: return ((bishopAttacks(to, occ) | rookAttacks(to, occ)) & king) != 0;
-    default: return (kingAttacks[to] & king) != 0;
-  }
+  const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(pieceColor[piece])][KING]];
+  return (pieceAttacks(piece, move.to, board.occupied()) & king) != 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BoardInvariants.h"
+#include "core/PerftSuite.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
@@ -228,4 +229,36 @@ TEST(MoveGen, CrowdedBoardsStayInBounds) {
   MoveList it2;
   c.generateAllMoves(WHITE, it2);
   EXPECT_EQ(it2.size, 218u);
+}
+
+// The attackers of a square, asked of the square, are exactly the pieces
+// whose own attack set, asked of each piece, holds it; with the board's
+// occupancy and with pieces lifted off the occupancy (which blocks the
+// sliders, but still counts every piece on the board), both colours and each
+// alone.
+TEST(MoveGen, AttackersToAgreesWithEachPiecesAttacks) {
+  const auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd");
+  ASSERT_GE(cases.size(), 100u);
+  for (const PerftCase& c : cases) {
+    const Board b = fromFen(c.fen);
+    const Bitboard occupied = b.occupied();
+    // Lifting the lowest piece of each colour uncovers sliders behind them.
+    const Bitboard lifted = occupied & ~(b.colorBitboard[WHITE] & (0 - b.colorBitboard[WHITE])) &
+                            ~(b.colorBitboard[BLACK] & (0 - b.colorBitboard[BLACK]));
+    for (const Bitboard occ : {occupied, lifted}) {
+      for (Square s = A1; s <= H8; ++s) {
+        Bitboard expected = 0;
+        for (Square from = A1; from <= H8; ++from)
+          if (pieceAttacks(b.squares[from], from, occ) & squareBit[s])
+            expected |= squareBit[from];
+        ASSERT_EQ(b.attackersTo(s, occ), expected) << c.fen << " " << squareName[s];
+        for (Color by = WHITE; by <= BLACK; ++by)
+          ASSERT_EQ(b.attackersTo(s, occ, by), expected & b.colorBitboard[by]) << c.fen;
+        for (Color side = WHITE; side <= BLACK; ++side) {
+          ASSERT_EQ(b.isSquareAttackedWith(side, s, occ),
+                    (expected & b.colorBitboard[opponentOf(side)]) != 0);
+        }
+      }
+    }
+  }
 }
