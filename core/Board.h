@@ -102,6 +102,12 @@ class Board {
   // The castling a move of the side to move's king from its home square to a
   // castling square would be, whatever the rights; none for any other move.
   std::optional<CastlingSide> castlingSideOf(const Move& move) const;
+  // Whether the moving piece, standing on its destination, attacks the
+  // enemy king (sliders seen through the current occupancy).
+  bool givesDirectCheck(const Move& move) const;
+  // Material gain of a capture for the moving side by the swap-list
+  // exchange on its destination square (Exchange.cpp).
+  int32_t staticExchange(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(Color c) const;
 

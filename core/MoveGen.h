@@ -49,6 +49,15 @@ inline bool Board::isPieceAttacked(Color c, PieceType kind) const {
   return s != SQUARE_NONE && isSquareAttacked(c, s);
 }
 
+// The mover seen on its destination under the current occupancy: the square
+// it leaves still blocks, and a check it would uncover does not count.
+inline bool Board::givesDirectCheck(const Move& move) const {
+  const Piece piece = squares[move.from];
+  if (piece == EMPTY) return false;
+  const Bitboard king = pieceBitboard[colorPieces[opponentOf(pieceColor[piece])][KING]];
+  return (pieceAttacks(piece, move.to, occupied()) & king) != 0;
+}
+
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
 inline bool Board::canCastle(Color c, CastlingSide side) const {
   if (hasCastled[c] || (castleRights[c] & castlingRight(side)) == 0) return false;

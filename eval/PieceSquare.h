@@ -1,6 +1,6 @@
 #pragma once
 
-// Material values and piece-square tables, laid out for direct indexing by
+// Piece-square tables (material values are core's PIECE_VALUE), laid out for direct indexing by
 // piece code (0..12) and square (0 = a1 .. 63 = h8). Everything here is
 // compile-time data: the white rows are written as a board is seen from
 // White (rank 8 first) and the black rows are derived by flipping the ranks,
@@ -14,12 +14,6 @@
 
 using PieceSquareTable = ByPiece<BySquare<int32_t>>;
 using SquareRow = BySquare<int32_t>;
-
-inline constexpr ByPiece<int32_t> PIECE_VALUE = {{
-    100, 325, 325, 500, 975, 10000,  // white pawn .. king
-    100, 325, 325, 500, 975, 10000,  // black pawn .. king
-    0,                               // empty
-}};
 
 inline constexpr int32_t PHASE_MOVES = 40;
 inline constexpr int32_t BISHOP_PAIR_BONUS = 15;

@@ -36,52 +36,6 @@ int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)];
 
 }  // namespace
 
-// Swap-list exchange on the destination square, on copies of the occupancy.
-// The capturer leaves first, so sliders behind it count from the start; a
-// later capturer uncovers new sliders only along its own line to the square.
-// A capture nobody answers, the common case, returns before any list is kept.
-int32_t staticExchange(const Board& board, const Move& move) {
-  const Square to = move.to;
-  const int32_t taken = PIECE_VALUE[board.squares[to]];
-  Piece capturer = board.squares[move.from];
-  if (capturer == EMPTY) return taken;
-  Bitboard occ = board.occupied() & ~squareBit[move.from];
-  Bitboard attackers = board.attackersTo(to, occ) & occ;
-  Color side = opponentOf(pieceColor[capturer]);
-  Bitboard own = attackers & board.colorBitboard[side];
-  if (own == 0) return taken;
-
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
-  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
-  int32_t gain[40];
-  int32_t k = 0;
-  gain[0] = taken;
-  gain[1] = PIECE_VALUE[capturer] - taken;
-  for (;;) {
-    // The least valuable attacker of the side to capture takes next.
-    const auto& pieces = colorPieces[side];
-    PieceType kind = PAWN;
-    while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
-    const Bitboard candidates = own & pb[pieces[kind]];
-    const Bitboard next = candidates & (0 - candidates);
-    capturer = pieces[kind];
-    occ ^= next;
-    attackers ^= next;
-    // Only a slider can stand behind it, on the line it left.
-    if ((next & diagonalLines) != 0) attackers |= pieceAttacks<BISHOP>(to, occ) & diagonal & occ;
-    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= pieceAttacks<ROOK>(to, occ) & straight & occ;
-    ++k;
-    gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
-    side = opponentOf(side);
-    own = attackers & board.colorBitboard[side];
-    if (own == 0 || k + 2 >= 40) break;
-  }
-  for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
-  return gain[0];
-}
-
 void MoveOrdering::reset() {
   for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
   for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
@@ -99,7 +53,7 @@ constexpr int32_t captureScore(int32_t gain) {
 }  // namespace
 
 void MoveOrdering::resolveCapture(const Board& board, Move& m) const {
-  const int32_t gain = staticExchange(board, m);
+  const int32_t gain = board.staticExchange(m);
   m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
   m.score = captureScore(gain);
 }
@@ -127,7 +81,7 @@ void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first
       if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[m.to]]);
       else resolveCapture(board, m);
     } else {
-      m.score = staticExchange(board, m) + kindBonus(m.type);
+      m.score = board.staticExchange(m) + kindBonus(m.type);
     }
   }
 }
@@ -199,7 +153,7 @@ Move moveWithoutSearch(Board board) {
                     pieceSquareValue(piece, m.from, board.moveCounter);
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
     if (board.squares[m.to] != EMPTY) {
-      const int32_t gain = staticExchange(board, m);
+      const int32_t gain = board.staticExchange(m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
     if (score <= bestScore) continue;
@@ -211,12 +165,4 @@ Move moveWithoutSearch(Board board) {
     bestScore = score;
   }
   return best;
-}
-
-// Seen through the current occupancy, as futility pruning asks.
-bool givesDirectCheck(const Board& board, const Move& move) {
-  const Piece piece = board.squares[move.from];
-  if (piece == EMPTY) return false;
-  const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(pieceColor[piece])][KING]];
-  return (pieceAttacks(piece, move.to, board.occupied()) & king) != 0;
 }

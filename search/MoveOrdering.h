@@ -41,14 +41,10 @@ struct MoveOrdering {
   void updateHistory(const Board& board, const Move& move, int32_t depth);
 };
 
-// Material gain of a capture for the moving side by the swap-list exchange.
-int32_t staticExchange(const Board& board, const Move& move);
 // Stable bubble sorts of the root list: by ordering score, and by node counts
 // that travel with their moves.
 void sortByScore(MoveList& list);
 void sortByNodeCount(MoveList& list, uint64_t* counts);
-// Whether the moving piece, standing on its destination, attacks the enemy king.
-bool givesDirectCheck(const Board& board, const Move& move);
 // A legal move chosen without searching, for a "go" that cannot get a search
 // thread: the best capture by exchange, else the quiet move the placement
 // tables like best; EMPTY_MOVE when there is no legal move.

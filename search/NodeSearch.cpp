@@ -242,7 +242,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     // Step 11 (zwSearch 13.1). Futility: late quiet moves that cannot lift
     // the estimate to beta
     if (!PV && !inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 &&
-        futile < beta && !sameMove(move, hashMove) && !givesDirectCheck(board, move)) {
+        futile < beta && !sameMove(move, hashMove) && !board.givesDirectCheck(move)) {
       bestScore = std::max(bestScore, futile);
       continue;
     }

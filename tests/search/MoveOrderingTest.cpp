@@ -1,4 +1,4 @@
-// Ordering scores, the exchange evaluation, the staged picker and its rules
+// Ordering scores, the staged picker and its rules
 // for stored moves, and the root sorts.
 #include <set>
 
@@ -87,37 +87,6 @@ TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
   // Ordinary growth is untouched.
   ordering.updateHistory(board, findMove(board, "g1f3"), 7);
   EXPECT_EQ(ordering.history[KNIGHT][F3], 7);
-}
-
-TEST(MoveOrdering, StaticExchange) {
-  struct Case {
-    const char* fen;
-    const char* move;
-    int32_t gain;
-  };
-  const Case cases[] = {
-      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -875},
-      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 975},
-      // the rook behind the capturer joins through the vacated file
-      {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
-      // without it the first rook is lost for a pawn
-      {"3rk3/8/8/3p4/8/8/3R4/4K3 w - - 0 1", "d2d5", -400},
-      // the bishop's recapture uncovers the queen behind it on the diagonal:
-      // black stops after Bxd5 rather than lose the rook
-      {"3r2k1/8/4p3/3p4/8/1BN5/Q7/7K w - - 0 1", "c3d5", -125},
-      // the pawn's recapture uncovers the bishop behind it, which wins the rook
-      {"6k1/5b2/4p3/3p4/8/2N5/8/3R3K w - - 0 1", "c3d5", -225},
-      // the king takes part with its full value
-      {"4k3/8/8/8/8/2p5/3p4/4K3 w - - 0 1", "e1d2", -9900},
-      {"4k3/2p5/3n4/8/4N3/8/8/4K3 w - - 0 1", "e4d6", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    Board board = fromFen(c.fen);
-    const uint64_t keyBefore = board.getKey();
-    EXPECT_EQ(staticExchange(board, findMove(board, c.move)), c.gain);
-    EXPECT_EQ(board.getKey(), keyBefore);
-  }
 }
 
 // Equal scores keep the generator's order; a higher score further down is
