@@ -36,11 +36,6 @@ int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)];
 
 }  // namespace
 
-void MoveOrdering::reset() {
-  for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
-  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
-}
-
 namespace {
 // The ordering score of a capture's exchange gain; it never falls as the
 // gain grows, so a bound on the gain bounds the score.
@@ -52,21 +47,21 @@ constexpr int32_t captureScore(int32_t gain) {
 
 }  // namespace
 
-void MoveOrdering::resolveCapture(const Board& board, Move& m) const {
+void resolveCapture(const Board& board, Move& m) {
   const int32_t gain = board.staticExchange(m);
   m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
   m.score = captureScore(gain);
 }
 
 template <bool LAZY_CAPTURES>
-void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first) const {
+void scoreMoves(const Board& board, const MoveHistory& history, MoveList& list, uint64_t first) {
   for (uint64_t i = first; i < list.size; ++i) {
     Move& m = list.moves[i];
     if (board.squares[m.to] == EMPTY) {
       if (m.type == TYPE_UNCLASSIFIED) {
         m.type = TYPE_QUIET;
         const Piece piece = board.squares[m.from];
-        const int32_t h = history[pieceType[piece]][m.to];
+        const int32_t h = history.of(piece, m.to);
         if (h != 0) {
           m.score = h * 100 + QUIET_BONUS;
         } else {
@@ -85,25 +80,8 @@ void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first
     }
   }
 }
-template void MoveOrdering::scoreMoves<false>(const Board&, MoveList&, uint64_t) const;
-template void MoveOrdering::scoreMoves<true>(const Board&, MoveList&, uint64_t) const;
-
-// Promotions and castling never become killers.
-void MoveOrdering::updateKillers(const Board& board, const Move& move, int32_t ply) {
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
-  if (move.type == TYPE_PROMO || move.type == TYPE_CASTLE) return;
-  if (sameMove(move, killers[ply][0])) return;
-  killers[ply][1] = killers[ply][0];
-  killers[ply][0] = move;
-}
-
-// Saturating, so a long analysis never overflows the ordering arithmetic.
-void MoveOrdering::updateHistory(const Board& board, const Move& move, int32_t depth) {
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
-  if (move.type == TYPE_PROMO) return;
-  int32_t& entry = history[pieceType[board.squares[move.from]]][move.to];
-  entry = std::min(entry + std::max(depth, 0), HISTORY_LIMIT);
-}
+template void scoreMoves<false>(const Board&, const MoveHistory&, MoveList&, uint64_t);
+template void scoreMoves<true>(const Board&, const MoveHistory&, MoveList&, uint64_t);
 
 // Stable bubble sort, highest ordering score first.
 void sortByScore(MoveList& list) {

@@ -1,11 +1,11 @@
 #include "search/MovePicker.h"
 
-MovePicker::MovePicker(const Board& position, const MoveOrdering& tables, bool check)
-    : board(position), ordering(tables), hashMove(EMPTY_MOVE), inCheck(check),
+MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
+    : board(position), history(tables), hashMove(EMPTY_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
   if (inCheck) board.generateEvasions(board.sideToMove, list);
   else board.generateCaptures(board.sideToMove, list);
-  ordering.scoreMoves<true>(board, list, 0);
+  scoreMoves<true>(board, history, list, 0);
 }
 
 Move MovePicker::nextStaged() {
@@ -20,7 +20,7 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::EVASIONS_GEN:
         board.generateEvasions(side, list);
-        ordering.scoreMoves<true>(board, list, current);
+        scoreMoves<true>(board, history, list, current);
         stage = Stage::EVASIONS;
         break;
       case Stage::EVASIONS:
@@ -32,7 +32,7 @@ Move MovePicker::nextStaged() {
         return EMPTY_MOVE;
       case Stage::CAPTURES_GEN:
         board.generateCaptures(side, list);
-        ordering.scoreMoves<true>(board, list, current);
+        scoreMoves<true>(board, history, list, current);
         stage = Stage::CAPTURES;
         break;
       case Stage::CAPTURES:
@@ -50,7 +50,7 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::KILLER0:
       case Stage::KILLER1: {
-        const Move& killer = ordering.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
+        const Move& killer = history.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
         stage = stage == Stage::KILLER0 ? Stage::KILLER1 : Stage::QUIETS_GEN;
         if (!sameMove(killer, hashMove) && board.isMovePseudoLegal(killer)) return killer;
         break;
@@ -63,14 +63,14 @@ Move MovePicker::nextStaged() {
         board.generatePawnPushes(side, list, targets);
         board.generateNonPawnMoves(side, list, targets, true);
         board.generateCastleMoves(side, list);
-        ordering.scoreMoves<true>(board, list, quietsFrom);
+        scoreMoves<true>(board, history, list, quietsFrom);
         stage = Stage::QUIETS;
         break;
       }
       case Stage::QUIETS:
         while (current < list.size) {
           const Move m = pickBest();
-          if (!sameMove(m, hashMove) && !ordering.isKiller(m, ply)) return m;
+          if (!sameMove(m, hashMove) && !history.isKiller(m, ply)) return m;
         }
         stage = Stage::END;
         return EMPTY_MOVE;

@@ -28,12 +28,12 @@ class MovePicker {
   };
 
   // A full node's picker at `ply`.
-  MovePicker(const Board& position, const Move& storedMove, const MoveOrdering& tables,
+  MovePicker(const Board& position, const Move& storedMove, const MoveHistory& tables,
              int32_t nodePly, bool check)
-      : board(position), ordering(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
+      : board(position), history(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
         stage(Stage::HASH_MOVE) {}
   // A quiescence node's picker: generated and scored at once.
-  MovePicker(const Board& position, const MoveOrdering& tables, bool check);
+  MovePicker(const Board& position, const MoveHistory& tables, bool check);
   MovePicker(const MovePicker&) = delete;
   MovePicker& operator=(const MovePicker&) = delete;
 
@@ -69,7 +69,7 @@ class MovePicker {
       }
       Move& candidate = list.moves[best];
       if (candidate.type != TYPE_UNCLASSIFIED) break;
-      ordering.resolveCapture(board, candidate);
+      resolveCapture(board, candidate);
       // Still its bound (the capture goes unanswered): still the first best.
       if (candidate.score == bestScore) break;
     }
@@ -81,7 +81,7 @@ class MovePicker {
   }
 
   const Board& board;
-  const MoveOrdering& ordering;
+  const MoveHistory& history;
   MoveList list;
   uint64_t current = 0;
   // Cleared when refused, so that the same move (a castling) is still handed

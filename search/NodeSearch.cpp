@@ -65,8 +65,8 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
     result.extension = 1;
     return result;
   }
-  if (quietCount > 2 && move.type == TYPE_QUIET && !ordering.isKiller(move, ply) &&
-      depth > 4 && hasPieces(board) && ordering.history[pieceType[backup.movingPiece]][move.to] == 0) {
+  if (quietCount > 2 && move.type == TYPE_QUIET && !moveHistory.isKiller(move, ply) &&
+      depth > 4 && hasPieces(board) && moveHistory.of(backup.movingPiece, move.to) == 0) {
     result.reduction = LMR_PLIES;
     result.reduced = true;
   }
@@ -76,7 +76,7 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
 // A beta cut-off: the move becomes a killer and the score a lower bound.
 void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
                                  const Move& move, int32_t ply) {
-  ordering.updateKillers(board, move, ply);
+  moveHistory.updateKillers(board, move, ply);
   hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
 }
 
@@ -85,7 +85,7 @@ void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score
 inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
                                              PrincipalVariation& line,
                                              const PrincipalVariation& child, Move& best) {
-  ordering.updateHistory(board, move, depth);
+  moveHistory.updateHistory(board, move, depth);
   updatePv(line, child, move);
   best = move;
 }
@@ -235,7 +235,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
-  MovePicker picker(board, hashMove, ordering, ply, inCheck);
+  MovePicker picker(board, hashMove, moveHistory, ply, inCheck);
   for (;;) {
     const Move move = picker.next();
     if (move.from == SQUARE_NONE) break;
@@ -317,7 +317,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const bool inCheck = board.isInCheck(board.sideToMove);
 
   // Step 3. Captures, or every evasion, best first
-  MovePicker picker(board, ordering, inCheck);
+  MovePicker picker(board, moveHistory, inCheck);
   PrincipalVariation child;
   child.length = 0;
   MoveBackup backup;

@@ -63,7 +63,7 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
 // every search.
 void SimplePVSearch::resetTables() {
   for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
-  ordering.reset();
+  moveHistory.reset();
 }
 
 // Copies the position handed over at "go", deepens, reports, then ends the
@@ -104,7 +104,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       ++i;
     }
   }
-  ordering.scoreMoves(board, root, 0);
+  scoreMoves(board, moveHistory, root, 0);
 
   // A depth below 1 still searches one ply: "bestmove (none)" is kept for
   // positions without a legal move.

@@ -145,7 +145,7 @@ class SimplePVSearch {
   TimeKeeper timeKeeper;
   MoveList rootMoves;
   uint64_t rootNodeCounts[MAX_MOVES];
-  MoveOrdering ordering;
+  MoveHistory moveHistory;
   Evaluator evaluator;
 
  private:

@@ -16,18 +16,18 @@ struct ScoreCase {
 };
 
 // Scores one generated move the way a node's list would be scored.
-Move scored(const MoveOrdering& ordering, const Board& board, const Move& move) {
+Move scored(const MoveHistory& history, const Board& board, const Move& move) {
   MoveList list;
   list.add(move.from, move.to, move.promotionPiece, move.type);
-  ordering.scoreMoves(board, list, 0);
+  scoreMoves(board, history, list, 0);
   return list.moves[0];
 }
 
-// Ordering tables as a search starts with them.
-MoveOrdering emptyOrdering() {
-  MoveOrdering ordering;
-  ordering.reset();
-  return ordering;
+// Killers and history as a search starts with them.
+MoveHistory emptyHistory() {
+  MoveHistory history;
+  history.reset();
+  return history;
 }
 
 }  // namespace
@@ -46,47 +46,47 @@ TEST(MoveOrdering, ScoresByKind) {
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", 5000, TYPE_CASTLE},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", 100, TYPE_QUIET},
   };
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.move);
     Board board = fromFen(c.fen);
-    Move m = scored(ordering, board, findMove(board, c.move));
+    Move m = scored(history, board, findMove(board, c.move));
     EXPECT_EQ(m.score, c.score);
     EXPECT_EQ(m.type, c.type);
   }
 }
 
 TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
   const Move knight = findMove(board, "b1c3");
   // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
-  EXPECT_EQ(scored(ordering, board, knight).score, 149);
-  ordering.history[KNIGHT][C3] = 3;
-  Move m = scored(ordering, board, knight);
+  EXPECT_EQ(scored(history, board, knight).score, 149);
+  history.history[KNIGHT][C3] = 3;
+  Move m = scored(history, board, knight);
   EXPECT_EQ(m.score, 400);
   EXPECT_EQ(m.type, TYPE_QUIET);
   // A record that was labelled before keeps its kind and gains its bonus.
   MoveList list;
   list.add(E2, E4, EMPTY, TYPE_QUIET);
   list.moves[0].score = 40;
-  ordering.scoreMoves(board, list, 0);
+  scoreMoves(board, history, list, 0);
   EXPECT_EQ(list.moves[0].score, 140);
 }
 
 TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
   const Move knight = findMove(board, "b1c3");
-  ordering.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
-  ordering.updateHistory(board, knight, 80);
-  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
-  ordering.updateHistory(board, knight, 80);
-  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
-  EXPECT_EQ(scored(ordering, board, knight).score, HISTORY_LIMIT * 100 + 100);
+  history.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
+  history.updateHistory(board, knight, 80);
+  EXPECT_EQ(history.history[KNIGHT][C3], HISTORY_LIMIT);
+  history.updateHistory(board, knight, 80);
+  EXPECT_EQ(history.history[KNIGHT][C3], HISTORY_LIMIT);
+  EXPECT_EQ(scored(history, board, knight).score, HISTORY_LIMIT * 100 + 100);
   // Ordinary growth is untouched.
-  ordering.updateHistory(board, findMove(board, "g1f3"), 7);
-  EXPECT_EQ(ordering.history[KNIGHT][F3], 7);
+  history.updateHistory(board, findMove(board, "g1f3"), 7);
+  EXPECT_EQ(history.history[KNIGHT][F3], 7);
 }
 
 // Equal scores keep the generator's order; a higher score further down is
@@ -95,8 +95,8 @@ TEST(MovePicker, EqualScoresKeepTheGeneratorsOrder) {
   // Three undefended pawns for the knight, generated c6, e6, f5; the queen
   // takes an undefended rook, the highest gain.
   const Board board = fromFen("1k6/8/2p1p3/5p2/3N4/8/8/K2Q3r w - - 0 1");
-  const MoveOrdering ordering = emptyOrdering();
-  MovePicker picker(board, ordering, false);
+  const MoveHistory history = emptyHistory();
+  MovePicker picker(board, history, false);
   std::vector<std::string> order;
   for (Move m = picker.next(); m.from != SQUARE_NONE; m = picker.next())
     order.push_back(moveText(m));
@@ -113,10 +113,10 @@ struct Picked {
 };
 
 // Every move the picker hands out for one node, with the stage after each.
-Picked pickAll(const MoveOrdering& ordering, const Board& board, const Move& hashMove,
+Picked pickAll(const MoveHistory& history, const Board& board, const Move& hashMove,
                int32_t ply) {
   Picked picked;
-  MovePicker picker(board, hashMove, ordering, ply, board.isInCheck(board.sideToMove));
+  MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove));
   for (int guard = 0; guard < 600; ++guard) {
     const Move m = picker.next();
     if (m.from == SQUARE_NONE) break;
@@ -159,12 +159,12 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    MoveOrdering ordering = emptyOrdering();
+    MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
     const Move hash = findMove(board, c.hash);
-    ordering.killers[3][0] = findMove(board, c.killer0);
-    ordering.killers[3][1] = findMove(board, c.killer1);
-    const Picked picked = pickAll(ordering, board, hash, 3);
+    history.killers[3][0] = findMove(board, c.killer0);
+    history.killers[3][1] = findMove(board, c.killer1);
+    const Picked picked = pickAll(history, board, hash, 3);
 
     std::multiset<std::string> handed;
     for (const std::string& t : texts(picked.moves)) handed.insert(t);
@@ -185,8 +185,8 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
       last = picked.moves[i].score;
     }
     ASSERT_LT(i + 1, picked.moves.size());
-    EXPECT_TRUE(sameMove(picked.moves[i], ordering.killers[3][0]));
-    EXPECT_TRUE(sameMove(picked.moves[i + 1], ordering.killers[3][1]));
+    EXPECT_TRUE(sameMove(picked.moves[i], history.killers[3][0]));
+    EXPECT_TRUE(sameMove(picked.moves[i + 1], history.killers[3][1]));
     // Then quiet moves by falling score, the losing captures last of all.
     last = INT32_MAX;
     bool losing = false;
@@ -221,20 +221,20 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(moveText(c.hash));
-    MoveOrdering ordering = emptyOrdering();
+    MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
-    MovePicker picker(board, c.hash, ordering, 0, false);
+    MovePicker picker(board, c.hash, history, 0, false);
     const Move m = picker.next();
     EXPECT_EQ(sameMove(m, c.hash) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
     // Whatever happened, every real move of the position is still handed out once.
     std::multiset<std::string> handed;
-    for (const std::string& t : texts(pickAll(ordering, board, c.hash, 0).moves)) handed.insert(t);
+    for (const std::string& t : texts(pickAll(history, board, c.hash, 0).moves)) handed.insert(t);
     EXPECT_EQ(handed, generatedSet(board));
   }
 }
 
 TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
   const Move e4 = findMove(board, "e2e4");
   const Move nf3 = findMove(board, "g1f3");
@@ -250,9 +250,9 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
       {nf3, findMove(board, "b1c3"), {"g1f3", "b1c3"}},
   };
   for (const Case& c : cases) {
-    ordering.killers[0][0] = c.killer0;
-    ordering.killers[0][1] = c.killer1;
-    const Picked picked = pickAll(ordering, board, e4, 0);
+    history.killers[0][0] = c.killer0;
+    history.killers[0][1] = c.killer1;
+    const Picked picked = pickAll(history, board, e4, 0);
     ASSERT_EQ(picked.moves.size(), 20u);
     EXPECT_EQ(moveText(picked.moves[0]), "e2e4");
     for (size_t k = 0; k < c.afterHash.size(); ++k)
@@ -262,12 +262,12 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
 }
 
 TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   ASSERT_TRUE(board.isInCheck(WHITE));
   const Move block = findMove(board, "d2e4");
-  const Picked picked = pickAll(ordering, board, block, 0);
+  const Picked picked = pickAll(history, board, block, 0);
   ASSERT_FALSE(picked.moves.empty());
   EXPECT_TRUE(sameMove(picked.moves[0], block));
   std::multiset<std::string> handed;
@@ -277,21 +277,21 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
 }
 
 TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
   const Move quiet = findMove(board, "h1h5");
-  ordering.updateKillers(board, quiet, 5);
-  ordering.updateKillers(board, quiet, 5);
-  EXPECT_TRUE(sameMove(ordering.killers[5][0], quiet));
-  EXPECT_EQ(ordering.killers[5][1].from, SQUARE_NONE);
+  history.updateKillers(board, quiet, 5);
+  history.updateKillers(board, quiet, 5);
+  EXPECT_TRUE(sameMove(history.killers[5][0], quiet));
+  EXPECT_EQ(history.killers[5][1].from, SQUARE_NONE);
   const Move other = findMove(board, "e1f1");
-  ordering.updateKillers(board, other, 5);
-  EXPECT_TRUE(sameMove(ordering.killers[5][0], other));
-  EXPECT_TRUE(sameMove(ordering.killers[5][1], quiet));
+  history.updateKillers(board, other, 5);
+  EXPECT_TRUE(sameMove(history.killers[5][0], other));
+  EXPECT_TRUE(sameMove(history.killers[5][1], quiet));
   // Captures, promotions and castling never become killers.
   for (const char* t : {"e4d5", "a7a8q", "e1g1"}) {
-    ordering.updateKillers(board, findMove(board, t), 5);
-    EXPECT_TRUE(sameMove(ordering.killers[5][0], other)) << t;
+    history.updateKillers(board, findMove(board, t), 5);
+    EXPECT_TRUE(sameMove(history.killers[5][0], other)) << t;
   }
 }
 

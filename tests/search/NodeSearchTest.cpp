@@ -152,7 +152,7 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     Move move = findMove(board, c.move);
     MoveList list;
     list.add(move.from, move.to, move.promotionPiece, move.type);
-    search.ordering.scoreMoves(board, list, 0);
+    scoreMoves(board, search.moveHistory, list, 0);
     move = list.moves[0];
     MoveBackup backup;
     board.doMove(move, backup);
@@ -163,12 +163,12 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
-      search.ordering.killers[4][1] = move;
+      search.moveHistory.killers[4][1] = move;
       EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.ordering.killers[4][1] = EMPTY_MOVE;
-      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 1;
+      search.moveHistory.killers[4][1] = EMPTY_MOVE;
+      search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 1;
       EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 0;
+      search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 0;
     }
     board.undoMove(backup);
   }

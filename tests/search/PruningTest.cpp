@@ -24,7 +24,7 @@ Move labelled(const SimplePVSearch& search, const Board& board, const char* text
   MoveList list;
   const Move m = findMove(board, text);
   list.add(m.from, m.to, m.promotionPiece, m.type);
-  search.ordering.scoreMoves(board, list, 0);
+  scoreMoves(board, search.moveHistory, list, 0);
   return list.moves[0];
 }
 
@@ -139,8 +139,8 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   // The two killers put the queen en prise; the quiet moves after them are
   // reduced, and the first of those already holds beta.
   Board board = fromFen("6k1/8/2p1p1p1/8/8/8/PP4PP/3Q2K1 w - - 0 1");
-  search.ordering.killers[1][0] = labelled(search, board, "d1d5");
-  search.ordering.killers[1][1] = labelled(search, board, "d1h5");
+  search.moveHistory.killers[1][0] = labelled(search, board, "d1d5");
+  search.moveHistory.killers[1][1] = labelled(search, board, "d1h5");
   const int32_t beta = search.evaluator.quickEvaluate(board) - 200;
   EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, false), beta);
   const Entry* e = entryOf(board);
@@ -242,7 +242,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     } else {
       Board board = fromFen("6k1/5ppp/8/8/8/2N5/8/R5K1 w - - 0 1");
       other = "g1f1";
-      search.ordering.killers[1][0] = labelled(search, board, other);
+      search.moveHistory.killers[1][0] = labelled(search, board, other);
       const int32_t beta = search.evaluator.quickEvaluate(board) + 150;
       v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, false);
       const Entry* e = entryOf(after(board, other));
@@ -254,7 +254,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     if (c.fullWindow) {
       EXPECT_GE(v, MATE_BOUND);
     }
-    search.ordering.killers[1][0] = search.ordering.killers[1][1] = EMPTY_MOVE;
+    search.moveHistory.killers[1][0] = search.moveHistory.killers[1][1] = EMPTY_MOVE;
   }
 }
 
