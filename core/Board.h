@@ -111,15 +111,15 @@ class Board {
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(Color c) const;
 
-  // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(Color c, MoveList& list) const;
-  void generateEvasions(Color c, MoveList& list) const;
-  void generateCaptures(Color c, MoveList& list) const;
+  // --- generators (MoveGen.h); each appends to a MoveListOf list ---
+  template <typename List> void generateAllMoves(Color c, List& list) const;
+  template <typename List> void generateEvasions(Color c, List& list) const;
+  template <typename List> void generateCaptures(Color c, List& list) const;
   // Pawn pushes (no captures) onto empty squares among targets.
-  void generatePawnPushes(Color c, MoveList& list, Bitboard targets) const;
-  void generateNonPawnMoves(Color c, MoveList& list, Bitboard targets,
-                            bool withKing) const;
-  void generateCastleMoves(Color c, MoveList& list) const;
+  template <typename List> void generatePawnPushes(Color c, List& list, Bitboard targets) const;
+  template <typename List>
+  void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
+  template <typename List> void generateCastleMoves(Color c, List& list) const;
 
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
@@ -158,8 +158,8 @@ class Board {
   Square epTarget(Color c) const;
   // c's pawns that could take en passant now (none without a target).
   Bitboard enPassantCapturers(Color c) const;
-  void addPawnMoves(Color c, MoveList& list, Bitboard targets) const;
-  void addPawnCaptures(Color c, MoveList& list, Bitboard targets) const;
+  template <typename List> void addPawnMoves(Color c, List& list, Bitboard targets) const;
+  template <typename List> void addPawnCaptures(Color c, List& list, Bitboard targets) const;
   void rebaseKeyHistory();
   template <bool BOTH_COLORS>
   Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;

@@ -166,7 +166,7 @@ uint64_t Board::countLegalMoves() {
   const Square ep = epTarget(side);
   for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
     MoveBackup backup;
-    doMove(Move{bitScanForward(b), ep, EMPTY, 0, TYPE_UNCLASSIFIED}, backup);
+    doMove(Move{bitScanForward(b), ep, EMPTY}, backup);
     if (!isLastMoveIllegal()) ++count;
     undoMove(backup);
   }

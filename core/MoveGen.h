@@ -86,7 +86,8 @@ inline Bitboard Board::enPassantCapturers(Color c) const {
 }
 
 // The four promotions of one pawn step, queen first.
-inline void appendPromotions(MoveList& list, Square from, Square to,
+template <typename List>
+inline void appendPromotions(List& list, Square from, Square to,
                              const PieceCodes& own, MoveType type) {
   list.add(from, to, own[QUEEN], type);
   list.add(from, to, own[ROOK], type);
@@ -95,7 +96,8 @@ inline void appendPromotions(MoveList& list, Square from, Square to,
 }
 
 // Pawn captures of c onto targets (which already hold the en-passant square).
-inline void Board::addPawnCaptures(Color c, MoveList& list,
+template <typename List>
+inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
   const auto& own = colorPieces[c];
@@ -112,7 +114,8 @@ inline void Board::addPawnCaptures(Color c, MoveList& list,
 
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
-inline void Board::addPawnMoves(Color c, MoveList& list,
+template <typename List>
+inline void Board::addPawnMoves(Color c, List& list,
                                 Bitboard targets) const {
   const int32_t promoRank = c == WHITE ? 6 : 1;
   const auto& own = colorPieces[c];
@@ -130,16 +133,16 @@ inline void Board::addPawnMoves(Color c, MoveList& list,
   }
 }
 
-inline void Board::generatePawnPushes(Color c, MoveList& list,
+template <typename List>
+inline void Board::generatePawnPushes(Color c, List& list,
                                       Bitboard targets) const {
   addPawnMoves(c, list, targets);
 }
 
 namespace movegen_detail {
 // One kind's moves onto allowed, pieces and destinations in ascending order.
-template <PieceType KIND>
-inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
-                          MoveList& list) {
+template <PieceType KIND, typename List>
+inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List& list) {
   for (; pieces != 0; pieces &= pieces - 1) {
     const Square from = bitScanForward(pieces);
     for (Bitboard dest = pieceAttacks<KIND>(from, occ) & allowed; dest != 0; dest &= dest - 1)
@@ -149,7 +152,8 @@ inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
 }  // namespace movegen_detail
 
 // Castling records, king side first; canCastle tests every condition.
-inline void Board::generateCastleMoves(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateCastleMoves(Color c, List& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
@@ -159,7 +163,8 @@ inline void Board::generateCastleMoves(Color c, MoveList& list) const {
 
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
-inline void Board::generateNonPawnMoves(Color c, MoveList& list,
+template <typename List>
+inline void Board::generateNonPawnMoves(Color c, List& list,
                                         Bitboard targets, bool withKing) const {
   using namespace movegen_detail;
   const auto& own = colorPieces[c];
@@ -173,7 +178,8 @@ inline void Board::generateNonPawnMoves(Color c, MoveList& list,
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
-inline void Board::generateAllMoves(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateAllMoves(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -183,7 +189,8 @@ inline void Board::generateAllMoves(Color c, MoveList& list) const {
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
-inline void Board::generateCaptures(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateCaptures(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -192,7 +199,8 @@ inline void Board::generateCaptures(Color c, MoveList& list) const {
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
-inline void Board::generateEvasions(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateEvasions(Color c, List& list) const {
   const Color o = opponentOf(c);
   const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;

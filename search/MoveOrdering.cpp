@@ -34,9 +34,6 @@ constexpr std::array<int32_t, KIND_SLOTS> KIND_BONUS = [] {
 
 int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)]; }
 
-}  // namespace
-
-namespace {
 // The ordering score of a capture's exchange gain; it never falls as the
 // gain grows, so a bound on the gain bounds the score.
 constexpr int32_t captureScore(int32_t gain) {
@@ -47,72 +44,43 @@ constexpr int32_t captureScore(int32_t gain) {
 
 }  // namespace
 
-void resolveCapture(const Board& board, Move& m) {
-  const int32_t gain = board.staticExchange(m);
+void resolveCapture(const Board& board, ScoredMove& m) {
+  const int32_t gain = board.staticExchange(m.move);
   m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
   m.score = captureScore(gain);
 }
 
 template <bool LAZY_CAPTURES>
-void scoreMoves(const Board& board, const MoveHistory& history, MoveList& list, uint64_t first) {
+void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first) {
   for (uint64_t i = first; i < list.size; ++i) {
-    Move& m = list.moves[i];
-    if (board.squares[m.to] == EMPTY) {
+    ScoredMove& m = list.moves[i];
+    const Square from = m.move.from;
+    const Square to = m.move.to;
+    if (board.squares[to] == EMPTY) {
       if (m.type == TYPE_UNCLASSIFIED) {
         m.type = TYPE_QUIET;
-        const Piece piece = board.squares[m.from];
-        const int32_t h = history.of(piece, m.to);
+        const Piece piece = board.squares[from];
+        const int32_t h = history.of(piece, to);
         if (h != 0) {
           m.score = h * 100 + QUIET_BONUS;
         } else {
-          m.score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
+          m.score = pieceSquareValue(piece, to, board.moveCounter) -
+                    pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
         }
       } else {
         m.score += kindBonus(m.type);
       }
     } else if (m.type == TYPE_UNCLASSIFIED) {
       // An exchange never gains more than the piece taken.
-      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[m.to]]);
+      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[to]]);
       else resolveCapture(board, m);
     } else {
-      m.score = board.staticExchange(m) + kindBonus(m.type);
+      m.score = board.staticExchange(m.move) + kindBonus(m.type);
     }
   }
 }
-template void scoreMoves<false>(const Board&, const MoveHistory&, MoveList&, uint64_t);
-template void scoreMoves<true>(const Board&, const MoveHistory&, MoveList&, uint64_t);
-
-// Stable bubble sort, highest ordering score first.
-void sortByScore(MoveList& list) {
-  const uint64_t n = list.size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (list.moves[i].score < list.moves[i + 1].score) {
-        std::swap(list.moves[i], list.moves[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
-}
-
-// The same sort keyed by node counts, each count travelling with its move.
-void sortByNodeCount(MoveList& list, uint64_t* counts) {
-  const uint64_t n = list.size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (static_cast<int64_t>(counts[i]) < static_cast<int64_t>(counts[i + 1])) {
-        std::swap(list.moves[i], list.moves[i + 1]);
-        std::swap(counts[i], counts[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
-}
+template void scoreMoves<false>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
+template void scoreMoves<true>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
 
 Move moveWithoutSearch(Board board) {
   MoveList list;

@@ -15,13 +15,9 @@
 // resolveCapture gives it the exact one. The picker resolves only the
 // captures that come up for selection.
 template <bool LAZY_CAPTURES = false>
-void scoreMoves(const Board& board, const MoveHistory& history, MoveList& list, uint64_t first);
-void resolveCapture(const Board& board, Move& move);
+void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first);
+void resolveCapture(const Board& board, ScoredMove& scored);
 
-// Stable bubble sorts of the root list: by ordering score, and by node counts
-// that travel with their moves.
-void sortByScore(MoveList& list);
-void sortByNodeCount(MoveList& list, uint64_t* counts);
 // A legal move chosen without searching, for a "go" that cannot get a search
 // thread: the best capture by exchange, else the quiet move the placement
 // tables like best; EMPTY_MOVE when there is no legal move.

@@ -1,22 +1,23 @@
 #include "search/MovePicker.h"
 
 MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
-    : board(position), history(tables), hashMove(EMPTY_MOVE), inCheck(check),
+    : board(position), history(tables), hashMove(NO_SCORED_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
   if (inCheck) board.generateEvasions(board.sideToMove, list);
   else board.generateCaptures(board.sideToMove, list);
   scoreMoves<true>(board, history, list, 0);
 }
 
-Move MovePicker::nextStaged() {
+ScoredMove MovePicker::nextStaged() {
   const Color side = board.sideToMove;
   for (;;) {
     switch (stage) {
       case Stage::HASH_MOVE:
         stage = inCheck ? Stage::EVASIONS_GEN : Stage::CAPTURES_GEN;
         // A stored castling waits for the quiet stage, its place in the order.
-        if (!board.castlingSideOf(hashMove) && board.isMovePseudoLegal(hashMove)) return hashMove;
-        hashMove = EMPTY_MOVE;
+        if (!board.castlingSideOf(hashMove.move) && board.isMovePseudoLegal(hashMove.move))
+          return hashMove;
+        hashMove = NO_SCORED_MOVE;
         break;
       case Stage::EVASIONS_GEN:
         board.generateEvasions(side, list);
@@ -25,11 +26,11 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::EVASIONS:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (!sameMove(m, hashMove)) return m;
+          const ScoredMove m = pickBest();
+          if (!sameMove(m.move, hashMove.move)) return m;
         }
         stage = Stage::END;
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
       case Stage::CAPTURES_GEN:
         board.generateCaptures(side, list);
         scoreMoves<true>(board, history, list, current);
@@ -37,8 +38,8 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::CAPTURES:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (sameMove(m, hashMove)) continue;
+          const ScoredMove m = pickBest();
+          if (sameMove(m.move, hashMove.move)) continue;
           // Losing captures wait until after the quiet moves.
           if (m.type == TYPE_LOSING_CAPTURE) {
             --current;
@@ -50,9 +51,10 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::KILLER0:
       case Stage::KILLER1: {
-        const Move& killer = history.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
+        const ScoredMove& killer = history.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
         stage = stage == Stage::KILLER0 ? Stage::KILLER1 : Stage::QUIETS_GEN;
-        if (!sameMove(killer, hashMove) && board.isMovePseudoLegal(killer)) return killer;
+        if (!sameMove(killer.move, hashMove.move) && board.isMovePseudoLegal(killer.move))
+          return killer;
         break;
       }
       case Stage::QUIETS_GEN: {
@@ -69,14 +71,14 @@ Move MovePicker::nextStaged() {
       }
       case Stage::QUIETS:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (!sameMove(m, hashMove) && !history.isKiller(m, ply)) return m;
+          const ScoredMove m = pickBest();
+          if (!sameMove(m.move, hashMove.move) && !history.isKiller(m.move, ply)) return m;
         }
         stage = Stage::END;
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
       case Stage::QUIESCENCE:
       case Stage::END:
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
     }
   }
 }

@@ -28,7 +28,7 @@ class MovePicker {
   };
 
   // A full node's picker at `ply`.
-  MovePicker(const Board& position, const Move& storedMove, const MoveHistory& tables,
+  MovePicker(const Board& position, const ScoredMove& storedMove, const MoveHistory& tables,
              int32_t nodePly, bool check)
       : board(position), history(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
         stage(Stage::HASH_MOVE) {}
@@ -37,16 +37,17 @@ class MovePicker {
   MovePicker(const MovePicker&) = delete;
   MovePicker& operator=(const MovePicker&) = delete;
 
-  // The next move, or EMPTY_MOVE once every move was handed out. The
-  // quiescence form, by far the most frequent, is answered inline.
-  Move next() {
-    if (stage == Stage::QUIESCENCE) return current < list.size ? pickBest() : EMPTY_MOVE;
+  // The next move with its label and score, or NO_SCORED_MOVE once every
+  // move was handed out. The quiescence form, by far the most frequent, is
+  // answered inline.
+  ScoredMove next() {
+    if (stage == Stage::QUIESCENCE) return current < list.size ? pickBest() : NO_SCORED_MOVE;
     return nextStaged();
   }
   Stage currentStage() const { return stage; }
 
  private:
-  Move nextStaged();
+  ScoredMove nextStaged();
 
   // The highest score from `current` on, swapped to `current`, which
   // advances. Linear scan: the first record with the highest score wins. The
@@ -55,7 +56,7 @@ class MovePicker {
   // A capture still unclassified holds only a bound of its score: it is given
   // its exact score and the scan is made again. Since no bound is below its
   // exact score, the move chosen is the one exact scores would choose.
-  Move pickBest() {
+  ScoredMove pickBest() {
     const uint64_t first = current;
     uint64_t best;
     for (;;) {
@@ -67,13 +68,13 @@ class MovePicker {
         best = higher ? i : best;
         bestScore = higher ? score : bestScore;
       }
-      Move& candidate = list.moves[best];
+      ScoredMove& candidate = list.moves[best];
       if (candidate.type != TYPE_UNCLASSIFIED) break;
       resolveCapture(board, candidate);
       // Still its bound (the capture goes unanswered): still the first best.
       if (candidate.score == bestScore) break;
     }
-    const Move picked = list.moves[best];
+    const ScoredMove picked = list.moves[best];
     list.moves[best] = list.moves[first];
     list.moves[first] = picked;
     current = first + 1;
@@ -82,11 +83,11 @@ class MovePicker {
 
   const Board& board;
   const MoveHistory& history;
-  MoveList list;
+  ScoredMoveList list;
   uint64_t current = 0;
   // Cleared when refused, so that the same move (a castling) is still handed
   // out by its own stage.
-  Move hashMove;
+  ScoredMove hashMove;
   int32_t ply = 0;
   bool inCheck;
   Stage stage;

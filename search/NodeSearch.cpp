@@ -24,10 +24,10 @@ inline bool hasPieces(const Board& board) {
 // plies (a beta of exactly MATE_BOUND still counts).
 inline bool ordinaryBeta(int32_t beta) { return beta >= -MATE_BOUND && beta <= MATE_BOUND; }
 
-// The move the table holds for the position, or EMPTY_MOVE.
-inline Move storedMove(const TranspositionTable& table, uint64_t key) {
+// The move the table holds for the position, or NO_SCORED_MOVE.
+inline ScoredMove storedMove(const TranspositionTable& table, uint64_t key) {
   if (const auto* entry = table.probe(key)) return entry->move;
-  return EMPTY_MOVE;
+  return NO_SCORED_MOVE;
 }
 
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
@@ -51,9 +51,9 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
 // Check evasions and pawn pushes to the last three ranks are extended;
 // late quiet moves of deep nodes without history are reduced by two plies.
 ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, const Move& move,
-                                                         const MoveBackup& backup, int32_t depth,
-                                                         int32_t quietCount, bool inCheck,
-                                                         int32_t ply) const {
+                                                         MoveType type, const MoveBackup& backup,
+                                                         int32_t depth, int32_t quietCount,
+                                                         bool inCheck, int32_t ply) const {
   ExtensionReduction result{0, 0, false};
   if (inCheck) {
     result.extension = 1;
@@ -65,7 +65,7 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
     result.extension = 1;
     return result;
   }
-  if (quietCount > 2 && move.type == TYPE_QUIET && !moveHistory.isKiller(move, ply) &&
+  if (quietCount > 2 && type == TYPE_QUIET && !moveHistory.isKiller(move, ply) &&
       depth > 4 && hasPieces(board) && moveHistory.of(backup.movingPiece, move.to) == 0) {
     result.reduction = LMR_PLIES;
     result.reduced = true;
@@ -75,18 +75,18 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
 
 // A beta cut-off: the move becomes a killer and the score a lower bound.
 void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
-                                 const Move& move, int32_t ply) {
+                                 const ScoredMove& move, int32_t ply) {
   moveHistory.updateKillers(board, move, ply);
   hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
 }
 
 // A move that raised the node's score: its history grows, the line and the
 // best move follow it.
-inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
-                                             PrincipalVariation& line,
-                                             const PrincipalVariation& child, Move& best) {
+inline void SimplePVSearch::recordBetterMove(const Board& board, const ScoredMove& move,
+                                             int32_t depth, PrincipalVariation& line,
+                                             const PrincipalVariation& child, ScoredMove& best) {
   moveHistory.updateHistory(board, move, depth);
-  updatePv(line, child, move);
+  updatePv(line, child, move.move);
   best = move;
 }
 
@@ -94,11 +94,11 @@ inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& mov
 // legal; else its score, stored exact with its best move when it raised
 // alpha and as an upper bound without a move when it did not.
 inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score,
-                                          int32_t alpha, int32_t depth, const Move& best,
+                                          int32_t alpha, int32_t depth, const ScoredMove& best,
                                           int32_t ply) {
   if (!anyMove) return inCheck ? matedIn(ply) : 0;
   if (score > alpha) hashTable->store(key, score, depth, EXACT, best, ply);
-  else hashTable->store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
+  else hashTable->store(key, score, depth, UPPER_BOUND, NO_SCORED_MOVE, ply);
   return score;
 }
 
@@ -150,7 +150,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   // Step 3 (pvSearch 6, zwSearch 6). The hash move; a zero-window node also
   // takes a cut-off from an entry at least as deep
   const uint64_t key = board.getKey();
-  Move hashMove = EMPTY_MOVE;
+  ScoredMove hashMove = NO_SCORED_MOVE;
   if (const auto* entry = hashTable->probe(key)) {
     if constexpr (!PV) {
       if (entry->hashDepth >= depth) {
@@ -178,7 +178,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     // move to try first. It searches this same position one ply deeper than
     // the node, on purpose: its mate distances and killers are those of the
     // next ply.
-    if (depth > 5 && hashMove.from == SQUARE_NONE && !inCheck) {
+    if (depth > 5 && hashMove.move.from == SQUARE_NONE && !inCheck) {
       nodeSearch<NodeKind::PV>(board, alpha, beta, depth - 2, ply + 1, child, true);
       hashMove = storedMove(*hashTable, key);
     }
@@ -186,7 +186,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     const bool pieces = hasPieces(board);
     // Step 6 (zwSearch 9). Razoring: far below beta near the horizon,
     // captures alone decide
-    if (depth <= 3 && hashMove.from == SQUARE_NONE && !inCheck && ordinary &&
+    if (depth <= 3 && hashMove.move.from == SQUARE_NONE && !inCheck && ordinary &&
         estimate < beta - RAZOR_MARGIN * depth) {
       const int32_t razorBeta = beta - RAZOR_MARGIN * depth;
       const int32_t score = qSearch(board, razorBeta - 1, razorBeta, 0, ply, line);
@@ -212,7 +212,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
       if (score >= beta) {
         // A mate found by passing proves nothing: report beta instead.
         const int32_t nullScore = isMateScore(score) ? beta : score;
-        hashTable->store(key, nullScore, depth, LOWER_BOUND, EMPTY_MOVE, ply);
+        hashTable->store(key, nullScore, depth, LOWER_BOUND, NO_SCORED_MOVE, ply);
         return nullScore;
       }
       if (score < -MATE_BOUND) mateThreat = true;
@@ -220,7 +220,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
 
     // Step 9 (zwSearch 12). Internal deepening of deep nodes near beta
     // without a hash move, like step 5 one ply deeper than the node on purpose
-    if (depth > 11 && hashMove.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
+    if (depth > 11 && hashMove.move.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
       child.length = 0;
       nodeSearch<ZW>(board, alpha, beta, depth / 2, ply + 1, child, false);
       hashMove = storedMove(*hashTable, key);
@@ -231,18 +231,19 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   // its best score in alpha; a zero-window node starts from the alpha it was
   // given.
   int32_t bestScore = alpha;
-  Move best = EMPTY_MOVE;
+  ScoredMove best = NO_SCORED_MOVE;
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
   MovePicker picker(board, hashMove, moveHistory, ply, inCheck);
   for (;;) {
-    const Move move = picker.next();
+    const ScoredMove picked = picker.next();
+    const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
     // Step 11 (zwSearch 13.1). Futility: late quiet moves that cannot lift
     // the estimate to beta
-    if (!PV && !inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 &&
-        futile < beta && !sameMove(move, hashMove) && !board.givesDirectCheck(move)) {
+    if (!PV && !inCheck && ordinary && picked.type == TYPE_QUIET && movesSearched >= 2 &&
+        futile < beta && !sameMove(move, hashMove.move) && !board.givesDirectCheck(move)) {
       bestScore = std::max(bestScore, futile);
       continue;
     }
@@ -251,11 +252,11 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
     if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;
-    if (move.type == TYPE_QUIET) ++quietCount;
+    if (picked.type == TYPE_QUIET) ++quietCount;
     // Step 12 (pvSearch 9.2, zwSearch 13.3). Extensions and reductions (none
     // under a mate threat)
     ExtensionReduction change =
-        extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
+        extensionAndReduction(board, move, picked.type, backup, depth, quietCount, inCheck, ply);
     if (mateThreat) {
       change.reduction = 0;
       change.reduced = false;
@@ -281,11 +282,11 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     if (stopRequested()) return 0;
     // Step 14 (pvSearch 9.5-9.6, zwSearch 13.6-13.7). A cut-off, or a better move
     if (score >= beta) {
-      storeCutoff(board, key, score, depth, move, ply);
+      storeCutoff(board, key, score, depth, picked, ply);
       return beta;
     }
     if (score > bestScore) {
-      recordBetterMove(board, move, depth, line, child, best);
+      recordBetterMove(board, picked, depth, line, child, best);
       bestScore = score;
     }
   }
@@ -323,10 +324,11 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   MoveBackup backup;
   int32_t movesSearched = 0;
   for (;;) {
-    const Move move = picker.next();
+    const ScoredMove picked = picker.next();
+    const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
     // Step 4. Losing captures are dropped in zero-window nodes below the first ply
-    if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE && move.score < 0)
+    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0)
       continue;
     if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;

@@ -10,6 +10,7 @@
 #include "eval/Evaluator.h"
 #include "search/MoveOrdering.h"
 #include "search/MovePicker.h"
+#include "search/RootMoves.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
@@ -71,8 +72,9 @@ class SimplePVSearch {
   virtual int32_t getScore() { return finalScore; }
 
   int32_t iterativeDeepening(Board& board);
+  // One pass over the root list; lineScore follows the line's first move.
   int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
-                     PrincipalVariation& line);
+                     PrincipalVariation& line, int32_t& lineScore);
   int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line);
   int32_t zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
@@ -85,20 +87,20 @@ class SimplePVSearch {
                      PrincipalVariation& line, bool allowNull);
   // A beta cut-off: the move becomes a killer and the score a lower bound.
   void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
-                   const Move& move, int32_t ply);
-  void recordBetterMove(const Board& board, const Move& move, int32_t depth,
+                   const ScoredMove& move, int32_t ply);
+  void recordBetterMove(const Board& board, const ScoredMove& move, int32_t depth,
                         PrincipalVariation& line, const PrincipalVariation& child,
-                        Move& best);
+                        ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
-                     int32_t depth, const Move& best, int32_t ply);
-  ExtensionReduction extensionAndReduction(const Board& board, const Move& move,
+                     int32_t depth, const ScoredMove& best, int32_t ply);
+  ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
 
   // Takes the depth and time a "go" allows.
   void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
 
-  void printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
+  void printInfo(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
                  int32_t hashfull, int32_t depth) const;
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
@@ -141,10 +143,11 @@ class SimplePVSearch {
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
   int32_t elapsedTime = 0;
+  // The first move of the last accepted line, and its root score.
   Move bestMove = EMPTY_MOVE;
+  int32_t bestMoveScore = 0;
   TimeKeeper timeKeeper;
-  MoveList rootMoves;
-  uint64_t rootNodeCounts[MAX_MOVES];
+  RootMoves rootMoves;
   MoveHistory moveHistory;
   Evaluator evaluator;
 

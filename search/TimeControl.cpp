@@ -140,8 +140,7 @@ bool TimeKeeper::expiredNow(uint64_t nodes) {
 // A stable score, a lone legal move, an easy move or a predicted overrun of
 // the budget ends the search.
 bool TimeKeeper::stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
-                                     const MoveList& root, const Move& best,
-                                     uint64_t firstMoveNodes, uint64_t nodes,
+                                     const RootMoves& root, const Move& best, uint64_t nodes,
                                      Move& easyMove) const {
   const int32_t depth = j + 1;
   int32_t same = 0;
@@ -149,14 +148,14 @@ bool TimeKeeper::stopsAfterIteration(int32_t j, const int64_t* times, const int3
   if (same > 3) return true;
 
   if (depth == 2) {
-    if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
+    if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0].move;
     return false;
   }
   if (depth > 5 && root.size == 1) return true;
   if (depth <= 3) return false;
 
   const int64_t budget = limits.searchTime;
-  if (depth >= 8 && sameMove(easyMove, best) && firstMoveNodes >= nodes * 80 / 100) {
+  if (depth >= 8 && sameMove(easyMove, best) && root.moves[0].nodes >= nodes * 80 / 100) {
     if (times[j] > budget / 15) return true;
   }
 

@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "core/Move.h"
+#include "search/RootMoves.h"
 
 // What a "go" asks for; the agent records it, the search is given the limits
 // that follow from it.
@@ -113,12 +114,12 @@ class TimeKeeper {
 
   // The rules after accepted iteration j (depth j + 1) of a timed search,
   // given the end times and scores of the iterations so far, the root list
-  // sorted by score, the iteration's best move, the nodes of the move
-  // searched first and all nodes: true ends the search. The easy move is
+  // sorted by score (its first node count is that of the move searched
+  // first), the iteration's best move and all nodes: true ends the search. The easy move is
   // remembered across the calls of one search.
   bool stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
-                           const MoveList& root, const Move& best, uint64_t firstMoveNodes,
-                           uint64_t nodes, Move& easyMove) const;
+                           const RootMoves& root, const Move& best, uint64_t nodes,
+                           Move& easyMove) const;
 
  private:
   SearchLimits limits;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/Platform.h"
-#include "core/Move.h"
 #include "search/Score.h"
+#include "search/ScoredMove.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 using enum BoundType;
@@ -16,8 +16,8 @@ using enum BoundType;
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
 
-// A move as a slot keeps it: squares, promotion piece and kind are all below
-// 128 and take one byte each; the ordering score is kept whole.
+// A scored move as a slot keeps it: squares, promotion piece and label are
+// all below 128 and take one byte each; the ordering score is kept whole.
 struct StoredMove {
   int32_t score;
   int8_t from;
@@ -25,18 +25,19 @@ struct StoredMove {
   int8_t promotionPiece;
   int8_t type;
 
-  StoredMove& operator=(const Move& m) {
+  StoredMove& operator=(const ScoredMove& m) {
     score = m.score;
-    from = static_cast<int8_t>(m.from);
-    to = static_cast<int8_t>(m.to);
-    promotionPiece = static_cast<int8_t>(m.promotionPiece);
+    from = static_cast<int8_t>(m.move.from);
+    to = static_cast<int8_t>(m.move.to);
+    promotionPiece = static_cast<int8_t>(m.move.promotionPiece);
     type = static_cast<int8_t>(m.type);
     return *this;
   }
-  // The search reads a stored move as the move it was given.
-  operator Move() const {
-    return {static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece),
-            score, static_cast<MoveType>(type)};
+  // The search reads a stored move as the scored move it was given.
+  operator ScoredMove() const {
+    return {{static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece)},
+            static_cast<MoveType>(type),
+            score};
   }
 };
 
@@ -122,7 +123,7 @@ class TranspositionTable {
   const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
   void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
-             const Move& move, int32_t ply) {
+             const ScoredMove& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
     // Mate scores as they are: see search/Score.h.

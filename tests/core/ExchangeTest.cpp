@@ -73,5 +73,5 @@ TEST(Exchange, DirectCheck) {
     const Board board = fromFen(c.fen);
     EXPECT_EQ(board.givesDirectCheck(moveOf(board, c.move)), c.checks);
   }
-  EXPECT_FALSE(Board().givesDirectCheck(Move{E4, E5, EMPTY, 0, TYPE_UNCLASSIFIED}));
+  EXPECT_FALSE(Board().givesDirectCheck(Move{E4, E5, EMPTY}));
 }

@@ -10,28 +10,42 @@
 
 namespace {
 
-std::vector<std::string> texts(const MoveList& list) {
+// A generated record with the kind the generator wrote and the score it
+// left, as the search's lists keep them.
+struct KindedMove {
+  Move move;
+  MoveType type;
+  int32_t score;
+};
+using KindedList = MoveListOf<KindedMove>;
+
+const Move& moveOf(const Move& m) { return m; }
+const Move& moveOf(const KindedMove& m) { return m.move; }
+
+template <typename List>
+std::vector<std::string> texts(const List& list) {
   std::vector<std::string> out;
-  for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(list.moves[i]));
+  for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(moveOf(list.moves[i])));
   return out;
 }
 
-MoveList allMoves(const Board& b) {
-  MoveList list;
+KindedList allMoves(const Board& b) {
+  KindedList list;
   b.generateAllMoves(b.sideToMove, list);
   return list;
 }
 
-bool hasMove(const MoveList& list, const std::string& text) {
+template <typename List>
+bool hasMove(const List& list, const std::string& text) {
   for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == text) return true;
+    if (moveText(moveOf(list.moves[i])) == text) return true;
   return false;
 }
 }  // namespace
 
 TEST(MoveGen, StartPositionOrder) {
   Board b;
-  MoveList it;
+  KindedList it;
   b.generateAllMoves(WHITE, it);
   const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
@@ -39,7 +53,7 @@ TEST(MoveGen, StartPositionOrder) {
   EXPECT_EQ(texts(it), expected);
   for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.moves[i].type, TYPE_QUIET);
   for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.moves[i].type, TYPE_UNCLASSIFIED);
-  EXPECT_EQ(it.moves[0].score, 0);
+  for (uint64_t i = 0; i < 20; ++i) EXPECT_EQ(it.moves[i].score, 0);
   // Black's double step comes before its single step (ascending destination).
   Board black = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   const std::vector<std::string> got = texts(allMoves(black));
@@ -50,7 +64,7 @@ TEST(MoveGen, StartPositionOrder) {
 
 TEST(MoveGen, PromotionOrder) {
   Board b = fromFen("rn2k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveList list = allMoves(b);
+  const KindedList list = allMoves(b);
   const std::vector<std::string> got = texts(list);
   ASSERT_GE(got.size(), 8u);
   const std::vector<std::string> head(got.begin(), got.begin() + 8);
@@ -61,24 +75,24 @@ TEST(MoveGen, PromotionOrder) {
   EXPECT_EQ(head[3], "b7a8n");
   EXPECT_EQ(list.moves[0].type, TYPE_PROMO_CAPTURE);
   Board open = fromFen("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveList l2 = allMoves(open);
+  const KindedList l2 = allMoves(open);
   const std::vector<std::string> g2 = texts(l2);
   const std::vector<std::string> expected = {"b7a8q", "b7a8r", "b7a8b", "b7a8n",
                                              "b7b8q", "b7b8r", "b7b8b", "b7b8n"};
   ASSERT_GE(g2.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(g2.begin(), g2.begin() + 8), expected);
   EXPECT_EQ(l2.moves[4].type, TYPE_PROMO);
-  EXPECT_EQ(l2.moves[4].promotionPiece, WHITE_QUEEN);
-  EXPECT_EQ(l2.moves[7].promotionPiece, WHITE_KNIGHT);
+  EXPECT_EQ(l2.moves[4].move.promotionPiece, WHITE_QUEEN);
+  EXPECT_EQ(l2.moves[7].move.promotionPiece, WHITE_KNIGHT);
 }
 
 TEST(MoveGen, EnPassantIsNormalCapture) {
   Board b;
   b.applyMoves("e2e4 d7d5 e4e5 f7f5");
-  const MoveList list = allMoves(b);
+  const KindedList list = allMoves(b);
   ASSERT_TRUE(hasMove(list, "e5f6"));
   for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == "e5f6") {
+    if (moveText(list.moves[i].move) == "e5f6") {
       EXPECT_EQ(list.moves[i].type, TYPE_UNCLASSIFIED);
     }
   MoveList captures;
@@ -112,10 +126,10 @@ TEST(MoveGen, CastlingConditions) {
     const Color side = b.sideToMove;
     EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
     EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
-    const MoveList list = allMoves(b);
+    const KindedList list = allMoves(b);
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
-    MoveList castles;
+    KindedList castles;
     b.generateCastleMoves(side, castles);
     EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
     for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);
@@ -129,12 +143,12 @@ TEST(MoveGen, CastlingConditions) {
 TEST(MoveGen, EvasionsAgainstKnightCheck) {
   Board b = fromFen("4k3/8/8/8/8/3n4/8/R3K2R w KQ - 0 1");
   ASSERT_TRUE(b.isInCheck(WHITE));
-  MoveList it;
+  KindedList it;
   b.generateEvasions(WHITE, it);
   for (uint64_t i = 0; i < it.size; ++i) {
-    const Move& m = it.moves[i];
+    const Move& m = it.moves[i].move;
     EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
-    EXPECT_NE(m.type, TYPE_CASTLE);
+    EXPECT_NE(it.moves[i].type, TYPE_CASTLE);
   }
   const std::vector<std::string> got = texts(it);
   EXPECT_EQ(got, std::vector<std::string>({"e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
@@ -159,7 +173,7 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
 // written it here: the side to move's piece, its movement or the castling
 // rules, and a promotion exactly when a pawn reaches the last rank.
 TEST(MoveGen, IsMovePseudoLegal) {
-  auto m = [](Square f, Square t, Piece promo = EMPTY) { return Move{f, t, promo, 0, TYPE_UNCLASSIFIED}; };
+  auto m = [](Square f, Square t, Piece promo = EMPTY) { return Move{f, t, promo}; };
   const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
   const char* promote = "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
   struct Case {

@@ -16,9 +16,9 @@ struct ScoreCase {
 };
 
 // Scores one generated move the way a node's list would be scored.
-Move scored(const MoveHistory& history, const Board& board, const Move& move) {
-  MoveList list;
-  list.add(move.from, move.to, move.promotionPiece, move.type);
+ScoredMove scored(const MoveHistory& history, const Board& board, const ScoredMove& move) {
+  ScoredMoveList list;
+  list.add(move.move.from, move.move.to, move.move.promotionPiece, move.type);
   scoreMoves(board, history, list, 0);
   return list.moves[0];
 }
@@ -50,7 +50,7 @@ TEST(MoveOrdering, ScoresByKind) {
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.move);
     Board board = fromFen(c.fen);
-    Move m = scored(history, board, findMove(board, c.move));
+    const ScoredMove m = scored(history, board, findMove(board, c.move));
     EXPECT_EQ(m.score, c.score);
     EXPECT_EQ(m.type, c.type);
   }
@@ -59,15 +59,15 @@ TEST(MoveOrdering, ScoresByKind) {
 TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
   MoveHistory history = emptyHistory();
   Board board;
-  const Move knight = findMove(board, "b1c3");
+  const ScoredMove knight = findMove(board, "b1c3");
   // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
   EXPECT_EQ(scored(history, board, knight).score, 149);
   history.history[KNIGHT][C3] = 3;
-  Move m = scored(history, board, knight);
+  const ScoredMove m = scored(history, board, knight);
   EXPECT_EQ(m.score, 400);
   EXPECT_EQ(m.type, TYPE_QUIET);
   // A record that was labelled before keeps its kind and gains its bonus.
-  MoveList list;
+  ScoredMoveList list;
   list.add(E2, E4, EMPTY, TYPE_QUIET);
   list.moves[0].score = 40;
   scoreMoves(board, history, list, 0);
@@ -77,7 +77,7 @@ TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
 TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
   MoveHistory history = emptyHistory();
   Board board;
-  const Move knight = findMove(board, "b1c3");
+  const ScoredMove knight = findMove(board, "b1c3");
   history.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
   history.updateHistory(board, knight, 80);
   EXPECT_EQ(history.history[KNIGHT][C3], HISTORY_LIMIT);
@@ -98,8 +98,8 @@ TEST(MovePicker, EqualScoresKeepTheGeneratorsOrder) {
   const MoveHistory history = emptyHistory();
   MovePicker picker(board, history, false);
   std::vector<std::string> order;
-  for (Move m = picker.next(); m.from != SQUARE_NONE; m = picker.next())
-    order.push_back(moveText(m));
+  for (ScoredMove m = picker.next(); m.move.from != SQUARE_NONE; m = picker.next())
+    order.push_back(moveText(m.move));
   EXPECT_EQ(order, (std::vector<std::string>{"d1h1", "d4c6", "d4e6", "d4f5"}));
 }
 
@@ -108,27 +108,27 @@ namespace {
 using Stage = MovePicker::Stage;
 
 struct Picked {
-  std::vector<Move> moves;
+  std::vector<ScoredMove> moves;
   std::vector<Stage> stages;
 };
 
 // Every move the picker hands out for one node, with the stage after each.
-Picked pickAll(const MoveHistory& history, const Board& board, const Move& hashMove,
+Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove,
                int32_t ply) {
   Picked picked;
   MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove));
   for (int guard = 0; guard < 600; ++guard) {
-    const Move m = picker.next();
-    if (m.from == SQUARE_NONE) break;
+    const ScoredMove m = picker.next();
+    if (m.move.from == SQUARE_NONE) break;
     picked.moves.push_back(m);
     picked.stages.push_back(picker.currentStage());
   }
   return picked;
 }
 
-std::vector<std::string> texts(const std::vector<Move>& moves) {
+std::vector<std::string> texts(const std::vector<ScoredMove>& moves) {
   std::vector<std::string> out;
-  for (const Move& m : moves) out.push_back(moveText(m));
+  for (const ScoredMove& m : moves) out.push_back(moveText(m.move));
   return out;
 }
 
@@ -161,7 +161,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
     SCOPED_TRACE(c.fen);
     MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
-    const Move hash = findMove(board, c.hash);
+    const ScoredMove hash = findMove(board, c.hash);
     history.killers[3][0] = findMove(board, c.killer0);
     history.killers[3][1] = findMove(board, c.killer1);
     const Picked picked = pickAll(history, board, hash, 3);
@@ -174,7 +174,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
     const bool hashPlayable = hash.type != TYPE_CASTLE;
     if (hashPlayable) {
       ASSERT_FALSE(picked.moves.empty());
-      EXPECT_TRUE(sameMove(picked.moves[0], hash));
+      EXPECT_TRUE(sameMove(picked.moves[0].move, hash.move));
       i = 1;
     }
     // Good captures by falling score, then the two killers.
@@ -185,8 +185,8 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
       last = picked.moves[i].score;
     }
     ASSERT_LT(i + 1, picked.moves.size());
-    EXPECT_TRUE(sameMove(picked.moves[i], history.killers[3][0]));
-    EXPECT_TRUE(sameMove(picked.moves[i + 1], history.killers[3][1]));
+    EXPECT_TRUE(sameMove(picked.moves[i].move, history.killers[3][0].move));
+    EXPECT_TRUE(sameMove(picked.moves[i + 1].move, history.killers[3][1].move));
     // Then quiet moves by falling score, the losing captures last of all.
     last = INT32_MAX;
     bool losing = false;
@@ -203,7 +203,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
 TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   struct Case {
     const char* fen;
-    Move hash;
+    ScoredMove hash;
     bool first;
   };
   const Case cases[] = {
@@ -212,7 +212,7 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
       {START_FEN, rawMove(D1, D2), false},                        // onto an own piece
       {START_FEN, rawMove(E7, E5), false},                        // the opponent's pawn
       {START_FEN, rawMove(G8, F6), false},                        // the opponent's knight
-      {START_FEN, EMPTY_MOVE, false},
+      {START_FEN, NO_SCORED_MOVE, false},
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", rawMove(E1, G1, EMPTY, TYPE_CASTLE), false},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8), false},  // a pawn on the last rank
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8, WHITE_QUEEN, TYPE_PROMO), true},
@@ -220,12 +220,12 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", rawMove(A1, A2, WHITE_QUEEN), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(moveText(c.hash));
+    SCOPED_TRACE(moveText(c.hash.move));
     MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
     MovePicker picker(board, c.hash, history, 0, false);
-    const Move m = picker.next();
-    EXPECT_EQ(sameMove(m, c.hash) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
+    const ScoredMove m = picker.next();
+    EXPECT_EQ(sameMove(m.move, c.hash.move) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
     // Whatever happened, every real move of the position is still handed out once.
     std::multiset<std::string> handed;
     for (const std::string& t : texts(pickAll(history, board, c.hash, 0).moves)) handed.insert(t);
@@ -236,11 +236,11 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
 TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
   MoveHistory history = emptyHistory();
   Board board;
-  const Move e4 = findMove(board, "e2e4");
-  const Move nf3 = findMove(board, "g1f3");
+  const ScoredMove e4 = findMove(board, "e2e4");
+  const ScoredMove nf3 = findMove(board, "g1f3");
   struct Case {
-    Move killer0;
-    Move killer1;
+    ScoredMove killer0;
+    ScoredMove killer1;
     std::vector<std::string> afterHash;  // moves handed out right after the hash move
   };
   const Case cases[] = {
@@ -254,9 +254,9 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
     history.killers[0][1] = c.killer1;
     const Picked picked = pickAll(history, board, e4, 0);
     ASSERT_EQ(picked.moves.size(), 20u);
-    EXPECT_EQ(moveText(picked.moves[0]), "e2e4");
+    EXPECT_EQ(moveText(picked.moves[0].move), "e2e4");
     for (size_t k = 0; k < c.afterHash.size(); ++k)
-      EXPECT_EQ(moveText(picked.moves[1 + k]), c.afterHash[k]);
+      EXPECT_EQ(moveText(picked.moves[1 + k].move), c.afterHash[k]);
     EXPECT_EQ(picked.stages[1 + c.afterHash.size()], Stage::QUIETS);
   }
 }
@@ -266,10 +266,10 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   ASSERT_TRUE(board.isInCheck(WHITE));
-  const Move block = findMove(board, "d2e4");
+  const ScoredMove block = findMove(board, "d2e4");
   const Picked picked = pickAll(history, board, block, 0);
   ASSERT_FALSE(picked.moves.empty());
-  EXPECT_TRUE(sameMove(picked.moves[0], block));
+  EXPECT_TRUE(sameMove(picked.moves[0].move, block.move));
   std::multiset<std::string> handed;
   for (const std::string& t : texts(picked.moves)) handed.insert(t);
   EXPECT_EQ(handed, generatedSet(board));
@@ -279,40 +279,45 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
 TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
   MoveHistory history = emptyHistory();
   Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
-  const Move quiet = findMove(board, "h1h5");
+  const ScoredMove quiet = findMove(board, "h1h5");
   history.updateKillers(board, quiet, 5);
   history.updateKillers(board, quiet, 5);
-  EXPECT_TRUE(sameMove(history.killers[5][0], quiet));
-  EXPECT_EQ(history.killers[5][1].from, SQUARE_NONE);
-  const Move other = findMove(board, "e1f1");
+  EXPECT_TRUE(sameMove(history.killers[5][0].move, quiet.move));
+  EXPECT_EQ(history.killers[5][1].move.from, SQUARE_NONE);
+  const ScoredMove other = findMove(board, "e1f1");
   history.updateKillers(board, other, 5);
-  EXPECT_TRUE(sameMove(history.killers[5][0], other));
-  EXPECT_TRUE(sameMove(history.killers[5][1], quiet));
+  EXPECT_TRUE(sameMove(history.killers[5][0].move, other.move));
+  EXPECT_TRUE(sameMove(history.killers[5][1].move, quiet.move));
   // Captures, promotions and castling never become killers.
   for (const char* t : {"e4d5", "a7a8q", "e1g1"}) {
     history.updateKillers(board, findMove(board, t), 5);
-    EXPECT_TRUE(sameMove(history.killers[5][0], other)) << t;
+    EXPECT_TRUE(sameMove(history.killers[5][0].move, other.move)) << t;
   }
 }
 
-TEST(MoveOrdering, RootSortsAreStable) {
-  MoveList list;
+// The score sort moves the moves alone, the count sort moves each count with
+// its move.
+TEST(RootMoves, SortsAreStable) {
+  RootMoves root;
   const int32_t scores[] = {5, 9, 5, 12, 9};
-  for (int32_t i = 0; i < 5; ++i) {
-    list.add(static_cast<Square>(i), static_cast<Square>(i + 8), EMPTY, TYPE_QUIET);
-    list.moves[i].score = scores[i];
-  }
-  sortByScore(list);
+  const uint64_t counts[] = {7, 30, 7, 1, 30};
+  root.size = 5;
+  for (int32_t i = 0; i < 5; ++i)
+    root.moves[i] = {Move{static_cast<Square>(i), static_cast<Square>(i + 8), EMPTY}, TYPE_QUIET,
+                     scores[i], counts[i]};
+  root.sortByScore();
   const int32_t expectedFrom[] = {3, 1, 4, 0, 2};
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(list.moves[i].from, expectedFrom[i]);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(root.moves[i].move.from, expectedFrom[i]);
+    EXPECT_EQ(root.moves[i].nodes, counts[i]);
+  }
 
-  uint64_t counts[MAX_MOVES] = {7, 30, 7, 1, 30};
-  sortByNodeCount(list, counts);
+  root.sortByNodeCount();
   // counts travel with their moves: {3:7, 1:30, 4:7, 0:1, 2:30} sorted by count
   const int32_t byCount[] = {1, 2, 3, 4, 0};
   const uint64_t sortedCounts[] = {30, 30, 7, 7, 1};
   for (int32_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(list.moves[i].from, byCount[i]);
-    EXPECT_EQ(counts[i], sortedCounts[i]);
+    EXPECT_EQ(root.moves[i].move.from, byCount[i]);
+    EXPECT_EQ(root.moves[i].nodes, sortedCounts[i]);
   }
 }

@@ -149,25 +149,31 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     Board board = fromFen(c.fen);
-    Move move = findMove(board, c.move);
-    MoveList list;
-    list.add(move.from, move.to, move.promotionPiece, move.type);
+    const ScoredMove generated = findMove(board, c.move);
+    ScoredMoveList list;
+    list.moves[0] = generated;
+    list.size = 1;
     scoreMoves(board, search.moveHistory, list, 0);
-    move = list.moves[0];
+    const ScoredMove scored = list.moves[0];
+    const Move& move = scored.move;
     MoveBackup backup;
     board.doMove(move, backup);
-    const ExtensionReduction er =
-        search.extensionAndReduction(board, move, backup, c.depth, c.quietCount, c.inCheck, 4);
+    const ExtensionReduction er = search.extensionAndReduction(board, move, scored.type, backup,
+                                                               c.depth, c.quietCount, c.inCheck, 4);
     EXPECT_EQ(er.extension, c.extension);
     EXPECT_EQ(er.reduction, c.reduction);
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
-      search.moveHistory.killers[4][1] = move;
-      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.moveHistory.killers[4][1] = EMPTY_MOVE;
+      search.moveHistory.killers[4][1] = scored;
+      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+                    .reduction,
+                0);
+      search.moveHistory.killers[4][1] = NO_SCORED_MOVE;
       search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 1;
-      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
+      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+                    .reduction,
+                0);
       search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 0;
     }
     board.undoMove(backup);
@@ -215,13 +221,13 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
       {-30, 5, UPPER_BOUND, -40, 100, false},  // below beta, above alpha
   };
   for (const Case& c : cases) {
-    setup.table.store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
+    setup.table.store(key, c.score, c.depth, c.bound, NO_SCORED_MOVE, 2);
     search.nodes = 0;
     const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
     EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
-  setup.table.store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);
+  setup.table.store(key, 12345, 50, EXACT, NO_SCORED_MOVE, 1);
   EXPECT_NE(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
 }
 
@@ -240,7 +246,7 @@ TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
   Board castled = fromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 9");
   Board walked = castled;
   MoveBackup backup;
-  castled.doMove(rawMove(E1, G1), backup);
+  castled.doMove(Move{E1, G1, EMPTY}, backup);
   walked.loadFromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R4RK1 b kq - 1 10");
   ASSERT_EQ(castled.getKey(), walked.getKey());
   ASSERT_NE(castled.hasCastled[WHITE], walked.hasCastled[WHITE]);

@@ -15,15 +15,15 @@ using Entry = TranspositionTable::HashEntry;
 Board after(const Board& board, const char* move) {
   Board child = board;
   MoveBackup backup;
-  child.doMove(findMove(board, move), backup);
+  child.doMove(findMove(board, move).move, backup);
   return child;
 }
 
 // The record a node's list would hold for a move: scored and labelled.
-Move labelled(const SimplePVSearch& search, const Board& board, const char* text) {
-  MoveList list;
-  const Move m = findMove(board, text);
-  list.add(m.from, m.to, m.promotionPiece, m.type);
+ScoredMove labelled(const SimplePVSearch& search, const Board& board, const char* text) {
+  ScoredMoveList list;
+  list.moves[0] = findMove(board, text);
+  list.size = 1;
   scoreMoves(board, search.moveHistory, list, 0);
   return list.moves[0];
 }
@@ -146,7 +146,7 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->bound, LOWER_BOUND);
-  const std::string cut = moveText(e->move);
+  const std::string cut = moveText(storedMoveOf(e));
   ASSERT_NE(cut, "d1d5");
   ASSERT_NE(cut, "d1h5");
   // Its reply was searched at depth 2 first, then again at depth 4.
@@ -162,8 +162,7 @@ TEST_F(NodeFixture, FutilityPrunesQuietMovesUnlessTheyGiveDirectCheck) {
   Board board = fromFen("6k1/8/8/1p1p4/6B1/2N5/8/K5R1 w - - 0 1");
   const int32_t beta = search.evaluator.quickEvaluate(board) + 1900;
   EXPECT_LT(search.zwSearch(board, beta - 1, beta, 4, 1, line, false), beta);
-  for (const Move& m : {findMove(board, "c3b5"), findMove(board, "c3d5")})
-    EXPECT_NE(entryOf(after(board, moveText(m).c_str())), nullptr);
+  for (const char* m : {"c3b5", "c3d5"}) EXPECT_NE(entryOf(after(board, m)), nullptr);
   for (const std::string& m : legalQuietMoves(board)) {
     const bool searched = entryOf(after(board, m.c_str())) != nullptr;
     EXPECT_EQ(searched, m == "g4e6") << m;
@@ -249,12 +248,12 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
       EXPECT_EQ(e != nullptr && e->hashDepth == c.depth - 1, !c.deepened);
       EXPECT_EQ(v, beta);
       ASSERT_NE(entryOf(board), nullptr);
-      EXPECT_EQ(moveText(entryOf(board)->move), "a1a8");
+      EXPECT_EQ(moveText(storedMoveOf(entryOf(board))), "a1a8");
     }
     if (c.fullWindow) {
       EXPECT_GE(v, MATE_BOUND);
     }
-    search.moveHistory.killers[1][0] = search.moveHistory.killers[1][1] = EMPTY_MOVE;
+    search.moveHistory.killers[1][0] = search.moveHistory.killers[1][1] = NO_SCORED_MOVE;
   }
 }
 

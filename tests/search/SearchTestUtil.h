@@ -15,21 +15,21 @@
 
 namespace search_test {
 
-using Move = Move;
-
-// The generator's record of a move given in coordinate text.
-inline Move findMove(const Board& board, const std::string& text) {
-  MoveList list;
+// The generator's record of a move given in coordinate text: the move with
+// the kind it wrote and no score yet.
+inline ScoredMove findMove(const Board& board, const std::string& text) {
+  ScoredMoveList list;
   board.generateAllMoves(board.sideToMove, list);
   for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == text) return list.moves[i];
+    if (moveText(list.moves[i].move) == text) return list.moves[i];
   ADD_FAILURE() << "no move " << text;
-  return EMPTY_MOVE;
+  return NO_SCORED_MOVE;
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(Square from, Square to, Piece promo = EMPTY, MoveType type = TYPE_UNCLASSIFIED) {
-  return Move{from, to, promo, 0, type};
+inline ScoredMove rawMove(Square from, Square to, Piece promo = EMPTY,
+                          MoveType type = TYPE_UNCLASSIFIED) {
+  return ScoredMove{Move{from, to, promo}, type, 0};
 }
 
 // What a search is given, owned by the test: its own table, stop flag and
@@ -49,6 +49,11 @@ struct SearchSetup {
   std::atomic<bool> searching{true};
   Board position;
 };
+
+// The move a table entry holds.
+inline Move storedMoveOf(const TranspositionTable::HashEntry* entry) {
+  return static_cast<ScoredMove>(entry->move).move;
+}
 
 // A search object over a setup of its own, ready to be called node by node.
 struct NodeFixture : ::testing::Test {

@@ -123,23 +123,22 @@ namespace {
 struct RulesFixture : ::testing::Test {
   void SetUp() override {
     keeper.setLimits({.untimed = false, .searchTime = 1000});
-    root.add(E2, E4, EMPTY, TYPE_QUIET);
-    root.add(D2, D4, EMPTY, TYPE_QUIET);
-    root.moves[0].score = 30;
-    root.moves[1].score = 20;
-    best = root.moves[0];
+    root.size = 2;
+    root.moves[0] = {Move{E2, E4, EMPTY}, TYPE_QUIET, 30, 500};
+    root.moves[1] = {Move{D2, D4, EMPTY}, TYPE_QUIET, 20, 0};
+    best = root.moves[0].move;
   }
   void budget(int64_t ms) { keeper.setLimits({.untimed = false, .searchTime = ms}); }
   // Iteration j with the given end times and scores (oldest first).
   bool stops(std::vector<int64_t> times, std::vector<int32_t> scores) {
     return keeper.stopsAfterIteration(static_cast<int32_t>(times.size()) - 1, times.data(),
-                                      scores.data(), root, best, firstMoveNodes, nodes, easy);
+                                      scores.data(), root, best, nodes, easy);
   }
   TimeKeeper keeper;
-  MoveList root;
+  // The first root move's count is that of the move searched first.
+  RootMoves root;
   Move best = EMPTY_MOVE;
   uint64_t nodes = 1000;
-  uint64_t firstMoveNodes = 500;
   Move easy = EMPTY_MOVE;
 };
 
@@ -154,10 +153,10 @@ TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
 TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
   root.moves[0].score = 470;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_FALSE(sameMove(easy, root.moves[0]));  // 450 is not more than 450
+  EXPECT_FALSE(sameMove(easy, root.moves[0].move));  // 450 is not more than 450
   root.moves[0].score = 471 + 1;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_TRUE(sameMove(easy, root.moves[0]));
+  EXPECT_TRUE(sameMove(easy, root.moves[0].move));
 }
 
 TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
@@ -169,11 +168,11 @@ TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
 
 TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
   easy = best;
-  firstMoveNodes = 800;  // 80 % of the nodes
+  root.moves[0].nodes = 800;  // 80 % of the nodes
   const std::vector<int32_t> s = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));   // 67 > 1000 / 15
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 66}, s));
-  firstMoveNodes = 799;
+  root.moves[0].nodes = 799;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));
 }
 

@@ -12,7 +12,7 @@
 #include "search/SimplePVSearch.h"
 
 namespace {
-const Move E2E4{E2, E4, EMPTY, 0, TYPE_QUIET};
+const ScoredMove E2E4{{E2, E4, EMPTY}, TYPE_QUIET, 0};
 }  // namespace
 
 TEST(TranspositionTable, Sizing) {
@@ -38,7 +38,7 @@ TEST(TranspositionTable, ProbeComparesTheFullKey) {
   EXPECT_EQ(table.probe(first)->hashDepth, 6);
   EXPECT_EQ(table.probe(first)->bound, EXACT);
   EXPECT_EQ(table.probe(first)->move.to, 28);
-  table.store(second, -7, 1, UPPER_BOUND, EMPTY_MOVE, 0);
+  table.store(second, -7, 1, UPPER_BOUND, NO_SCORED_MOVE, 0);
   EXPECT_EQ(table.probe(first), nullptr);
   ASSERT_NE(table.probe(second), nullptr);
   // A shallower store still replaces the slot.
@@ -92,7 +92,7 @@ TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
   };
   for (const Case& c : cases) {
     TranspositionTable table("t", 1);
-    table.store(77, c.score, 4, EXACT, EMPTY_MOVE, c.storedAt);
+    table.store(77, c.score, 4, EXACT, NO_SCORED_MOVE, c.storedAt);
     ASSERT_NE(table.probe(77), nullptr);
     EXPECT_EQ(scoreFromTable(table.probe(77)->score, c.readAt), c.read)
         << c.score << " stored at ply " << c.storedAt << ", read at " << c.readAt;
@@ -125,67 +125,67 @@ TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
   }
   const TranspositionTable::HashEntry* zeroHit = table.probe(0);
   ASSERT_NE(zeroHit, nullptr);
-  const Move move = zeroHit->move;
+  const ScoredMove move = zeroHit->move;
   EXPECT_EQ(zeroHit->score | zeroHit->hashDepth, 0);
   EXPECT_EQ(zeroHit->bound, LOWER_BOUND);
-  EXPECT_EQ(move.from | move.to | move.promotionPiece | move.score, 0);
+  EXPECT_EQ(move.move.from | move.move.to | move.move.promotionPiece | move.score, 0);
   EXPECT_EQ(move.type, TYPE_UNCLASSIFIED);
 
   // The one entry that is all zero bits is the empty slot itself.
-  table.store(0, 0, 0, LOWER_BOUND, Move{A1, A1, WHITE_PAWN, 0, TYPE_UNCLASSIFIED}, 0);
+  table.store(0, 0, 0, LOWER_BOUND, ScoredMove{{A1, A1, WHITE_PAWN}, TYPE_UNCLASSIFIED, 0}, 0);
   EXPECT_TRUE(allZeroBits(table.slotFor(0)));
 }
 
 // Every field comes back as stored, for every move kind the search stores:
 // the search reads all of them from a hash move.
 TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
-  const Move moves[] = {
+  const ScoredMove moves[] = {
       E2E4,
-      {G1, F3, EMPTY, 0, TYPE_UNCLASSIFIED},
-      {B1, C3, EMPTY, 4100, TYPE_QUIET},
-      {D4, E5, EMPTY, 5400, TYPE_WINNING_CAPTURE},
-      {D1, D8, EMPTY, 5000, TYPE_EVEN_CAPTURE},
-      {D1, H5, EMPTY, -1700, TYPE_LOSING_CAPTURE},
-      {E5, D6, EMPTY, 5000, TYPE_EVEN_CAPTURE},  // en passant
-      {A7, A8, WHITE_QUEEN, 9900, TYPE_PROMO},
-      {A7, A8, WHITE_KNIGHT, 9000, TYPE_PROMO},
-      {G7, H8, WHITE_ROOK, 10400, TYPE_PROMO_CAPTURE},
-      {G7, F8, WHITE_BISHOP, 10400, TYPE_PROMO_CAPTURE},
-      {B2, B1, BLACK_QUEEN, 9900, TYPE_PROMO},
-      {B2, A1, BLACK_KNIGHT, 10400, TYPE_PROMO_CAPTURE},
-      {H2, H1, BLACK_ROOK, 9000, TYPE_PROMO},
-      {H2, G1, BLACK_BISHOP, 9500, TYPE_PROMO_CAPTURE},
-      {E1, G1, EMPTY, 5000, TYPE_CASTLE},
-      {E1, C1, EMPTY, 5000, TYPE_CASTLE},
-      {E8, G8, EMPTY, 5000, TYPE_CASTLE},
-      {E8, C8, EMPTY, 5000, TYPE_CASTLE},
-      {H8, A1, EMPTY, INT32_MIN, TYPE_QUIET},
-      {A1, H8, EMPTY, INT32_MAX, TYPE_QUIET},
-      EMPTY_MOVE,
+      {{G1, F3, EMPTY}, TYPE_UNCLASSIFIED, 0},
+      {{B1, C3, EMPTY}, TYPE_QUIET, 4100},
+      {{D4, E5, EMPTY}, TYPE_WINNING_CAPTURE, 5400},
+      {{D1, D8, EMPTY}, TYPE_EVEN_CAPTURE, 5000},
+      {{D1, H5, EMPTY}, TYPE_LOSING_CAPTURE, -1700},
+      {{E5, D6, EMPTY}, TYPE_EVEN_CAPTURE, 5000},  // en passant
+      {{A7, A8, WHITE_QUEEN}, TYPE_PROMO, 9900},
+      {{A7, A8, WHITE_KNIGHT}, TYPE_PROMO, 9000},
+      {{G7, H8, WHITE_ROOK}, TYPE_PROMO_CAPTURE, 10400},
+      {{G7, F8, WHITE_BISHOP}, TYPE_PROMO_CAPTURE, 10400},
+      {{B2, B1, BLACK_QUEEN}, TYPE_PROMO, 9900},
+      {{B2, A1, BLACK_KNIGHT}, TYPE_PROMO_CAPTURE, 10400},
+      {{H2, H1, BLACK_ROOK}, TYPE_PROMO, 9000},
+      {{H2, G1, BLACK_BISHOP}, TYPE_PROMO_CAPTURE, 9500},
+      {{E1, G1, EMPTY}, TYPE_CASTLE, 5000},
+      {{E1, C1, EMPTY}, TYPE_CASTLE, 5000},
+      {{E8, G8, EMPTY}, TYPE_CASTLE, 5000},
+      {{E8, C8, EMPTY}, TYPE_CASTLE, 5000},
+      {{H8, A1, EMPTY}, TYPE_QUIET, INT32_MIN},
+      {{A1, H8, EMPTY}, TYPE_QUIET, INT32_MAX},
+      NO_SCORED_MOVE,
   };
   const int32_t scores[] = {-20000, -19999, -12345, -1, 0, 1, 777, 19999, 20000};
   const int32_t depths[] = {0, 1, 7, 63, 100};
   const BoundType bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
   TranspositionTable table("t", 1);
   uint64_t key = 0x9E3779B97F4A7C15ULL;
-  for (const Move& m : moves) {
+  for (const ScoredMove& m : moves) {
     for (int32_t score : scores) {
       for (int32_t depth : depths) {
         for (BoundType bound : bounds) {
           key = key * 6364136223846793005ULL + 1442695040888963407ULL;
           const int32_t ply = depth % 13;
-          SCOPED_TRACE(moveText(m) + " score " + std::to_string(score) +
+          SCOPED_TRACE(moveText(m.move) + " score " + std::to_string(score) +
                        " depth " + std::to_string(depth) + " bound " + std::to_string(static_cast<int32_t>(bound)));
           table.store(key, score, depth, bound, m, ply);
           const TranspositionTable::HashEntry* e = table.probe(key);
           ASSERT_NE(e, nullptr);
-          const Move back = e->move;
+          const ScoredMove back = e->move;
           EXPECT_EQ(scoreFromTable(e->score, ply), score);
           EXPECT_EQ(e->hashDepth, depth);
           EXPECT_EQ(e->bound, bound);
-          EXPECT_EQ(back.from, m.from);
-          EXPECT_EQ(back.to, m.to);
-          EXPECT_EQ(back.promotionPiece, m.promotionPiece);
+          EXPECT_EQ(back.move.from, m.move.from);
+          EXPECT_EQ(back.move.to, m.move.to);
+          EXPECT_EQ(back.move.promotionPiece, m.move.promotionPiece);
           EXPECT_EQ(back.score, m.score);
           EXPECT_EQ(back.type, m.type);
         }

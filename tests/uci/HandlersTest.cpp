@@ -99,7 +99,7 @@ TEST_F(Handlers, HashOptionRebuildsTheTable) {
 }
 
 TEST_F(Handlers, ClearHashAndThreads) {
-  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  agent.hashTable->store(42, 7, 3, EXACT, NO_SCORED_MOVE, 0);
   ASSERT_NE(agent.hashTable->probe(42), nullptr);
   run("setoption name Clear Hash");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
@@ -108,7 +108,7 @@ TEST_F(Handlers, ClearHashAndThreads) {
   run("setoption name Threads value 3");
   EXPECT_EQ(uci.getOption("Threads").getValue(), "3");
   EXPECT_EQ(agent.hashTable->getEntryCount(), before);
-  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  agent.hashTable->store(42, 7, 3, EXACT, NO_SCORED_MOVE, 0);
   run("ucinewgame");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
   EXPECT_TRUE(out.empty()) << out;
