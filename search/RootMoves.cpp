@@ -1,6 +1,20 @@
 #include "search/RootMoves.h"
 
-#include <utility>
+#include <algorithm>
+
+namespace {
+
+// A stable sort that keeps to the stack: std::stable_sort takes a buffer from
+// the heap, which a search never does. Each record is rotated into place
+// after the records before it that it does not come before, so equal
+// records keep their order.
+template <typename ComesFirst>
+void stableSort(RootMove* first, RootMove* last, ComesFirst comesFirst) {
+  for (RootMove* next = first; next != last; ++next)
+    std::rotate(std::upper_bound(first, next, *next, comesFirst), next, next + 1);
+}
+
+}  // namespace
 
 void RootMoves::setFrom(const ScoredMoveList& list) {
   size = list.size;
@@ -8,33 +22,16 @@ void RootMoves::setFrom(const ScoredMoveList& list) {
     moves[i] = {list.moves[i].move, list.moves[i].type, list.moves[i].score, 0};
 }
 
-// Stable bubble sort, highest score first; the counts stay in place.
 void RootMoves::sortByScore() {
-  const uint64_t n = size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (moves[i].score < moves[i + 1].score) {
-        std::swap(moves[i], moves[i + 1]);
-        std::swap(moves[i].nodes, moves[i + 1].nodes);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
+  uint64_t nodesAt[MAX_MOVES];
+  for (uint64_t i = 0; i < size; ++i) nodesAt[i] = moves[i].nodes;
+  stableSort(moves, moves + size, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+  for (uint64_t i = 0; i < size; ++i) moves[i].nodes = nodesAt[i];
 }
 
-// The same sort keyed by node counts, each count travelling with its move.
+// Counts compared as signed numbers, as they always have been.
 void RootMoves::sortByNodeCount() {
-  const uint64_t n = size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (static_cast<int64_t>(moves[i].nodes) < static_cast<int64_t>(moves[i + 1].nodes)) {
-        std::swap(moves[i], moves[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
+  stableSort(moves, moves + size, [](const RootMove& a, const RootMove& b) {
+    return static_cast<int64_t>(a.nodes) > static_cast<int64_t>(b.nodes);
+  });
 }

@@ -1,7 +1,10 @@
 // Ordering scores, the staged picker and its rules
 // for stored moves, and the root sorts.
+#include <algorithm>
 #include <set>
+#include <vector>
 
+#include "common/TestRandom.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -319,5 +322,40 @@ TEST(RootMoves, SortsAreStable) {
   for (int32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(root.moves[i].move.from, byCount[i]);
     EXPECT_EQ(root.moves[i].nodes, sortedCounts[i]);
+  }
+}
+
+// On lists full of ties both sorts give the order std::stable_sort gives.
+TEST(RootMoves, SortsMatchTheStandardStableSort) {
+  TestRandom random(0x5EED);
+  for (int round = 0; round < 200; ++round) {
+    RootMoves root;
+    root.size = 1 + random.next32() % MAX_MOVES;
+    std::vector<RootMove> expected;
+    for (uint64_t i = 0; i < root.size; ++i) {
+      root.moves[i] = {Move{static_cast<Square>(i % 64), static_cast<Square>(i / 64), EMPTY},
+                       TYPE_QUIET, static_cast<int32_t>(random.next32() % 7) - 3,
+                       random.next32() % 5};
+      expected.push_back(root.moves[i]);
+    }
+    const auto same = [&](const char* what) {
+      for (uint64_t i = 0; i < root.size; ++i) {
+        ASSERT_TRUE(sameMove(root.moves[i].move, expected[i].move)) << what << " " << i;
+        ASSERT_EQ(root.moves[i].score, expected[i].score) << what << " " << i;
+        ASSERT_EQ(root.moves[i].nodes, expected[i].nodes) << what << " " << i;
+      }
+    };
+    // The score sort leaves the counts where they stood.
+    std::vector<uint64_t> counts;
+    for (const RootMove& m : expected) counts.push_back(m.nodes);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    for (size_t i = 0; i < counts.size(); ++i) expected[i].nodes = counts[i];
+    root.sortByScore();
+    same("by score");
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const RootMove& a, const RootMove& b) { return a.nodes > b.nodes; });
+    root.sortByNodeCount();
+    same("by nodes");
   }
 }
