@@ -2,7 +2,7 @@
 
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
-  if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
+  if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY) return false;
   const Bitboard occ = occupied();
@@ -25,7 +25,7 @@ bool Board::pieceCanReach(Square from, Square to) const {
 }
 
 std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
-  if (move.from < 0 || move.from >= 64 || squares[move.from] != colorPieces[sideToMove][KING])
+  if (!isSquare(move.from) || squares[move.from] != colorPieces[sideToMove][KING])
     return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = castlingOf(sideToMove, side);
@@ -43,11 +43,11 @@ std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
 bool Board::isMovePseudoLegal(const Move& move) const {
   const Square from = move.from;
   const Square to = move.to;
-  if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
+  if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY || pieceColor[p] != sideToMove) return false;
   if (pieceColor[squares[to]] == sideToMove) return false;
-  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? 7 : 0);
+  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? RANK_8 : RANK_1);
   if (pieceType[p] == PAWN && lastRank) {
     const auto& own = colorPieces[sideToMove];
     const int32_t promo = move.promotionPiece;

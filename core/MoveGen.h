@@ -99,7 +99,7 @@ inline void appendPromotions(List& list, Square from, Square to,
 template <typename List>
 inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
-  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
@@ -117,7 +117,7 @@ inline void Board::addPawnCaptures(Color c, List& list,
 template <typename List>
 inline void Board::addPawnMoves(Color c, List& list,
                                 Bitboard targets) const {
-  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   const Bitboard empty = ~occupied();
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {

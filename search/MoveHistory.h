@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "core/Board.h"
@@ -17,8 +18,8 @@ static_assert(static_cast<int64_t>(HISTORY_LIMIT) * 100 + 100 < INT32_MAX);
 // every search; ply MAX_PLY's killers are never written. A killer is kept
 // whole, with the label it had where it cut off.
 struct MoveHistory {
-  ScoredMove killers[MAX_PLY + 1][2];
-  int32_t history[PIECE_TYPE_NONE][64];
+  Table<int32_t, std::array<ScoredMove, 2>, MAX_PLY + 1> killers;
+  ByPieceType<BySquare<int32_t>> history;
 
   void reset();
   bool isKiller(const Move& move, int32_t ply) const {

@@ -59,9 +59,9 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
     result.extension = 1;
     return result;
   }
-  const int32_t rank = squareRank[move.to];
-  if ((backup.movingPiece == WHITE_PAWN && rank >= 5) ||
-      (backup.movingPiece == BLACK_PAWN && rank <= 2)) {
+  const Rank rank = squareRank[move.to];
+  if ((backup.movingPiece == WHITE_PAWN && rank >= RANK_6) ||
+      (backup.movingPiece == BLACK_PAWN && rank <= RANK_3)) {
     result.extension = 1;
     return result;
   }
