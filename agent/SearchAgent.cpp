@@ -7,10 +7,6 @@
 #include "core/Perft.h"
 #include "search/SimplePVSearch.h"
 
-namespace {
-constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
-}  // namespace
-
 SearchAgent& SearchAgent::getInstance() {
   static SearchAgent instance;
   return instance;
@@ -21,7 +17,7 @@ SearchAgent::SearchAgent() { createHashTable(); }
 // A new table is already empty: its pages are zero until the search writes.
 // Failing here, at start-up, ends the program.
 void SearchAgent::createHashTable() {
-  hashTable = std::make_unique<TranspositionTable>(HASH_TABLE_NAME, hashSize);
+  hashTable = std::make_unique<TranspositionTable>(hashSize);
 }
 
 // The search works on its own copy taken at "go", so the position may change
@@ -149,7 +145,7 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
-  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(HASH_TABLE_NAME, size);
+  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(size);
   if (!fresh) {
     reportTableAllocationFailure();
     return false;

@@ -54,7 +54,7 @@ uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit lim
 // The benchmarks' one 64 MB table, in memory before the first search.
 TranspositionTable& benchTable() {
   initCore();
-  static TranspositionTable table("bench", 64);
+  static TranspositionTable table(64);
   table.makeResident();
   return table;
 }

@@ -69,7 +69,6 @@ class SimplePVSearch {
   virtual ~SimplePVSearch() = default;
 
   virtual void search();
-  virtual int32_t getScore() { return finalScore; }
 
   int32_t iterativeDeepening(Board& board);
   // One pass over the root list; lineScore follows the line's first move.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "base/Platform.h"
 #include "search/Score.h"
@@ -74,8 +73,7 @@ class TranspositionTable {
   }
 
   // A table the process cannot have ends the program, as at start-up.
-  TranspositionTable(std::string name, int64_t megabytes)
-      : TranspositionTable(std::move(name), megabytes, std::nothrow) {
+  explicit TranspositionTable(int64_t megabytes) : TranspositionTable(megabytes, std::nothrow) {
     if (entries == nullptr) {
       reportTableAllocationFailure();
       std::_Exit(1);
@@ -83,9 +81,8 @@ class TranspositionTable {
   }
 
   // Null when the slots cannot be had, for a caller that can go on without.
-  static std::unique_ptr<TranspositionTable> tryCreate(std::string name, int64_t megabytes) {
-    std::unique_ptr<TranspositionTable> table(
-        new TranspositionTable(std::move(name), megabytes, std::nothrow));
+  static std::unique_ptr<TranspositionTable> tryCreate(int64_t megabytes) {
+    std::unique_ptr<TranspositionTable> table(new TranspositionTable(megabytes, std::nothrow));
     if (table->entries == nullptr) table.reset();
     return table;
   }
@@ -107,7 +104,6 @@ class TranspositionTable {
     populatePages(entries, bytes());
     resident = true;
   }
-  bool isResident() const { return resident; }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(uint64_t key) const {
@@ -119,7 +115,8 @@ class TranspositionTable {
   // searched finds it in the cache; a hint only, nothing is read or written.
   void prefetch(uint64_t key) const { __builtin_prefetch(&entries[slotOf(key)]); }
 
-  // The slot the key maps to, whatever it holds.
+  // The slot the key maps to, whatever it holds: the tests' view of a slot's
+  // bytes.
   const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
   void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
@@ -142,16 +139,12 @@ class TranspositionTable {
     return static_cast<int32_t>(1000.0L * (1.0L - p));
   }
 
-  const std::string& getName() const { return tableName; }
-  size_t getEntryCount() const { return entryCount; }
-  size_t getIndexMask() const { return indexMask; }
-  uint64_t getWrites() const { return writes; }
+  // The store count the fill estimate reads; the agent starts each search at 0.
   void setWrites(uint64_t w) { writes = w; }
 
  private:
   // Leaves `entries` null when the slots cannot be had.
-  TranspositionTable(std::string name, int64_t megabytes, std::nothrow_t)
-      : tableName(std::move(name)) {
+  TranspositionTable(int64_t megabytes, std::nothrow_t) {
     const uint64_t count = entryCountFor(megabytes);
     // A table this process cannot address is an allocation failure, not a wrap-around.
     if (count > SIZE_MAX / sizeof(HashEntry)) return;
@@ -165,7 +158,6 @@ class TranspositionTable {
     return static_cast<size_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(indexMask));
   }
 
-  std::string tableName;
   size_t entryCount = 1;
   size_t indexMask = 0;
   HashEntry* entries = nullptr;

@@ -233,11 +233,13 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
 
 TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  setup.searching.store(false);
-  const uint64_t writes = setup.table.getWrites();
-  EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
-  EXPECT_EQ(search.zwSearch(board, -1, 0, 6, 1, line, true), 0);
-  EXPECT_EQ(setup.table.getWrites(), writes);
+  // A one-slot table: any store at all fills it.
+  SearchSetup oneSlot(board, 0);
+  SimplePVSearch stopped(oneSlot.context());
+  oneSlot.searching.store(false);
+  EXPECT_EQ(stopped.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
+  EXPECT_EQ(stopped.zwSearch(board, -1, 0, 6, 1, line, true), 0);
+  EXPECT_EQ(oneSlot.table.hashFull(), 0);
 }
 
 TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {

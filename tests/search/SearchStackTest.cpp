@@ -51,7 +51,7 @@ struct OwnSearch {
     context.searching = &searching;
     context.position = &position;
   }
-  TranspositionTable table{"t", 1};
+  TranspositionTable table{1};
   std::atomic<bool> searching{false};
   Board position;
   SearchContext context;

@@ -35,7 +35,8 @@ inline ScoredMove rawMove(Square from, Square to, Piece promo = EMPTY,
 // What a search is given, owned by the test: its own table, stop flag and
 // position. 16 MB is the table size the search signature is counted with.
 struct SearchSetup {
-  explicit SearchSetup(const Board& board = Board()) : position(board) {}
+  explicit SearchSetup(const Board& board = Board(), int64_t tableMegabytes = 16)
+      : table(tableMegabytes), position(board) {}
   SearchSetup(const SearchSetup&) = delete;
   SearchSetup& operator=(const SearchSetup&) = delete;
   SearchContext context() {
@@ -45,7 +46,7 @@ struct SearchSetup {
     c.position = &position;
     return c;
   }
-  TranspositionTable table{"test", 16};
+  TranspositionTable table;
   std::atomic<bool> searching{true};
   Board position;
 };
@@ -99,7 +100,7 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
     captureOutput(nullptr);
     run.nodes = search.nodes;
     run.best = search.bestMove;
-    run.score = search.getScore();
+    run.score = search.finalScore;
     run.searchingAfter = setup.searching.load();
   }
   run.lines = splitLines(out);

@@ -20,14 +20,21 @@ TEST(TranspositionTable, Sizing) {
       {0, 1},        {1, 32768},     {64, 2097152}, {100, 2097152},
       {256, 8388608}, {4096, 134217728}, {3, 65536}, {-5, 1}};
   for (const auto& [mb, count] : cases) EXPECT_EQ(TranspositionTable::entryCountFor(mb), count) << mb << " MB";
-  TranspositionTable table("DefaultHashTable", 1);
-  EXPECT_EQ(table.getEntryCount(), 32768u);
-  EXPECT_EQ(table.getIndexMask(), 32767u);
-  EXPECT_EQ(table.getWrites(), 0u);
+  // A 1 MB table indexes by the key's low 15 bits: keys that differ only
+  // above them share a slot, keys that differ within them do not.
+  TranspositionTable table(1);
+  EXPECT_EQ(table.hashFull(), 0);
+  table.store(5, 1, 1, EXACT, E2E4, 0);
+  table.store(5 + 16384, 2, 1, EXACT, E2E4, 0);
+  EXPECT_NE(table.probe(5), nullptr);
+  table.store(5 + 32768, 3, 1, EXACT, E2E4, 0);
+  EXPECT_EQ(table.probe(5), nullptr);
+  EXPECT_NE(table.probe(5 + 16384), nullptr);
+  EXPECT_NE(table.probe(5 + 32768), nullptr);
 }
 
 TEST(TranspositionTable, ProbeComparesTheFullKey) {
-  TranspositionTable table("t", 1);
+  TranspositionTable table(1);
   table.clear();
   const uint64_t first = 0x1234;
   const uint64_t second = first | (uint64_t{1} << 40);  // same slot, other key
@@ -45,20 +52,23 @@ TEST(TranspositionTable, ProbeComparesTheFullKey) {
   table.store(second, 9, 0, LOWER_BOUND, E2E4, 0);
   EXPECT_EQ(table.probe(second)->hashDepth, 0);
   EXPECT_EQ(table.probe(second)->score, 9);
-  EXPECT_EQ(table.getWrites(), 3u);
   table.clear();
   EXPECT_EQ(table.probe(second), nullptr);
-  EXPECT_EQ(table.getWrites(), 3u);  // clearing keeps the store count
 }
 
 TEST(TranspositionTable, OneSlotTable) {
-  TranspositionTable table("t", 0);
+  TranspositionTable table(0);
   table.clear();
   table.store(1, 1, 1, EXACT, E2E4, 0);
   table.store(2, 2, 2, EXACT, E2E4, 0);
   EXPECT_EQ(table.probe(1), nullptr);
   ASSERT_NE(table.probe(2), nullptr);
   EXPECT_EQ(table.hashFull(), 1000);
+  // Clearing keeps the store count; only the agent starts it again.
+  table.clear();
+  EXPECT_EQ(table.hashFull(), 1000);
+  table.setWrites(0);
+  EXPECT_EQ(table.hashFull(), 0);
 }
 
 TEST(TranspositionTable, HashFull) {
@@ -67,9 +77,9 @@ TEST(TranspositionTable, HashFull) {
       {8388608, 8388608, 632}, {8388608, 0, 0}};
   for (const auto& [slots, stores, permille] : cases)
     EXPECT_EQ(TranspositionTable::hashFullOf(slots, stores), permille) << slots << " slots, " << stores << " stores";
-  TranspositionTable table("t", 1);
+  TranspositionTable table(1);
   EXPECT_EQ(table.hashFull(), 0);
-  table.setWrites(table.getEntryCount());
+  table.setWrites(TranspositionTable::entryCountFor(1));
   EXPECT_EQ(table.hashFull(), 632);
 }
 
@@ -91,7 +101,7 @@ TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
       {-MATE_SCORE, 3, 1, -MATE_SCORE - 2}, {-MATE_SCORE - 3, 7, 7, -MATE_SCORE - 3},
   };
   for (const Case& c : cases) {
-    TranspositionTable table("t", 1);
+    TranspositionTable table(1);
     table.store(77, c.score, 4, EXACT, NO_SCORED_MOVE, c.storedAt);
     ASSERT_NE(table.probe(77), nullptr);
     EXPECT_EQ(scoreFromTable(table.probe(77)->score, c.readAt), c.read)
@@ -104,8 +114,8 @@ bool allZeroBits(const TranspositionTable::HashEntry& slot) {
   const TranspositionTable::HashEntry zero{};
   return std::memcmp(&slot, &zero, sizeof slot) == 0;
 }
-bool allSlotsZero(const TranspositionTable& table) {
-  for (uint64_t key = 0; key < table.getEntryCount(); ++key)
+bool allSlotsZero(const TranspositionTable& table, int64_t megabytes) {
+  for (uint64_t key = 0; key < TranspositionTable::entryCountFor(megabytes); ++key)
     if (!allZeroBits(table.slotFor(key))) return false;
   return true;
 }
@@ -115,7 +125,7 @@ bool allSlotsZero(const TranspositionTable& table) {
 // is the slot clearing has always left: key 0 with zero fields, so only key 0
 // hits it, and it reads as it always has.
 TEST(TranspositionTable, EmptySlotIsAllZeroBits) {
-  TranspositionTable table("t", 1);
+  TranspositionTable table(1);
   const uint64_t keys[] = {0, 1, 0x1234, 32767, uint64_t{1} << 40, ~uint64_t{0}};
   for (uint64_t key : keys) {
     EXPECT_TRUE(allZeroBits(table.slotFor(key))) << key;
@@ -166,7 +176,7 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
   const int32_t scores[] = {-20000, -19999, -12345, -1, 0, 1, 777, 19999, 20000};
   const int32_t depths[] = {0, 1, 7, 63, 100};
   const BoundType bounds[] = {LOWER_BOUND, UPPER_BOUND, EXACT};
-  TranspositionTable table("t", 1);
+  TranspositionTable table(1);
   uint64_t key = 0x9E3779B97F4A7C15ULL;
   for (const ScoredMove& m : moves) {
     for (int32_t score : scores) {
@@ -202,22 +212,22 @@ TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
       {"one slot", 1u << 30},         {"a few pages", 20011},   {"every other page", 256},
       {"one page in eight", 8 * 128}, {"every slot", 1},
   };
-  TranspositionTable table("t", 4);
+  TranspositionTable table(4);
   for (const auto& [name, step] : patterns) {
-    for (uint64_t key = 5; key < table.getEntryCount(); key += step)
+    for (uint64_t key = 5; key < TranspositionTable::entryCountFor(4); key += step)
       table.store(key | (uint64_t{7} << 40), 1, 2, EXACT, E2E4, 0);
-    ASSERT_FALSE(allSlotsZero(table)) << name;
+    ASSERT_FALSE(allSlotsZero(table, 4)) << name;
     table.clear();
-    EXPECT_TRUE(allSlotsZero(table)) << name;
+    EXPECT_TRUE(allSlotsZero(table, 4)) << name;
     EXPECT_EQ(table.probe(5 | (uint64_t{7} << 40)), nullptr) << name;
   }
 }
 
 namespace {
 // Pages of the table's slots that are in memory, and how many pages it has.
-std::pair<size_t, size_t> residentPages(const TranspositionTable& table) {
+std::pair<size_t, size_t> residentPages(const TranspositionTable& table, int64_t megabytes) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t bytes = table.getEntryCount() * sizeof(TranspositionTable::HashEntry);
+  const size_t bytes = TranspositionTable::entryCountFor(megabytes) * sizeof(TranspositionTable::HashEntry);
   std::vector<unsigned char> flags((bytes + page - 1) / page);
   void* first = const_cast<TranspositionTable::HashEntry*>(&table.slotFor(0));
   if (mincore(first, bytes, flags.data()) != 0) return {0, flags.size()};
@@ -230,17 +240,14 @@ std::pair<size_t, size_t> residentPages(const TranspositionTable& table) {
 // A new table takes no memory until it is made resident; then every page is
 // in memory, and clearing keeps it so.
 TEST(TranspositionTable, MadeResidentEveryPageIsInMemory) {
-  TranspositionTable table("t", 8);
-  EXPECT_FALSE(table.isResident());
-  EXPECT_EQ(residentPages(table).first, 0u);
+  TranspositionTable table(8);
+  EXPECT_EQ(residentPages(table, 8).first, 0u);
   table.makeResident();
-  EXPECT_TRUE(table.isResident());
-  const auto [in, all] = residentPages(table);
+  const auto [in, all] = residentPages(table, 8);
   EXPECT_EQ(in, all);
-  EXPECT_TRUE(allSlotsZero(table));
+  EXPECT_TRUE(allSlotsZero(table, 8));
   table.store(12345, 1, 2, EXACT, E2E4, 0);
   table.clear();
-  EXPECT_TRUE(table.isResident());
-  EXPECT_EQ(residentPages(table).first, all);
-  EXPECT_TRUE(allSlotsZero(table));
+  EXPECT_EQ(residentPages(table, 8).first, all);
+  EXPECT_TRUE(allSlotsZero(table, 8));
 }

@@ -78,6 +78,18 @@ TEST_F(Handlers, GoFormsSetModeAndClock) {
   EXPECT_EQ(agent.whiteTime + agent.blackTime + agent.moveTime, 0);
 }
 
+namespace {
+// Whether the table has this many slots, as its fill estimate sees them: as
+// many stores as slots read as 1 - 1/e of a large table, and as another
+// fraction of any other size.
+bool holdsSlots(TranspositionTable& table, uint64_t slots) {
+  table.setWrites(slots);
+  const bool holds = table.hashFull() == TranspositionTable::hashFullOf(slots, slots);
+  table.setWrites(0);
+  return holds;
+}
+}  // namespace
+
 TEST_F(Handlers, HashOptionRebuildsTheTable) {
   const std::pair<std::string, size_t> cases[] = {
       {"setoption name Hash value 64", 2097152},
@@ -90,8 +102,12 @@ TEST_F(Handlers, HashOptionRebuildsTheTable) {
       {"setoption name Hash value 256", 8388608},
   };
   for (const auto& [line, slots] : cases) {
+    const TranspositionTable* before = agent.hashTable.get();
     run(line);
-    EXPECT_EQ(agent.hashTable->getEntryCount(), slots) << line;
+    // Every "Hash" line builds a new table of the size the agent keeps.
+    EXPECT_EQ(agent.hashTable.get() != before, line.find("name Hash") != std::string::npos) << line;
+    EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize), slots) << line;
+    EXPECT_TRUE(holdsSlots(*agent.hashTable, slots)) << line;
   }
   EXPECT_EQ(uci.getOption("Hash").getValue(), "256");
   EXPECT_EQ(agent.hashSize, 256);
@@ -104,10 +120,10 @@ TEST_F(Handlers, ClearHashAndThreads) {
   run("setoption name Clear Hash");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
   EXPECT_EQ(uci.getOption("Clear Hash").getValue(), "");
-  const size_t before = agent.hashTable->getEntryCount();
+  const TranspositionTable* before = agent.hashTable.get();
   run("setoption name Threads value 3");
   EXPECT_EQ(uci.getOption("Threads").getValue(), "3");
-  EXPECT_EQ(agent.hashTable->getEntryCount(), before);
+  EXPECT_EQ(agent.hashTable.get(), before);
   agent.hashTable->store(42, 7, 3, EXACT, NO_SCORED_MOVE, 0);
   run("ucinewgame");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
@@ -188,7 +204,8 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   // The largest table the build can address, not a wrapped-around one-slot table.
   run("setoption name Hash value 4294967296");
   EXPECT_EQ(agent.hashSize, MAX_HASH_MB);
-  EXPECT_EQ(agent.hashTable->getEntryCount(), static_cast<size_t>(MAX_HASH_MB) * 32768u);
+  EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize), static_cast<uint64_t>(MAX_HASH_MB) * 32768u);
+  EXPECT_TRUE(holdsSlots(*agent.hashTable, static_cast<uint64_t>(MAX_HASH_MB) * 32768u));
   run("setoption name Hash value -4294967296");
   EXPECT_EQ(agent.hashSize, 1);
   run("setoption name Hash value 256");
