@@ -5,6 +5,7 @@
 // pass over the bitboards per colour while the Evaluator members for a single
 // term reuse the same code (the compiler drops what a member does not read).
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -90,20 +91,13 @@ struct PieceSums {
 struct TablePhase {
   const int8_t* entry;  // the phase's value of piece 0 on square 0
 
-  explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {}
+  // A board's move counter is never negative (the board's invariants).
+  explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {
+    assert(moveCounter >= 0);
+  }
   int32_t operator()(Piece piece, Square square) const {
     // The square widened first, so that its scaling folds into the address.
     return entry[PHASE_GROUP * 64 * piece + PHASE_GROUP * static_cast<std::ptrdiff_t>(square)];
-  }
-};
-
-// Placement values blended on each call, for a counter below zero, which the
-// table has no slot for (only code writing the field gives one).
-struct BlendPhase {
-  int32_t moveCounter;
-
-  int32_t operator()(Piece piece, Square square) const {
-    return blendPieceSquare(piece, square, moveCounter);
   }
 };
 
@@ -160,15 +154,13 @@ inline int32_t pawns(const Board& board) {
                           board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
-// Everything evaluate() counts for colour C; without the pawns' material,
-// placement and pawn term when the pawn cache answers those.
-template <Color C, bool WITH_PAWNS, typename Rows>
+// Everything evaluate() counts for colour C but the pawns' material,
+// placement and pawn term, which the pawn cache answers.
+template <Color C, typename Rows>
 inline int32_t colorTerms(const Board& board, Bitboard occupied, const Rows& rows) {
-  const PieceSums sums = pieceSums<C, WITH_PAWNS>(board, occupied, rows);
-  int32_t score = material<C, WITH_PAWNS>(board) + castling<C>(board) + sums.placement +
-                  bishopPair<C>(board) + sums.activity;
-  if constexpr (WITH_PAWNS) score += pawns<C>(board);
-  return score;
+  const PieceSums sums = pieceSums<C, false>(board, occupied, rows);
+  return material<C, false>(board) + castling<C>(board) + sums.placement + bishopPair<C>(board) +
+         sums.activity;
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.
@@ -180,14 +172,10 @@ inline int32_t quickTerms(const Board& board, const Rows& rows) {
 // The phase is the board's move counter, plies from the FEN's move number
 // on, not its material: deliberately, so a FEN's move number sets the phase
 // from the first evaluation and every ply of a search moves it on by one.
-// The term `terms` with the placement values of the board's phase: the table
-// for every counter it has a slot for, the blend itself otherwise.
+// The term `terms` with the placement values of the board's phase.
 template <typename Terms>
 inline int32_t withPhase(const Board& board, Terms terms) {
-  if (board.moveCounter >= 0) [[likely]] {
-    return terms(TablePhase(board.moveCounter));
-  }
-  return terms(BlendPhase{board.moveCounter});
+  return terms(TablePhase(board.moveCounter));
 }
 
 // A term for a colour given at run time, for the single-term members.

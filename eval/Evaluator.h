@@ -27,11 +27,6 @@ class Evaluator {
   int32_t castlingBonus(const Board& board, Color color) const;
   int32_t activityScore(const Board& board, Color color) const;
 
-  // Blended table value of one piece on one square; move ordering reads it too.
-  static constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
-    return ::pieceSquareValue(piece, square, moveCounter);
-  }
-
  private:
   // Remembering changes no score, so evaluating stays a const operation.
   mutable PawnCache pawnCache;

@@ -7,6 +7,7 @@
 // except the rook, whose black row is its own table.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -217,11 +218,10 @@ constexpr const int8_t* phasedEntry(int32_t slot) {
   return &PHASED_PST.value[slot / PHASE_GROUP][0][0][slot % PHASE_GROUP];
 }
 
-// Blended value of one piece on one square (move ordering reads it too).
+// Blended value of one piece on one square at a move counter, which is
+// never negative (move ordering reads it too).
 constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
-  if (moveCounter < 0) {
-    return blendPieceSquare(piece, square, moveCounter);
-  }
+  assert(moveCounter >= 0);
   const int32_t slot = phaseSlot(moveCounter);
   return PHASED_PST.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP];
 }
