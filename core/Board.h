@@ -115,8 +115,8 @@ class Board {
   template <typename List> void generateAllMoves(Color c, List& list) const;
   template <typename List> void generateEvasions(Color c, List& list) const;
   template <typename List> void generateCaptures(Color c, List& list) const;
-  // Pawn pushes (no captures) onto empty squares among targets.
-  template <typename List> void generatePawnPushes(Color c, List& list, Bitboard targets) const;
+  // Pawn advances (no captures) onto empty squares among targets.
+  template <typename List> void generatePawnMoves(Color c, List& list, Bitboard targets) const;
   template <typename List>
   void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
   template <typename List> void generateCastleMoves(Color c, List& list) const;
@@ -158,7 +158,6 @@ class Board {
   Square epTarget(Color c) const;
   // c's pawns that could take en passant now (none without a target).
   Bitboard enPassantCapturers(Color c) const;
-  template <typename List> void addPawnMoves(Color c, List& list, Bitboard targets) const;
   template <typename List> void addPawnCaptures(Color c, List& list, Bitboard targets) const;
   void rebaseKeyHistory();
   template <bool BOTH_COLORS>

@@ -115,7 +115,7 @@ inline void Board::addPawnCaptures(Color c, List& list,
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
 template <typename List>
-inline void Board::addPawnMoves(Color c, List& list,
+inline void Board::generatePawnMoves(Color c, List& list,
                                 Bitboard targets) const {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
@@ -131,12 +131,6 @@ inline void Board::addPawnMoves(Color c, List& list,
       for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_QUIET);
     }
   }
-}
-
-template <typename List>
-inline void Board::generatePawnPushes(Color c, List& list,
-                                      Bitboard targets) const {
-  addPawnMoves(c, list, targets);
 }
 
 namespace movegen_detail {
@@ -183,7 +177,7 @@ inline void Board::generateAllMoves(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
-  addPawnMoves(c, list, ~Bitboard{0});
+  generatePawnMoves(c, list, ~Bitboard{0});
   generateNonPawnMoves(c, list, ~Bitboard{0}, true);
   generateCastleMoves(c, list);
 }
@@ -223,7 +217,7 @@ inline void Board::generateEvasions(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[o];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
-  addPawnMoves(c, list, checkSet);
+  generatePawnMoves(c, list, checkSet);
   generateNonPawnMoves(c, list, checkSet, false);
   const Bitboard kingDest = pieceAttacks<KING>(k, occ) & ~colorBitboard[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)

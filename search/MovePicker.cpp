@@ -62,7 +62,7 @@ ScoredMove MovePicker::nextStaged() {
         // quiet moves appended here are scored.
         const uint64_t quietsFrom = list.size;
         const Bitboard targets = ~board.occupied();
-        board.generatePawnPushes(side, list, targets);
+        board.generatePawnMoves(side, list, targets);
         board.generateNonPawnMoves(side, list, targets, true);
         board.generateCastleMoves(side, list);
         scoreMoves<true>(board, history, list, quietsFrom);
