@@ -5,7 +5,6 @@
 // pass over the bitboards per colour while the Evaluator members for a single
 // term reuse the same code (the compiler drops what a member does not read).
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -91,10 +90,7 @@ struct PieceSums {
 struct TablePhase {
   const int8_t* entry;  // the phase's value of piece 0 on square 0
 
-  // A board's move counter is never negative (the board's invariants).
-  explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {
-    assert(moveCounter >= 0);
-  }
+  explicit TablePhase(int32_t moveCounter) : entry(phasedEntry(phaseSlot(moveCounter))) {}
   int32_t operator()(Piece piece, Square square) const {
     // The square widened first, so that its scaling folds into the address.
     return entry[PHASE_GROUP * 64 * piece + PHASE_GROUP * static_cast<std::ptrdiff_t>(square)];

@@ -176,9 +176,12 @@ constexpr int32_t blendPieceSquare(Piece piece, Square square, int32_t moveCount
          (moveCounter * PST_ENDGAME[piece][square]) / PHASE_MOVES;
 }
 
-// Table slot of a non-negative move counter: one per phase 0..40, then one
-// for every counter past the blend.
+// Table slot of a move counter, which is never negative (the board's
+// invariants): one per phase 0..40, then one for every counter past the
+// blend. Saying so lets the slot's divisions below be shifts.
 constexpr int32_t phaseSlot(int32_t moveCounter) {
+  assert(moveCounter >= 0);
+  if (moveCounter < 0) __builtin_unreachable();
   return moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter;
 }
 
@@ -218,10 +221,8 @@ constexpr const int8_t* phasedEntry(int32_t slot) {
   return &PHASED_PST.value[slot / PHASE_GROUP][0][0][slot % PHASE_GROUP];
 }
 
-// Blended value of one piece on one square at a move counter, which is
-// never negative (move ordering reads it too).
+// Blended value of one piece on one square (move ordering reads it too).
 constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
-  assert(moveCounter >= 0);
   const int32_t slot = phaseSlot(moveCounter);
   return PHASED_PST.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP];
 }
