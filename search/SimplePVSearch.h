@@ -169,10 +169,10 @@ class SimplePVSearch {
 // frames (the driver, the root search, the report lines) and one node frame
 // per ply up to MAX_PLY, plus the quiescence frame that a node at its
 // horizon calls at its own ply and the mate test of a fifty-move node. Every
-// frame is a move list, a line and a few kilobytes of locals; the search
+// frame is a move picker, a line and a few kilobytes of locals; the search
 // stack test measures the real frames against this.
 inline constexpr size_t NODE_FRAME_BYTES =
-    sizeof(MoveList) + sizeof(PrincipalVariation) + 4096;
+    sizeof(MovePicker) + sizeof(PrincipalVariation) + 4096;
 inline constexpr size_t ROOT_FRAMES_BYTES = 96 * 1024;
 // The sanitizers give every frame red zones and bookkeeping.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
