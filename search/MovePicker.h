@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 #include "core/Board.h"
@@ -41,8 +42,12 @@ class MovePicker {
   // move was handed out. The quiescence form, by far the most frequent, is
   // answered inline.
   ScoredMove next() {
-    if (stage == Stage::QUIESCENCE) return current < list.size ? pickBest() : NO_SCORED_MOVE;
-    return nextStaged();
+    const ScoredMove m = stage == Stage::QUIESCENCE ? (current < list.size ? pickBest() : NO_SCORED_MOVE)
+                                                    : nextStaged();
+#ifndef NDEBUG
+    recordHandOut(m.move);
+#endif
+    return m;
   }
   Stage currentStage() const { return stage; }
 
@@ -91,4 +96,23 @@ class MovePicker {
   int32_t ply = 0;
   bool inCheck;
   Stage stage;
+#ifndef NDEBUG
+  // The checked build remembers what it handed out, and when: never a move
+  // twice, but for the one repeat the stages make. A killer is offered
+  // without asking whether it is a capture here, so one that is (en passant
+  // too) comes again after the capture stage handed it out.
+  void recordHandOut(const Move& move) {
+    if (move.from == SQUARE_NONE) return;
+    const bool byKiller = stage == Stage::KILLER1 || stage == Stage::QUIETS_GEN;
+    for (uint64_t i = 0; i < handedOutCount; ++i)
+      assert(!sameMove(handedOut[i], move) || (byKiller && handedOutAt[i] == Stage::CAPTURES));
+    assert(handedOutCount < MAX_MOVES + 3);
+    handedOutAt[handedOutCount] = stage;
+    handedOut[handedOutCount++] = move;
+  }
+  // The list, the hash move and the two killers at most.
+  Move handedOut[MAX_MOVES + 3];
+  Stage handedOutAt[MAX_MOVES + 3];
+  uint64_t handedOutCount = 0;
+#endif
 };

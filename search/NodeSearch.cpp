@@ -125,8 +125,12 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
                                    int32_t ply, PrincipalVariation& line, bool allowNull) {
   constexpr bool PV = KIND == NodeKind::PV;
   constexpr NodeKind ZW = NodeKind::ZERO_WINDOW;
-  // Step 1 (pvSearch 1-3, zwSearch 1-3). Stop, horizon, draws
+  // A zero-window node's alpha is beta - 1 inside the zero-window tree, but
+  // one below a full-window node keeps that node's alpha as its floor.
+  assert(alpha < beta || rootPassedBeta);
+  assert(depth > -MAX_PLY && depth <= MAX_ITERATIONS);
   assert(ply >= 0 && ply <= MAX_PLY);
+  // Step 1 (pvSearch 1-3, zwSearch 1-3). Stop, horizon, draws
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, PV ? alpha : beta - 1, beta, 0, ply, line);
   ++nodes;
@@ -300,8 +304,10 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
 // captures are dropped in zero-window nodes below the first quiescence ply.
 int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth,
                                 int32_t ply, PrincipalVariation& line) {
-  // Step 1. Stop and draws
+  assert(alpha < beta || rootPassedBeta);
+  assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
+  // Step 1. Stop and draws
   prefetchEvaluation(board);
   ++nodes;
   if (stopRequested()) return 0;

@@ -1,6 +1,7 @@
 #include "search/SimplePVSearch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +174,9 @@ void SimplePVSearch::writeBestMove() const {
 // re-searched in full only when it beats alpha; no cut-off at the root.
 int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                    int32_t ply, PrincipalVariation& line, int32_t& lineScore) {
+  assert(alpha < beta);
+  assert(depth >= 1 && depth <= MAX_ITERATIONS);
+  rootPassedBeta = false;
   PrincipalVariation child;
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
@@ -212,6 +216,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       updatePv(line, child, move);
       lineScore = score;
       alpha = score;
+      rootPassedBeta = rootPassedBeta || alpha >= beta;
     }
   }
   root.sortByScore();

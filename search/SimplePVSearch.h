@@ -147,6 +147,10 @@ class SimplePVSearch {
   int32_t bestMoveScore = 0;
   TimeKeeper timeKeeper;
   RootMoves rootMoves;
+  // The root has no beta cut-off: once a move passed beta it searches the
+  // rest with alpha at or above beta, and their nodes get windows that are
+  // empty. The checked build allows those, and only those.
+  bool rootPassedBeta = false;
   MoveHistory moveHistory;
   Evaluator evaluator;
 

@@ -262,3 +262,22 @@ TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
   EXPECT_NE(SimplePVSearch::evalCacheKey(castled), SimplePVSearch::evalCacheKey(walked));
   EXPECT_NE(SimplePVSearch::evalCacheKey(walked), SimplePVSearch::evalCacheKey(later));
 }
+
+// The checked build stops at an empty window, and at a depth, a quiescence
+// depth or a ply beyond their bounds.
+TEST_F(NodeFixture, ThePreconditionsStopTheCheckedBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "only the checked build asserts";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Board board;
+  EXPECT_DEATH(search.pvSearch(board, 7, 7, 3, 1, line), "alpha < beta");
+  EXPECT_DEATH(search.zwSearch(board, 7, 7, 3, 1, line, true), "alpha < beta");
+  EXPECT_DEATH(search.qSearch(board, 8, 7, 0, 1, line), "alpha < beta");
+  EXPECT_DEATH(search.pvSearch(board, -1, 1, MAX_ITERATIONS + 1, 1, line), "depth");
+  EXPECT_DEATH(search.zwSearch(board, -1, 0, 3, MAX_PLY + 1, line, true), "ply");
+  EXPECT_DEATH(search.qSearch(board, -1, 0, 1, 1, line), "qdepth");
+  // The one empty window allowed, below a root past its beta, is what an
+  // aspiration failure gives (RootSearch.AspirationFailure...).
+#endif
+}
