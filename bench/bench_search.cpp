@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include <atomic>
+#include <string>
 
+#include "base/Output.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
@@ -43,11 +45,15 @@ uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit lim
   context.searching = &searching;
   context.position = &position;
   SimplePVSearch search(context);
-  search.uciOutput = false;
   search.setLimits({.untimed = limit == Limit::FIXED_DEPTH,
                     .maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth,
                     .searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000});
+  // The reports go to a string, kept short, instead of the terminal.
+  static std::string reports;
+  reports.clear();
+  captureOutput(&reports);
   search.search();
+  captureOutput(nullptr);
   return search.nodes;
 }
 

@@ -52,7 +52,6 @@ class Board {
   Board();
   Board(const Board& other) = default;
   Board& operator=(const Board& other) = default;
-  virtual ~Board() = default;
 
   // --- setting up (Board.cpp) ---
   void setInitialPosition();

@@ -13,8 +13,6 @@
 
 class Evaluator {
  public:
-  virtual ~Evaluator() = default;
-
   // Full score: material, pawns, castling, placement, bishop pair, activity.
   int32_t evaluate(const Board& board) const;
   // Material and placement only, for the pruning decisions of the search.

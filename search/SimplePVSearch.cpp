@@ -122,9 +122,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     clearLine(line);
     // The root score of the line's first move, 0 while the line is empty.
     int32_t lineScore = 0;
-    int32_t score = rootSearch(board, alpha, beta, depth, 0, line, lineScore);
+    int32_t score = rootSearch(board, alpha, beta, depth, line, lineScore);
     if (score <= alpha || score >= beta)
-      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, 0, line, lineScore);
+      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     times[j] = timeKeeper.elapsedMs();
     if (depth > 1 && stopRequestedNow()) break;
 
@@ -162,7 +162,6 @@ bool SimplePVSearch::stopRequestedNow() {
 void SimplePVSearch::writeBestMove() const {
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
-  if (!uciOutput) return;
   LineBuffer out;
   out.text("bestmove ");
   if (bestMove.from == SQUARE_NONE) out.text("(none)");
@@ -173,7 +172,7 @@ void SimplePVSearch::writeBestMove() const {
 // One pass over the root list: every move is tested with a zero window and
 // re-searched in full only when it beats alpha; no cut-off at the root.
 int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                   int32_t ply, PrincipalVariation& line, int32_t& lineScore) {
+                                   PrincipalVariation& line, int32_t& lineScore) {
   assert(alpha < beta);
   assert(depth >= 1 && depth <= MAX_ITERATIONS);
   rootPassedBeta = false;
@@ -195,19 +194,19 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     ++moveNumber;
     if (rootMove.type == TYPE_QUIET) ++quietCount;
-    if (uciOutput && elapsedTime > 1500) {
+    if (elapsedTime > 1500) {
       LineBuffer out;
       out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
       writeLine(out.view());
     }
     const ExtensionReduction change =
-        extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, ply);
+        extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, 0);
     child.length = 0;
     int32_t score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction,
-                              ply + 1, child, true);
+                              1, child, true);
     if (score > alpha) {
       child.length = 0;
-      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, ply + 1, child);
+      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, 1, child);
     }
     board.undoMove(backup);
     rootMove.score = score;
@@ -220,7 +219,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     }
   }
   root.sortByScore();
-  if (moveNumber == 0) return inCheck ? matedIn(ply) : 0;
+  if (moveNumber == 0) return inCheck ? matedIn(0) : 0;
   return alpha;
 }
 
@@ -236,7 +235,7 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
 // The three lines of a finished iteration.
 void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int32_t score,
                                int64_t ms, int32_t hashfull, int32_t depth) const {
-  if (!uciOutput || best.from == SQUARE_NONE) return;
+  if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
   const uint64_t nps = perSecond(nodes, ms);
 

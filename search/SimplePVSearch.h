@@ -66,13 +66,12 @@ class SimplePVSearch {
   explicit SimplePVSearch(const SearchContext& context);
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
-  virtual ~SimplePVSearch() = default;
 
-  virtual void search();
+  void search();
 
   int32_t iterativeDeepening(Board& board);
   // One pass over the root list; lineScore follows the line's first move.
-  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                      PrincipalVariation& line, int32_t& lineScore);
   int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line);
@@ -138,7 +137,6 @@ class SimplePVSearch {
   bool stopRequestedNow();
 
   int32_t finalScore = 0;
-  bool uciOutput = true;
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
   int32_t elapsedTime = 0;

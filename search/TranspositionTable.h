@@ -89,7 +89,7 @@ class TranspositionTable {
 
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
-  virtual ~TranspositionTable() { unmapPages(entries, bytes()); }
+  ~TranspositionTable() { unmapPages(entries, bytes()); }
 
   // Every slot empty again: resident pages are zeroed in place and stay
   // resident, pages never written stay untouched.

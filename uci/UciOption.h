@@ -15,7 +15,6 @@ class UciOption {
             int32_t min = 0, int32_t max = 0);
   UciOption(const UciOption&) = default;
   UciOption& operator=(const UciOption&) = default;
-  virtual ~UciOption() = default;
 
   std::string getName() const { return name; }
   std::string getValue() const { return value; }

@@ -62,7 +62,6 @@ TEST(Allocation, SearchesAllocateNothing) {
     SearchSetup setup(fromFen(c.fen));
     SimplePVSearch search(setup.context());
     // Reports included: the line writer reuses its buffer.
-    search.uciOutput = true;
     search.setLimits({.untimed = !c.timed,
                       .maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth,
                       .searchTime = 30});

@@ -64,7 +64,7 @@ TEST(Driver, ScoreTextAndInfoLines) {
   }
 }
 
-// Nothing is printed without a move, without a line or without output.
+// Nothing is printed without a move or without a line.
 TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
@@ -79,8 +79,6 @@ TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   PrincipalVariation empty;
   clearLine(empty);
   search.printInfo(empty, line.moves[0], 0, 5, 0, 1);
-  search.uciOutput = false;
-  search.printInfo(line, line.moves[0], 0, 5, 0, 1);
   captureOutput(nullptr);
   EXPECT_TRUE(out.empty());
 }

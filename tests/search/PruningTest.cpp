@@ -262,10 +262,12 @@ TEST_F(NodeFixture, TheRootIsNeverScoredAsARepetition) {
   Board board = fromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
   board.playMoves("g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8");
   ASSERT_TRUE(board.isRepetition());
-  search.uciOutput = false;
   search.setLimits({.maxDepth = 3});
+  std::string out;
+  captureOutput(&out);
   EXPECT_EQ(search.iterativeDeepening(board), MATE_SCORE - 1);
-  EXPECT_EQ(moveText(search.bestMove), "a1a8");
+  captureOutput(nullptr);
+  EXPECT_EQ(splitLines(out).back(), "bestmove a1a8");
 }
 
 TEST(RootSearch, AspirationFailureIsSearchedAgainWithTheFullWindow) {
