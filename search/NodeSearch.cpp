@@ -149,7 +149,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     if (beta < matedIn(ply)) return beta;
     if (beta > mateIn(ply + 1)) return beta - 1;
   }
-  if (ply >= MAX_PLY) return cachedEvaluate(board);
+  if (ply >= MAX_PLY) return evalCache.evaluate(evaluator, board);
 
   // Step 3 (pvSearch 6, zwSearch 6). The hash move; a zero-window node also
   // takes a cut-off from an entry at least as deep
@@ -308,14 +308,14 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
   // Step 1. Stop and draws
-  prefetchEvaluation(board);
+  evalCache.prefetch(board);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Stand pat, and the delta cut far below alpha
-  const int32_t standPat = cachedEvaluate(board);
+  const int32_t standPat = evalCache.evaluate(evaluator, board);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
   if (ply >= MAX_PLY) return standPat;

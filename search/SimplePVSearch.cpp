@@ -62,7 +62,7 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
 // The evaluation cache, the killers and the history start from nothing in
 // every search.
 void SimplePVSearch::resetTables() {
-  for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
+  evalCache.clear();
   moveHistory.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "core/Board.h"
 #include "core/Move.h"
 #include "eval/Evaluator.h"
+#include "search/EvalCache.h"
 #include "search/MoveOrdering.h"
 #include "search/MovePicker.h"
 #include "search/RootMoves.h"
@@ -18,8 +19,6 @@
 // Deepest iteration any "go depth" can ask for; the per-iteration tables hold
 // this many entries.
 inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
-// Slots of the search's private cache of static evaluations (a power of two).
-inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 13;
 
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
@@ -30,12 +29,6 @@ static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 struct PrincipalVariation {
   int32_t length;
   Move moves[MAX_PLY + 1];
-};
-
-// One remembered evaluation: the position's cache key and its score.
-struct EvalCacheEntry {
-  uint64_t key;
-  int32_t score;
 };
 
 // Makes the move and keeps it when it is legal; a move that leaves the
@@ -104,34 +97,6 @@ class SimplePVSearch {
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
   bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
-  // The evaluation of the position, from the cache when the same position
-  // (with the same move counter and castling history) was evaluated before.
-  int32_t cachedEvaluate(const Board& board) {
-    const uint64_t cacheKey = evalCacheKey(board);
-    EvalCacheEntry& entry = evalCacheSlot(cacheKey);
-    if (entry.key == cacheKey) return entry.score;
-    const int32_t score = evaluator.evaluate(board);
-    entry.key = cacheKey;
-    entry.score = score;
-    return score;
-  }
-  EvalCacheEntry& evalCacheSlot(uint64_t cacheKey) {
-    return evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
-  }
-  // Starts loading the slot cachedEvaluate will read, so the checks before
-  // it overlap the load.
-  void prefetchEvaluation(const Board& board) { __builtin_prefetch(&evalCacheSlot(evalCacheKey(board))); }
-  // Everything the evaluation reads: pieces and side (in the position key),
-  // the move counter and who has castled. Never 0 for a real position.
-  static uint64_t evalCacheKey(const Board& board) {
-    uint64_t cacheKey =
-        board.getKey() ^
-        (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) * 0x9E3779B97F4A7C15ULL);
-    if (board.hasCastled[WHITE]) cacheKey ^= 0xD1B54A32D192ED03ULL;
-    if (board.hasCastled[BLACK]) cacheKey ^= 0x8CB92BA72F3D8DD7ULL;
-    return cacheKey | 1;
-  }
-
   bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
@@ -164,7 +129,7 @@ class SimplePVSearch {
   int64_t goCpuUs;
   int64_t goWallUs;
   int64_t* bestMoveWallUs;
-  EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
+  EvalCache evalCache;
 };
 
 // What a search thread's stack must hold: the search object, the root's

@@ -1,5 +1,7 @@
 // The node searches: quiescence rules, extensions and reductions, pruning
 // conditions, draws and the ply limit.
+#include <memory>
+
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -242,7 +244,7 @@ TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   EXPECT_EQ(oneSlot.table.hashFull(), 0);
 }
 
-TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
+TEST(EvalCache, TellsApartWhatTheEvaluationReads) {
   // The same pieces with and without castling behind them, and at another
   // move counter, are different entries; every answer equals a fresh evaluation.
   Board castled = fromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 9");
@@ -254,13 +256,16 @@ TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
   ASSERT_NE(castled.hasCastled[WHITE], walked.hasCastled[WHITE]);
   Board later = walked;
   later.moveCounter += 30;
+  const Evaluator evaluator;
+  auto cache = std::make_unique<EvalCache>();
+  cache->clear();
   for (int round = 0; round < 2; ++round) {
     for (const Board* b : {&castled, &walked, &later}) {
-      EXPECT_EQ(search.cachedEvaluate(*b), search.evaluator.evaluate(*b));
+      EXPECT_EQ(cache->evaluate(evaluator, *b), evaluator.evaluate(*b));
     }
   }
-  EXPECT_NE(SimplePVSearch::evalCacheKey(castled), SimplePVSearch::evalCacheKey(walked));
-  EXPECT_NE(SimplePVSearch::evalCacheKey(walked), SimplePVSearch::evalCacheKey(later));
+  EXPECT_NE(EvalCache::keyOf(castled), EvalCache::keyOf(walked));
+  EXPECT_NE(EvalCache::keyOf(walked), EvalCache::keyOf(later));
 }
 
 // The checked build stops at an empty window, and at a depth, a quiescence
