@@ -52,9 +52,9 @@ uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit lim
   static std::string reports;
   reports.clear();
   captureOutput(&reports);
-  search.search();
+  const SearchResult result = search.search();
   captureOutput(nullptr);
-  return search.nodes;
+  return result.nodes;
 }
 
 // The benchmarks' one 64 MB table, in memory before the first search.

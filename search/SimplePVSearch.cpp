@@ -68,8 +68,9 @@ void SimplePVSearch::resetTables() {
 
 // Copies the position handed over at "go", deepens, reports, then ends the
 // search: "bestmove" is written before the flag is cleared.
-void SimplePVSearch::search() {
-  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr) return;
+SearchResult SimplePVSearch::search() {
+  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr)
+    return {EMPTY_MOVE, 0, 0};
   // The GUI's clock has been running since the "go" was read: count from
   // there when the readings were handed over, else from now.
   timeKeeper.start(goCpuUs, goWallUs);
@@ -78,8 +79,9 @@ void SimplePVSearch::search() {
   bestMove = EMPTY_MOVE;
   bestMoveScore = 0;
   resetTables();
-  finalScore = iterativeDeepening(board);
+  const int32_t score = iterativeDeepening(board);
   endSearch(*searchingFlag);
+  return {bestMove, score, nodes};
 }
 
 // Iterative deepening over the legal root moves with aspiration windows from

@@ -53,6 +53,14 @@ struct ExtensionReduction {
   bool reduced;
 };
 
+// What a finished search found: the move it reported, its score and the
+// nodes it searched.
+struct SearchResult {
+  Move bestMove;
+  int32_t score;
+  uint64_t nodes;
+};
+
 // The search object: one per "go", on the search thread's stack.
 class SimplePVSearch {
  public:
@@ -60,18 +68,36 @@ class SimplePVSearch {
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
 
-  void search();
+  // Takes the depth and time a "go" allows.
+  void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
+  // Copies the position handed over, deepens, reports, then ends the search.
+  SearchResult search();
 
+  // The steps of a search, each of which the tests also call on its own.
   int32_t iterativeDeepening(Board& board);
-  // One pass over the root list; lineScore follows the line's first move.
-  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                     PrincipalVariation& line, int32_t& lineScore);
   int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line);
   int32_t zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line, bool allowNull);
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
+  ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
+                                           const MoveBackup& backup, int32_t depth,
+                                           int32_t quietCount, bool inCheck, int32_t ply) const;
+  void printInfo(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
+                 int32_t hashfull, int32_t depth) const;
+  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
+                       const Move& move);
+  // The search's poll: a "stop", or a timed search past its deadline.
+  bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
+
+ private:
+  // The tests' view inside: the node counter and the killers and history.
+  friend struct SearchProbe;
+
+  // One pass over the root list; lineScore follows the line's first move.
+  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+                     PrincipalVariation& line, int32_t& lineScore);
   // The one body of both node searches.
   template <NodeKind KIND>
   int32_t nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
@@ -84,24 +110,12 @@ class SimplePVSearch {
                         ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
                      int32_t depth, const ScoredMove& best, int32_t ply);
-  ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
-                                           const MoveBackup& backup, int32_t depth,
-                                           int32_t quietCount, bool inCheck, int32_t ply) const;
-
-  // Takes the depth and time a "go" allows.
-  void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
-
-  void printInfo(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
-                 int32_t hashfull, int32_t depth) const;
-  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
-                       const Move& move);
-  // The search's poll: a "stop", or a timed search past its deadline.
-  bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
   bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
+  void resetTables();
+  void writeBestMove() const;
 
-  int32_t finalScore = 0;
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
   int32_t elapsedTime = 0;
@@ -116,10 +130,6 @@ class SimplePVSearch {
   bool rootPassedBeta = false;
   MoveHistory moveHistory;
   Evaluator evaluator;
-
- private:
-  void resetTables();
-  void writeBestMove() const;
 
   // What the search was given when it was built (SearchContext).
   TranspositionTable* hashTable;

@@ -67,9 +67,9 @@ TEST(Allocation, SearchesAllocateNothing) {
                       .searchTime = 30});
     allocations.store(0);
     counting.store(true);
-    search.search();
+    const SearchResult result = search.search();
     counting.store(false);
     EXPECT_EQ(allocations.load(), 0u) << c.fen;
-    EXPECT_GT(search.nodes, 0u);
+    EXPECT_GT(result.nodes, 0u);
   }
 }

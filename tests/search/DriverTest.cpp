@@ -44,7 +44,7 @@ TEST(Driver, ScoreTextAndInfoLines) {
   };
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 5000;
+  SearchProbe::nodes(search) = 5000;
   PrincipalVariation line;
   clearLine(line);
   line.length = 2;
@@ -68,7 +68,7 @@ TEST(Driver, ScoreTextAndInfoLines) {
 TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 9000;
+  SearchProbe::nodes(search) = 9000;
   PrincipalVariation line;
   clearLine(line);
   line.length = 1;

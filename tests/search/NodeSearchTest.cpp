@@ -9,28 +9,28 @@ using namespace search_test;
 TEST_F(NodeFixture, QuiescenceStandPatTests) {
   // White is in check here; the static score decides before any evasion.
   Board checked = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
-  const int32_t eval = search.evaluator.evaluate(checked);
-  search.nodes = 0;
+  const int32_t eval = evaluator.evaluate(checked);
+  nodes() = 0;
   EXPECT_EQ(search.qSearch(checked, eval - 10, eval, 0, 0, line), eval);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // Checkmated, but far below alpha: alpha comes back at once.
   Board mated = fromFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
-  const int32_t matedEval = search.evaluator.evaluate(mated);
-  search.nodes = 0;
+  const int32_t matedEval = evaluator.evaluate(mated);
+  nodes() = 0;
   EXPECT_EQ(search.qSearch(mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // With a window around its score the mate is found.
   EXPECT_EQ(search.qSearch(mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
   // At ply 100 the static score is returned.
   Board start;
-  const int32_t startEval = search.evaluator.evaluate(start);
+  const int32_t startEval = evaluator.evaluate(start);
   EXPECT_EQ(search.qSearch(start, -MATE_SCORE, MATE_SCORE, 0, MAX_PLY, line), startEval);
 }
 
 TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
   // The only capture is the queen taking a defended pawn.
   Board board = fromFen("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1");
-  const int32_t eval = search.evaluator.evaluate(board);
+  const int32_t eval = evaluator.evaluate(board);
   struct Case {
     int32_t alpha;
     int32_t beta;
@@ -43,9 +43,9 @@ TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
       {eval - 100, eval + 100, -1, true}, // wide window
   };
   for (const Case& c : cases) {
-    search.nodes = 0;
+    nodes() = 0;
     search.qSearch(board, c.alpha, c.beta, c.qdepth, 0, line);
-    EXPECT_EQ(search.nodes > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
+    EXPECT_EQ(nodes() > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
   }
 }
 
@@ -116,7 +116,7 @@ TEST(FiftyMoves, MateDeliveredOnTheHundredthHalfMove) {
 
 TEST_F(NodeFixture, NodesBeyondThePlyLimitReturnTheStaticScore) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  const int32_t eval = search.evaluator.evaluate(board);
+  const int32_t eval = evaluator.evaluate(board);
   const uint64_t key = board.getKey();
   EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, MAX_PLY, line), eval);
   EXPECT_EQ(search.zwSearch(board, -1, 0, 6, MAX_PLY, line, true), eval);
@@ -155,7 +155,7 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     ScoredMoveList list;
     list.moves[0] = generated;
     list.size = 1;
-    scoreMoves(board, search.moveHistory, list, 0);
+    scoreMoves(board, history(), list, 0);
     const ScoredMove scored = list.moves[0];
     const Move& move = scored.move;
     MoveBackup backup;
@@ -167,16 +167,16 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
-      search.moveHistory.killers[4][1] = scored;
+      history().killers[4][1] = scored;
       EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
                     .reduction,
                 0);
-      search.moveHistory.killers[4][1] = NO_SCORED_MOVE;
-      search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 1;
+      history().killers[4][1] = NO_SCORED_MOVE;
+      history().history[pieceType[backup.movingPiece]][move.to] = 1;
       EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
                     .reduction,
                 0);
-      search.moveHistory.history[pieceType[backup.movingPiece]][move.to] = 0;
+      history().history[pieceType[backup.movingPiece]][move.to] = 0;
     }
     board.undoMove(backup);
   }
@@ -188,19 +188,19 @@ TEST_F(NodeFixture, StaticNullMoveNeedsPiecesOnTheBoard) {
   const char* withQueen = "4k3/8/8/8/8/8/8/3QK3 w - - 0 1";
   const char* pawnsOnly = "4k3/8/PPPPPPPP/8/8/8/PPPPPPPP/4K3 w - - 0 1";
   Board queen = fromFen(withQueen);
-  const int32_t estimate = search.evaluator.quickEvaluate(queen);
-  search.nodes = 0;
+  const int32_t estimate = evaluator.quickEvaluate(queen);
+  nodes() = 0;
   EXPECT_EQ(search.zwSearch(queen, -1, 0, 2, 1, line, true), estimate - 900);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // Forbidden below a null move.
-  search.nodes = 0;
+  nodes() = 0;
   search.zwSearch(queen, -1, 0, 2, 1, line, false);
-  EXPECT_GT(search.nodes, 1u);
+  EXPECT_GT(nodes(), 1u);
   Board pawns = fromFen(pawnsOnly);
-  ASSERT_GE(search.evaluator.quickEvaluate(pawns), 900);
-  search.nodes = 0;
+  ASSERT_GE(evaluator.quickEvaluate(pawns), 900);
+  nodes() = 0;
   search.zwSearch(pawns, -1, 0, 2, 1, line, true);
-  EXPECT_GT(search.nodes, 1u);
+  EXPECT_GT(nodes(), 1u);
 }
 
 TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
@@ -224,9 +224,9 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
   };
   for (const Case& c : cases) {
     setup.table.store(key, c.score, c.depth, c.bound, NO_SCORED_MOVE, 2);
-    search.nodes = 0;
+    nodes() = 0;
     const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
-    EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
+    EXPECT_EQ(nodes() == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
   setup.table.store(key, 12345, 50, EXACT, NO_SCORED_MOVE, 1);

@@ -13,6 +13,13 @@
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
+// The tests' view inside a search: the node counter, which they reset and
+// read around single node searches, and the killers and history they set up.
+struct SearchProbe {
+  static uint64_t& nodes(SimplePVSearch& search) { return search.nodes; }
+  static MoveHistory& history(SimplePVSearch& search) { return search.moveHistory; }
+};
+
 namespace search_test {
 
 // The generator's record of a move given in coordinate text: the move with
@@ -62,8 +69,13 @@ struct NodeFixture : ::testing::Test {
   const TranspositionTable::HashEntry* entryOf(const Board& board) const {
     return setup.table.probe(board.getKey());
   }
+  uint64_t& nodes() { return SearchProbe::nodes(search); }
+  MoveHistory& history() { return SearchProbe::history(search); }
+
   SearchSetup setup;
   SimplePVSearch search{setup.context()};
+  // The same evaluation the search makes: it is a pure function.
+  Evaluator evaluator;
   PrincipalVariation line{};
 };
 
@@ -96,11 +108,11 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
     SimplePVSearch search(setup.context());
     search.setLimits({.untimed = true, .maxDepth = depth});
     captureOutput(&out);
-    search.search();
+    const SearchResult result = search.search();
     captureOutput(nullptr);
-    run.nodes = search.nodes;
-    run.best = search.bestMove;
-    run.score = search.finalScore;
+    run.nodes = result.nodes;
+    run.best = result.bestMove;
+    run.score = result.score;
     run.searchingAfter = setup.searching.load();
   }
   run.lines = splitLines(out);

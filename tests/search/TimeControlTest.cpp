@@ -98,7 +98,7 @@ TEST(TimeKeeper, PollsOnlyTimedSearchesAfterTheFirstNode) {
   // The search's poll is the stop flag first.
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 5;
+  SearchProbe::nodes(search) = 5;
   EXPECT_TRUE(search.stopRequested(false));
   EXPECT_FALSE(search.stopRequested(true));
 }
