@@ -113,9 +113,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   // positions without a legal move.
   const SearchLimits& limits = timeKeeper.getLimits();
   const int32_t lastDepth = std::clamp(limits.maxDepth, 1, MAX_ITERATIONS);
-  int64_t times[MAX_ITERATIONS];
-  int32_t scores[MAX_ITERATIONS];
-  Move easyMove = EMPTY_MOVE;
+  timeKeeper.startIterations();
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
@@ -127,10 +125,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     int32_t score = rootSearch(board, alpha, beta, depth, line, lineScore);
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
-    times[j] = timeKeeper.elapsedMs();
+    timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
     if (depth > 1 && stopRequestedNow()) break;
 
-    scores[j] = score;
+    timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
@@ -138,15 +136,15 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
-      int32_t margin =
-          std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
+      const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
+      int32_t margin = std::abs(s(j) - s(j - 1)) + std::abs(s(j - 1) - s(j - 2)) / 2;
       margin = std::max(margin, 16);
       margin = (margin + 7) / 8 * 8;
       alpha = std::max(score - margin, -MATE_SCORE);
       beta = std::min(score + margin, MATE_SCORE);
     }
     if (timeKeeper.isTimed() &&
-        timeKeeper.stopsAfterIteration(j, times, scores, root, bestMove, nodes, easyMove))
+        timeKeeper.stopsAfterIteration(j, root, bestMove, nodes))
       break;
   }
 

@@ -16,9 +16,6 @@
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
 
-// Deepest iteration any "go depth" can ask for; the per-iteration tables hold
-// this many entries.
-inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
 
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
