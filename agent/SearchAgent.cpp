@@ -85,17 +85,17 @@ void* SearchAgent::searchThreadMain(void* arg) {
 
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const GoClock clock{white ? whiteTime : blackTime, white ? whiteIncrement : blackIncrement,
-                      movesToGo, moveTime};
-  return searchLimitsFor(searchMode, depth, clock, clockLag.estimate());
+  const GoClock clock{white ? go.whiteTime : go.blackTime,
+                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime};
+  return searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
 }
 
 void SearchAgent::learnClockLag() {
   const bool white = searchBoard.sideToMove == WHITE;
-  const int64_t time = white ? whiteTime : blackTime;
-  const int64_t increment = white ? whiteIncrement : blackIncrement;
+  const int64_t time = white ? go.whiteTime : go.blackTime;
+  const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
-  const bool clockSearch = searchMode == TIME_CONTROL;
+  const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
@@ -131,11 +131,8 @@ void SearchAgent::newGame() {
   // A new game's clock owes nothing to the last one's lag.
   clockLag.reset();
   lastClockSearch.valid = false;
-  searchMode = TIME_CONTROL;
-  whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
-  depth = 5;
-  movesToGo = 0;
-  moveTime = 0;
+  go = GoLimits{};
+  perftDepth = DEFAULT_PERFT_DEPTH;
 }
 
 // The new table is taken before the old one goes, so a size the system
@@ -175,9 +172,9 @@ void SearchAgent::doPerft() {
   waitForSearch();
   writeLine("info Executing perft...");
   const int64_t start = processTimeMs();
-  const uint64_t count = perft(board, depth);
+  const uint64_t count = perft(board, perftDepth);
   // A count of depth 0 or below is the position itself, with no timing to report.
-  if (depth > 0) {
+  if (perftDepth > 0) {
     writeLine("Node count: " + std::to_string(count));
     writeLine("Time: " + std::to_string(processTimeMs() - start));
   }

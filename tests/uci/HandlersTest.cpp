@@ -63,19 +63,19 @@ TEST_F(Handlers, GoFormsSetModeAndClock) {
   };
   for (const Case& c : cases) {
     go(c.line);
-    EXPECT_EQ(agent.searchMode, c.mode) << c.line;
-    EXPECT_EQ(agent.depth, c.depth) << c.line;
-    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
-    EXPECT_EQ(agent.whiteIncrement, c.winc) << c.line;
-    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
-    EXPECT_EQ(agent.blackIncrement, c.binc) << c.line;
-    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
-    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+    EXPECT_EQ(agent.go.mode, c.mode) << c.line;
+    EXPECT_EQ(agent.go.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.go.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.go.whiteIncrement, c.winc) << c.line;
+    EXPECT_EQ(agent.go.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.go.blackIncrement, c.binc) << c.line;
+    EXPECT_EQ(agent.go.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.go.moveTime, c.moveTime) << c.line;
   }
   run("ucinewgame");
-  EXPECT_EQ(agent.searchMode, TIME_CONTROL);
-  EXPECT_EQ(agent.depth, 5);
-  EXPECT_EQ(agent.whiteTime + agent.blackTime + agent.moveTime, 0);
+  EXPECT_EQ(agent.go.mode, TIME_CONTROL);
+  EXPECT_EQ(agent.go.depth, 5);
+  EXPECT_EQ(agent.go.whiteTime + agent.go.blackTime + agent.go.moveTime, 0);
 }
 
 namespace {
@@ -152,7 +152,7 @@ TEST_F(Handlers, SecondGoAndPerftDuringASearchAreRefused) {
   run("go infinite");
   run("go depth 3");
   run("perft 4");
-  EXPECT_EQ(agent.depth, 4);  // the refused perft still stored its depth
+  EXPECT_EQ(agent.perftDepth, 4);  // the refused perft still stored its depth
   agent.stopSearch();
   agent.waitForSearch();
   EXPECT_NE(out.find("Search in progress...\nSearch in progress...\n"), std::string::npos) << out;
@@ -191,11 +191,11 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   for (const Case& c : cases) {
     out.clear();
     go(c.line);
-    EXPECT_EQ(agent.depth, c.depth) << c.line;
-    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
-    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
-    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
-    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+    EXPECT_EQ(agent.go.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.go.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.go.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.go.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.go.moveTime, c.moveTime) << c.line;
     EXPECT_EQ(agent.limitsAtStart.searchTime, c.budget) << c.line;
     // Every one of them searched the start position and named a move.
     EXPECT_NE(out.find("bestmove "), std::string::npos) << c.line;
