@@ -5,7 +5,46 @@
 #include "base/Clock.h"
 #include "base/Output.h"
 #include "core/Perft.h"
+#include "eval/PieceSquare.h"
 #include "search/SimplePVSearch.h"
+
+namespace {
+
+// A legal move chosen without searching, for a "go" that cannot get a search
+// thread: the best capture by exchange, else the quiet move the placement
+// tables like best; EMPTY_MOVE when there is no legal move.
+Move moveWithoutSearch(Board board) {
+  MoveList list;
+  const Color side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, list);
+  else board.generateAllMoves(side, list);
+  // Captures that do not lose material first, then quiet moves, then the rest.
+  constexpr int32_t CAPTURE_TIER = 100000;
+  Move best = EMPTY_MOVE;
+  int32_t bestScore = INT32_MIN;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    const Move& m = list.moves[i];
+    const Piece piece = board.squares[m.from];
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
+                    pieceSquareValue(piece, m.from, board.moveCounter);
+    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
+    if (board.squares[m.to] != EMPTY) {
+      const int32_t gain = board.staticExchange(m);
+      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
+    }
+    if (score <= bestScore) continue;
+    board.doMove(m, backup);
+    const bool legal = !board.isLastMoveIllegal();
+    board.undoMove(backup);
+    if (!legal) continue;
+    best = m;
+    bestScore = score;
+  }
+  return best;
+}
+
+}  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
   static SearchAgent instance;

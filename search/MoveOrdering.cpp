@@ -1,8 +1,5 @@
-#include <algorithm>
 #include <array>
-#include <utility>
 
-#include "core/Attacks.h"
 #include "eval/PieceSquare.h"
 #include "search/MoveOrdering.h"
 
@@ -81,34 +78,3 @@ void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& 
 }
 template void scoreMoves<false>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
 template void scoreMoves<true>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
-
-Move moveWithoutSearch(Board board) {
-  MoveList list;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
-  // Captures that do not lose material first, then quiet moves, then the rest.
-  constexpr int32_t CAPTURE_TIER = 100000;
-  Move best = EMPTY_MOVE;
-  int32_t bestScore = INT32_MIN;
-  MoveBackup backup;
-  for (uint64_t i = 0; i < list.size; ++i) {
-    const Move& m = list.moves[i];
-    const Piece piece = board.squares[m.from];
-    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter);
-    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (board.squares[m.to] != EMPTY) {
-      const int32_t gain = board.staticExchange(m);
-      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
-    }
-    if (score <= bestScore) continue;
-    board.doMove(m, backup);
-    const bool legal = !board.isLastMoveIllegal();
-    board.undoMove(backup);
-    if (!legal) continue;
-    best = m;
-    bestScore = score;
-  }
-  return best;
-}

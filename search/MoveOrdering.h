@@ -17,8 +17,3 @@
 template <bool LAZY_CAPTURES = false>
 void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first);
 void resolveCapture(const Board& board, ScoredMove& scored);
-
-// A legal move chosen without searching, for a "go" that cannot get a search
-// thread: the best capture by exchange, else the quiet move the placement
-// tables like best; EMPTY_MOVE when there is no legal move.
-Move moveWithoutSearch(Board board);
