@@ -7,18 +7,6 @@
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
-namespace {
-// The generated move of the side to move with this text.
-Move moveOf(const Board& board, const std::string& text) {
-  MoveList list;
-  board.generateAllMoves(board.sideToMove, list);
-  for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == text) return list.moves[i];
-  ADD_FAILURE() << "no move " << text;
-  return EMPTY_MOVE;
-}
-}  // namespace
-
 TEST(Exchange, StaticExchange) {
   struct Case {
     const char* fen;
@@ -45,7 +33,7 @@ TEST(Exchange, StaticExchange) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     Board board = fromFen(c.fen);
     const uint64_t keyBefore = board.getKey();
-    EXPECT_EQ(board.staticExchange(moveOf(board, c.move)), c.gain);
+    EXPECT_EQ(board.staticExchange(generatedMove(board, c.move)), c.gain);
     EXPECT_EQ(board.getKey(), keyBefore);
   }
 }
@@ -71,7 +59,7 @@ TEST(Exchange, DirectCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     const Board board = fromFen(c.fen);
-    EXPECT_EQ(board.givesDirectCheck(moveOf(board, c.move)), c.checks);
+    EXPECT_EQ(board.givesDirectCheck(generatedMove(board, c.move)), c.checks);
   }
   EXPECT_FALSE(Board().givesDirectCheck(Move{E4, E5, EMPTY}));
 }

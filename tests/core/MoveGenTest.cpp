@@ -19,9 +19,6 @@ struct KindedMove {
 };
 using KindedList = MoveListOf<KindedMove>;
 
-const Move& moveOf(const Move& m) { return m; }
-const Move& moveOf(const KindedMove& m) { return m.move; }
-
 template <typename List>
 std::vector<std::string> texts(const List& list) {
   std::vector<std::string> out;

@@ -25,12 +25,7 @@ namespace search_test {
 // The generator's record of a move given in coordinate text: the move with
 // the kind it wrote and no score yet.
 inline ScoredMove findMove(const Board& board, const std::string& text) {
-  ScoredMoveList list;
-  board.generateAllMoves(board.sideToMove, list);
-  for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i].move) == text) return list.moves[i];
-  ADD_FAILURE() << "no move " << text;
-  return NO_SCORED_MOVE;
+  return generatedMove<ScoredMove>(board, text);
 }
 
 // A bare record for moves the generators would not write here.
