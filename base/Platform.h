@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 // Everything the engine asks of the operating system, in one place:
-// base/PlatformPosix.cpp (Linux and other POSIX systems) and
-// base/PlatformWindows.cpp each define it for their own system, and each
-// compiles to nothing on the other, so every build takes both files.
+// base/PlatformPosix.cpp (Linux and other POSIX systems),
+// base/PlatformWindows.cpp and base/PlatformWeb.cpp (WebAssembly in a
+// browser or Node) each define it for their own system, the threads of the
+// first and the last in base/PlatformPthreads.cpp, and each file compiles to
+// nothing where it does not apply, so every build takes them all.
 
 // Processor time of the whole process, in microseconds.
 int64_t processTimeUs();
@@ -40,3 +43,8 @@ int32_t processorCount();
 // is written and the engine reads no further than the line it handles.
 // On Windows, lines are written with CR LF, as Windows programs expect.
 void makeStandardStreamsUnbuffered();
+
+// Where the command lines come from: standard input, or in the web build the
+// text JavaScript hands the engine (whose standard output already goes to
+// JavaScript line by line).
+std::istream& commandInput();

@@ -1,6 +1,5 @@
 // The platform layer on Linux and other POSIX systems (see base/Platform.h).
-#ifndef _WIN32
-#include <pthread.h>
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -131,27 +130,6 @@ void unmapPages(void* pages, size_t bytes) {
   if (pages != nullptr) munmap(pages, bytes);
 }
 
-// The thread id is kept in the handle's integer, whatever its type here.
-static_assert(sizeof(pthread_t) <= sizeof(uintptr_t), "a thread id fits the handle");
-
-bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  pthread_t id{};
-  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                       pthread_create(&id, &attr, body, arg) == 0;
-  pthread_attr_destroy(&attr);
-  if (started) std::memcpy(&thread.native, &id, sizeof id);
-  return started;
-}
-
-void joinThread(ThreadHandle& thread) {
-  pthread_t id{};
-  std::memcpy(&id, &thread.native, sizeof id);
-  pthread_join(id, nullptr);
-  thread.native = 0;
-}
-
 int32_t processorCount() {
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n < 1 ? 1 : static_cast<int32_t>(std::min(n, 1L << 20));
@@ -163,4 +141,6 @@ void makeStandardStreamsUnbuffered() {
   std::cout.rdbuf()->pubsetbuf(nullptr, 0);
   std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 }
+
+std::istream& commandInput() { return std::cin; }
 #endif

@@ -162,4 +162,6 @@ void makeStandardStreamsUnbuffered() {
   std::cout.rdbuf()->pubsetbuf(nullptr, 0);
   std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 }
+
+std::istream& commandInput() { return std::cin; }
 #endif

@@ -7,11 +7,17 @@
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
 #      session whose lines end in CR LF (scripts/cross-check.sh);
-#   5. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
+#   5. the WebAssembly engine (emscripten) under Node: the same output and
+#      the CR LF session, the engine-process tests of the protocol, hostile
+#      input and search control, and the package's own tests; then the page
+#      (scripts/web.sh) in Debian's chromium: the Worker against the native
+#      engine and a game played by clicks (screenshot kept in
+#      build-wasm/test-artifacts/);
+#   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
-#   6. the checked build (assertions): unit tests and the whole perft suite;
-#   7. the thread tests against a ThreadSanitizer engine;
-#   8. a short fuzzing run of both targets (scripts/fuzz.sh).
+#   7. the checked build (assertions): unit tests and the whole perft suite;
+#   8. the thread tests against a ThreadSanitizer engine;
+#   9. a short fuzzing run of both targets (scripts/fuzz.sh).
 # Installs what it needs when run as root. JOBS sets the parallel jobs
 # (default: every processor).
 set -euo pipefail
@@ -30,6 +36,9 @@ need wine64 test -x /usr/lib/wine/wine64
 need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
 need qemu-user command -v qemu-aarch64
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
+need emscripten command -v emcc
+need chromium command -v chromium
+need npm command -v npm
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -86,6 +95,18 @@ echo "=== the Windows engine under wine at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-windows/morvane.exe
 echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
+
+# The web build: its UCI command under Node answers as the native engine
+# does, then the package's tests under Node and in chromium (the page's
+# packages come from npm, pinned by web/package-lock.json).
+echo "=== the web engine under Node at ${SECONDS}s"
+JOBS=$JOBS bash scripts/web.sh --build >/dev/null
+web_engine=$PWD/build-wasm/package/bin/morvane.js
+bash scripts/cross-check.sh build/morvane "$web_engine"
+(cd build && MORVANE_ENGINE="$web_engine" \
+  ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput)\.' --timeout 600)
+echo "=== the package's tests and the page in chromium at ${SECONDS}s"
+(cd web && node --test test/node.test.mjs test/browser.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

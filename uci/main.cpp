@@ -1,5 +1,3 @@
-#include <iostream>
-
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
 #include "base/Platform.h"
@@ -16,7 +14,7 @@ int main() {
   writeLine(BANNER);
 
   for (;;) {
-    const int32_t code = uci.readCommand(std::cin);
+    const int32_t code = uci.readCommand(commandInput());
     uci.execute();
     if (code == CMD_QUIT) break;
   }
