@@ -6,7 +6,7 @@
 // of the other colour on s would capture on.
 template <bool BOTH_COLORS>
 inline Bitboard Board::attackersOf(Square s, Bitboard occupancy, Color by) const {
-  const auto pieces = [this, by](PieceType kind) {
+  const auto pieces = [&](PieceType kind) {
     if constexpr (BOTH_COLORS)
       return pieceBitboard[colorPieces[WHITE][kind]] | pieceBitboard[colorPieces[BLACK][kind]];
     else

@@ -339,7 +339,7 @@ TEST(RootMoves, SortsMatchTheStandardStableSort) {
       expected.push_back(root.moves[i]);
     }
     const auto same = [&](const char* what) {
-      for (uint64_t i = 0; i < root.size; ++i) {
+      for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(sameMove(root.moves[i].move, expected[i].move)) << what << " " << i;
         ASSERT_EQ(root.moves[i].score, expected[i].score) << what << " " << i;
         ASSERT_EQ(root.moves[i].nodes, expected[i].nodes) << what << " " << i;

@@ -227,7 +227,8 @@ namespace {
 // Pages of the table's slots that are in memory, and how many pages it has.
 std::pair<size_t, size_t> residentPages(const TranspositionTable& table, int64_t megabytes) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t bytes = TranspositionTable::entryCountFor(megabytes) * sizeof(TranspositionTable::HashEntry);
+  const size_t bytes = static_cast<size_t>(TranspositionTable::entryCountFor(megabytes)) *
+                       sizeof(TranspositionTable::HashEntry);
   std::vector<unsigned char> flags((bytes + page - 1) / page);
   void* first = const_cast<TranspositionTable::HashEntry*>(&table.slotFor(0));
   if (mincore(first, bytes, flags.data()) != 0) return {0, flags.size()};
