@@ -102,9 +102,9 @@ inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t k
   return score;
 }
 
-// The design's two node searches are one body: pvSearch is the full-window
-// node, which prunes nothing, and zwSearch the zero-window node around beta,
-// which carries the hash cut-offs and all forward pruning.
+// The two node searches are one body: pvSearch is the full-window node,
+// which prunes nothing, and zwSearch the zero-window node around beta, which
+// carries the hash cut-offs and all forward pruning.
 int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line) {
   return nodeSearch<NodeKind::PV>(board, alpha, beta, depth, ply, line, true);
