@@ -5,12 +5,47 @@
 #include "base/Clock.h"
 #include "base/Output.h"
 #include "core/Perft.h"
+#include "eval/PieceSquare.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
-constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
 // The preparation only asks the system for pages.
 constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
+
+// A legal move chosen without searching, for a "go" that cannot get a search
+// thread: the best capture by exchange, else the quiet move the placement
+// tables like best; EMPTY_MOVE when there is no legal move.
+Move moveWithoutSearch(Board board) {
+  MoveList list;
+  const Color side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, list);
+  else board.generateAllMoves(side, list);
+  // Captures that do not lose material first, then quiet moves, then the rest.
+  constexpr int32_t CAPTURE_TIER = 100000;
+  Move best = EMPTY_MOVE;
+  int32_t bestScore = INT32_MIN;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    const Move& m = list.moves[i];
+    const Piece piece = board.squares[m.from];
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
+                    pieceSquareValue(piece, m.from, board.moveCounter);
+    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
+    if (board.squares[m.to] != EMPTY) {
+      const int32_t gain = board.staticExchange(m);
+      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
+    }
+    if (score <= bestScore) continue;
+    board.doMove(m, backup);
+    const bool legal = !board.isLastMoveIllegal();
+    board.undoMove(backup);
+    if (!legal) continue;
+    best = m;
+    bestScore = score;
+  }
+  return best;
+}
+
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -23,7 +58,7 @@ SearchAgent::SearchAgent() { createHashTable(); }
 // A new table is already empty: its pages are zero until the search writes.
 // Failing here, at start-up, ends the program.
 void SearchAgent::createHashTable() {
-  hashTable = std::make_unique<TranspositionTable>(HASH_TABLE_NAME, hashSize);
+  hashTable = std::make_unique<TranspositionTable>(hashSize);
 }
 
 // The search works on its own copy taken at "go", so the position may change
@@ -135,17 +170,17 @@ void* SearchAgent::searchThreadMain(void* arg) {
 
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const GoClock clock{white ? whiteTime : blackTime, white ? whiteIncrement : blackIncrement,
-                      movesToGo, moveTime};
-  return searchLimitsFor(searchMode, depth, clock, clockLag.estimate());
+  const GoClock clock{white ? go.whiteTime : go.blackTime,
+                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime};
+  return searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
 }
 
 void SearchAgent::learnClockLag() {
   const bool white = searchBoard.sideToMove == WHITE;
-  const int64_t time = white ? whiteTime : blackTime;
-  const int64_t increment = white ? whiteIncrement : blackIncrement;
+  const int64_t time = white ? go.whiteTime : go.blackTime;
+  const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
-  const bool clockSearch = searchMode == TIME_CONTROL;
+  const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
@@ -182,11 +217,8 @@ void SearchAgent::newGame() {
   // A new game's clock owes nothing to the last one's lag.
   clockLag.reset();
   lastClockSearch.valid = false;
-  searchMode = TIME_CONTROL;
-  whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
-  depth = 5;
-  movesToGo = 0;
-  moveTime = 0;
+  go = GoLimits{};
+  perftDepth = DEFAULT_PERFT_DEPTH;
   prepareInBackground();
 }
 
@@ -197,7 +229,7 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
-  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(HASH_TABLE_NAME, size);
+  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(size);
   const bool created = fresh != nullptr;
   if (created) {
     hashTable = std::move(fresh);
@@ -230,9 +262,9 @@ void SearchAgent::doPerft() {
   waitForSearch();
   writeLine("info Executing perft...");
   const int64_t start = processTimeMs();
-  const uint64_t count = perft(board, depth);
+  const uint64_t count = perft(board, perftDepth);
   // A count of depth 0 or below is the position itself, with no timing to report.
-  if (depth > 0) {
+  if (perftDepth > 0) {
     writeLine("Node count: " + std::to_string(count));
     writeLine("Time: " + std::to_string(processTimeMs() - start));
   }

@@ -29,6 +29,23 @@ inline constexpr int64_t MAX_HASH_MB = HASH_OPTION.max;
 inline constexpr int64_t MAX_HASH_MB = 512;
 #endif
 
+// What the last "go" asked for, as the handlers read it: how the search is
+// limited, both sides' clocks, the depth, the moves to the next time control
+// and the time per move. A form of "go" sets only what it names.
+struct GoLimits {
+  SearchMode mode = TIME_CONTROL;
+  int64_t whiteTime = 0;
+  int64_t whiteIncrement = 0;
+  int64_t blackTime = 0;
+  int64_t blackIncrement = 0;
+  int32_t depth = 5;
+  int32_t movesToGo = 0;
+  int64_t moveTime = 0;
+};
+
+// The depth of a "perft" before any names one.
+inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
+
 // The single owner of the current position, the parameters of the last "go",
 // the searching flag, the hash table and the search thread's whole life.
 class SearchAgent {
@@ -74,16 +91,11 @@ class SearchAgent {
   ~SearchAgent() { shutdown(); }
 
   Board board;
-  SearchMode searchMode = TIME_CONTROL;
+  GoLimits go;
+  // The depth of the last "perft", apart from the last "go"'s.
+  int32_t perftDepth = DEFAULT_PERFT_DEPTH;
   std::atomic<bool> searching{false};
   int64_t hashSize = DEFAULT_HASH_MB;
-  int64_t whiteTime = 0;
-  int64_t whiteIncrement = 0;
-  int64_t blackTime = 0;
-  int64_t blackIncrement = 0;
-  int32_t depth = 5;
-  int32_t movesToGo = 0;
-  int64_t moveTime = 0;
   std::unique_ptr<TranspositionTable> hashTable;
 
   // What a search starts from, taken on the command thread before the search

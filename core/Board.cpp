@@ -96,7 +96,7 @@ void Board::loadFromFen(const std::string& fen) {
   const std::string ep = nextField(rest);
   if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
     const Square passed = squareFromChars(ep[0], ep[1]);
-    const int32_t wantedRank = sideToMove == WHITE ? 5 : 2;
+    const Rank wantedRank = sideToMove == WHITE ? RANK_6 : RANK_3;
     const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
     if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
         squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN])

@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "base/Platform.h"
-#include "core/Move.h"
 #include "search/Score.h"
+#include "search/ScoredMove.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 using enum BoundType;
@@ -17,8 +16,8 @@ using enum BoundType;
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
 
-// A move as a slot keeps it: squares, promotion piece and kind are all below
-// 128 and take one byte each; the ordering score is kept whole.
+// A scored move as a slot keeps it: squares, promotion piece and label are
+// all below 128 and take one byte each; the ordering score is kept whole.
 struct StoredMove {
   int32_t score;
   int8_t from;
@@ -26,18 +25,19 @@ struct StoredMove {
   int8_t promotionPiece;
   int8_t type;
 
-  StoredMove& operator=(const Move& m) {
+  StoredMove& operator=(const ScoredMove& m) {
     score = m.score;
-    from = static_cast<int8_t>(m.from);
-    to = static_cast<int8_t>(m.to);
-    promotionPiece = static_cast<int8_t>(m.promotionPiece);
+    from = static_cast<int8_t>(m.move.from);
+    to = static_cast<int8_t>(m.move.to);
+    promotionPiece = static_cast<int8_t>(m.move.promotionPiece);
     type = static_cast<int8_t>(m.type);
     return *this;
   }
-  // The search reads a stored move as the move it was given.
-  operator Move() const {
-    return {static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece),
-            score, static_cast<MoveType>(type)};
+  // The search reads a stored move as the scored move it was given.
+  operator ScoredMove() const {
+    return {{static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece)},
+            static_cast<MoveType>(type),
+            score};
   }
 };
 
@@ -76,8 +76,7 @@ class TranspositionTable {
   }
 
   // A table the process cannot have ends the program, as at start-up.
-  TranspositionTable(std::string name, int64_t megabytes)
-      : TranspositionTable(std::move(name), megabytes, std::nothrow) {
+  explicit TranspositionTable(int64_t megabytes) : TranspositionTable(megabytes, std::nothrow) {
     if (entries == nullptr) {
       reportTableAllocationFailure();
       std::_Exit(1);
@@ -85,16 +84,15 @@ class TranspositionTable {
   }
 
   // Null when the slots cannot be had, for a caller that can go on without.
-  static std::unique_ptr<TranspositionTable> tryCreate(std::string name, int64_t megabytes) {
-    std::unique_ptr<TranspositionTable> table(
-        new TranspositionTable(std::move(name), megabytes, std::nothrow));
+  static std::unique_ptr<TranspositionTable> tryCreate(int64_t megabytes) {
+    std::unique_ptr<TranspositionTable> table(new TranspositionTable(megabytes, std::nothrow));
     if (table->entries == nullptr) table.reset();
     return table;
   }
 
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
-  virtual ~TranspositionTable() { unmapPages(entries, bytes()); }
+  ~TranspositionTable() { unmapPages(entries, bytes()); }
 
   // Every slot empty again: resident pages are zeroed in place and stay
   // resident, pages never written stay untouched.
@@ -134,11 +132,12 @@ class TranspositionTable {
   // searched finds it in the cache; a hint only, nothing is read or written.
   void prefetch(uint64_t key) const { __builtin_prefetch(&entries[slotOf(key)]); }
 
-  // The slot the key maps to, whatever it holds.
+  // The slot the key maps to, whatever it holds: the tests' view of a slot's
+  // bytes.
   const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
   void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
-             const Move& move, int32_t ply) {
+             const ScoredMove& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
     // Mate scores as they are: see search/Score.h.
@@ -157,16 +156,12 @@ class TranspositionTable {
     return static_cast<int32_t>(1000.0L * (1.0L - p));
   }
 
-  const std::string& getName() const { return tableName; }
-  size_t getEntryCount() const { return entryCount; }
-  size_t getIndexMask() const { return indexMask; }
-  uint64_t getWrites() const { return writes; }
+  // The store count the fill estimate reads; the agent starts each search at 0.
   void setWrites(uint64_t w) { writes = w; }
 
  private:
   // Leaves `entries` null when the slots cannot be had.
-  TranspositionTable(std::string name, int64_t megabytes, std::nothrow_t)
-      : tableName(std::move(name)) {
+  TranspositionTable(int64_t megabytes, std::nothrow_t) {
     const uint64_t count = entryCountFor(megabytes);
     // A table this process cannot address is an allocation failure, not a wrap-around.
     if (count > SIZE_MAX / sizeof(HashEntry)) return;
@@ -180,7 +175,6 @@ class TranspositionTable {
     return static_cast<size_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(indexMask));
   }
 
-  std::string tableName;
   size_t entryCount = 1;
   size_t indexMask = 0;
   HashEntry* entries = nullptr;
