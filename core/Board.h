@@ -125,6 +125,7 @@ class Board {
   void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
   template <typename List> void generateCastleMoves(Color c, List& list) const;
 
+  // --- counting (Perft.cpp) ---
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
   // The same count by making every generated move and testing it.

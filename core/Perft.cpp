@@ -1,5 +1,135 @@
 #include "core/Perft.h"
 
+namespace {
+
+// Most pseudo-legal moves a side's material could give: a pawn on its seventh
+// rank has three destinations of four promotions each, plus king and castling.
+int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
+  return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) +
+         13 * popCount(pb[own[BISHOP]]) + 14 * popCount(pb[own[ROOK]]) +
+         27 * popCount(pb[own[QUEEN]]) + 8 + 2;
+}
+
+// A pawn set moved one rank towards c's far side.
+Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+
+// Moves of one kind's pieces onto squares not their own; a pinned piece
+// keeps only the squares of the line through it and its king.
+template <PieceType KIND>
+void countPieceMoves(uint64_t& count, Bitboard pieces, Bitboard pinned, Bitboard occ, Bitboard notOwn,
+                     Square king) {
+  for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(b), occ) & notOwn));
+  for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(from, occ) & notOwn & lineThrough[king][from]));
+  }
+}
+
+// Destinations counted as records: four on the last rank, one elsewhere.
+int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
+  return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
+}
+
+}  // namespace
+
+// Legal moves of the generated list, by making each one and asking whether
+// the mover's king is left attacked.
+uint64_t Board::countByMaking() {
+  const Color side = sideToMove;
+  MoveList list;
+  if (isInCheck(side)) generateEvasions(side, list);
+  else generateAllMoves(side, list);
+  uint64_t count = 0;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    doMove(list.moves[i], backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoMove(backup);
+  }
+  return count;
+}
+
+// Legal-move count without a move list: destinations are counted as sets. A
+// pinned piece keeps only the squares of its pin line, king steps must land
+// on unattacked squares, en passant is made and tested. In check, odd boards
+// (not exactly one king) and material that could overfill the generator's
+// list take the make-and-test route, so the count is always that route's.
+uint64_t Board::countLegalMoves() {
+  const Color side = sideToMove;
+  const auto& own = colorPieces[side];
+  const Bitboard kings = pieceBitboard[own[KING]];
+  if (kings == 0 || (kings & (kings - 1)) != 0 ||
+      pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
+    return countByMaking();
+
+  // A check by a leaper is seen at once; the scan that finds the pins also
+  // finds a slider's check.
+  const Square king = bitScanForward(kings);
+  const auto& enemy = colorPieces[opponentOf(side)];
+  const Bitboard occ = occupied();
+  const Bitboard leaperCheckers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
+                                  (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
+                                  (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]);
+  if (leaperCheckers != 0) return countByMaking();
+  const KingLines lines = kingLines(side, king, occ);
+  if (lines.sliderCheckers != 0) return countByMaking();
+  const Bitboard pinned = lines.pinned;
+  const Bitboard empty = ~occ;
+  const Bitboard enemies = colorBitboard[opponentOf(side)];
+  const Bitboard notOwn = ~colorBitboard[side];
+  uint64_t count = 0;
+
+  // Pawns off the pin lines, all at once.
+  const Bitboard pawns = pieceBitboard[own[PAWN]];
+  const Bitboard freePawns = pawns & ~pinned;
+  const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
+  const Bitboard single = forward(side, freePawns) & empty;
+  const Bitboard twice =
+      forward(side, single & (side == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6])) & empty;
+  const Bitboard ahead = forward(side, freePawns);
+  const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies;
+  const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies;
+  count += static_cast<uint64_t>(pawnRecords(single, lastRank) + popCount(twice) +
+                                 pawnRecords(leftCaptures, lastRank) +
+                                 pawnRecords(rightCaptures, lastRank));
+  // Pinned pawns, one by one, along their line.
+  for (Bitboard b = pawns & pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    const Bitboard line = lineThrough[king][from];
+    const Bitboard captures = pawnAttacks[side][from] & enemies;
+    Bitboard advances = 0;
+    if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnPushes[side][from] & empty;
+    count += static_cast<uint64_t>(pawnRecords((captures | advances) & line, lastRank));
+  }
+  // En passant can uncover the king along the rank of both pawns: make it.
+  const Square ep = epTarget(side);
+  for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
+    MoveBackup backup;
+    doMove(Move{bitScanForward(b), ep, EMPTY}, backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoMove(backup);
+  }
+
+  // Knights, bishops, rooks, queens; a pinned one stays on its line (a
+  // knight never can).
+  countPieceMoves<KNIGHT>(count, pieceBitboard[own[KNIGHT]], pinned, occ, notOwn, king);
+  countPieceMoves<BISHOP>(count, pieceBitboard[own[BISHOP]], pinned, occ, notOwn, king);
+  countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, notOwn, king);
+  countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, notOwn, king);
+
+  // King steps onto squares no enemy attacks once the king has left its own.
+  const Bitboard occWithoutKing = occ ^ kings;
+  for (Bitboard dest = pieceAttacks<KING>(king, occ) & notOwn; dest != 0; dest &= dest - 1)
+    if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
+  // The castling conditions already include every attack test.
+  if (castleRights[side] != 0 && !hasCastled[side]) {
+    for (const CastlingSide cs : CASTLING_SIDES)
+      if (canCastle(side, cs)) ++count;
+  }
+  return count;
+}
+
 // Evasions when in check, legality tested after each move that could uncover
 // the king (king moves, en passant, pinned pieces, all in check); the last
 // level counts legal moves without recursing (same counts, far fewer makes).
