@@ -67,17 +67,22 @@ class Board {
   uint64_t getKey() const { return key; }
   uint64_t generateKey() const;
   // Whether invariantError (core/Invariants.h) finds nothing; the checked
-  // build asserts it after every make and unmake.
-  bool isConsistent() const;
+  // build asserts it after every make and unmake (unkeyed inside a counting
+  // walk, whose key is the walk's root's).
+  bool isConsistent(bool keyed = true) const;
 
   // --- making moves (MakeMove.h) ---
   void doMove(const Move& move, MoveBackup& backup);
   void undoMove(const MoveBackup& backup);
+  // The same for walks that only count (perft): placement, rights, en
+  // passant and side change, the key, its history and the counters do not.
+  void doCountingMove(const Move& move, MoveBackup& backup);
+  void undoCountingMove(const MoveBackup& backup);
   uint64_t likelyKeyAfter(const Move& move) const;
   void doNullMove(MoveBackup& backup);
   void undoNullMove(const MoveBackup& backup);
   // What undoMove and undoNullMove both put back.
-  void restoreTurn(const MoveBackup& backup);
+  template <bool KEYED = true> void restoreTurn(const MoveBackup& backup);
   // The current position stood twice before since the last capture or pawn
   // move: its third occurrence. Deliberately asymmetric: a move records the
   // key its position had before the side to move flipped, while the position
@@ -157,6 +162,8 @@ class Board {
   int32_t nullMoveCount;
 
  private:
+  template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
+  template <bool KEYED> void unmakeMove(const MoveBackup& backup);
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);
   void clearRightOfRookSquare(Color c, Square s);

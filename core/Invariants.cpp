@@ -2,7 +2,7 @@
 
 // Walks the piece sets rather than every square for every piece code: the
 // checked build runs this after every make and unmake.
-std::string invariantError(const Board& b) {
+std::string invariantError(const Board& b, bool keyed) {
   if (b.pieceBitboard[EMPTY] != 0) return "EMPTY bitboard not 0";
   ByColor<Bitboard> colors = {{0, 0}};
   Bitboard all = 0;
@@ -43,8 +43,8 @@ std::string invariantError(const Board& b) {
   }
   if (b.moveCounter < 0 || b.moveCounter >= KEY_HISTORY_SIZE) return "moveCounter range";
   if (b.fiftyMoveCounter < 0) return "fiftyMoveCounter negative";
-  if (b.key != b.generateKey()) return "key differs from generateKey";
+  if (keyed && b.key != b.generateKey()) return "key differs from generateKey";
   return "";
 }
 
-bool Board::isConsistent() const { return invariantError(*this).empty(); }
+bool Board::isConsistent(bool keyed) const { return invariantError(*this, keyed).empty(); }

@@ -43,9 +43,9 @@ uint64_t Board::countByMaking() {
   uint64_t count = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
-    doMove(list.moves[i], backup);
+    doCountingMove(list.moves[i], backup);
     if (!isLastMoveIllegal()) ++count;
-    undoMove(backup);
+    undoCountingMove(backup);
   }
   return count;
 }
@@ -106,9 +106,9 @@ uint64_t Board::countLegalMoves() {
   const Square ep = epTarget(side);
   for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
     MoveBackup backup;
-    doMove(Move{bitScanForward(b), ep, EMPTY}, backup);
+    doCountingMove(Move{bitScanForward(b), ep, EMPTY}, backup);
     if (!isLastMoveIllegal()) ++count;
-    undoMove(backup);
+    undoCountingMove(backup);
   }
 
   // Knights, bishops, rooks, queens; a pinned one stays on its line (a
@@ -145,11 +145,11 @@ uint64_t perft(Board& board, int depth) {
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& move = list.moves[i];
-    board.doMove(move, backup);
+    board.doCountingMove(move, backup);
     // Moves from other squares cannot uncover the king: legal as generated.
     if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())
       sum += perft(board, depth - 1);
-    board.undoMove(backup);
+    board.undoCountingMove(backup);
   }
   return sum;
 }
