@@ -175,6 +175,7 @@ class Board {
   template <bool BOTH_COLORS>
   Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
+  template <bool IN_CHECK> uint64_t countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers);
 };
 
 #include "core/MakeMove.h"

@@ -11,23 +11,23 @@ int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
 }
 
 // A pawn set moved one rank towards c's far side.
-Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+inline Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
 
-// Moves of one kind's pieces onto squares not their own; a pinned piece
+// Moves of one kind's pieces onto allowed squares; a pinned piece
 // keeps only the squares of the line through it and its king.
 template <PieceType KIND>
-void countPieceMoves(uint64_t& count, Bitboard pieces, Bitboard pinned, Bitboard occ, Bitboard notOwn,
+inline void countPieceMoves(uint64_t& count, Bitboard pieces, Bitboard pinned, Bitboard occ, Bitboard allowed,
                      Square king) {
   for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
-    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(b), occ) & notOwn));
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(b), occ) & allowed));
   for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
     const Square from = bitScanForward(b);
-    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(from, occ) & notOwn & lineThrough[king][from]));
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(from, occ) & allowed & lineThrough[king][from]));
   }
 }
 
 // Destinations counted as records: four on the last rank, one elsewhere.
-int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
+inline int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
   return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
 }
 
@@ -52,9 +52,11 @@ uint64_t Board::countByMaking() {
 
 // Legal-move count without a move list: destinations are counted as sets. A
 // pinned piece keeps only the squares of its pin line, king steps must land
-// on unattacked squares, en passant is made and tested. In check, odd boards
-// (not exactly one king) and material that could overfill the generator's
-// list take the make-and-test route, so the count is always that route's.
+// on unattacked squares, en passant is made and tested. In check a move
+// other than the king's must take the one checker or step between; against
+// two only the king moves. Odd boards (not exactly one king) and material
+// that could overfill the generator's list take the make-and-test route, so
+// the count is always that route's.
 uint64_t Board::countLegalMoves() {
   const Color side = sideToMove;
   const auto& own = colorPieces[side];
@@ -63,24 +65,38 @@ uint64_t Board::countLegalMoves() {
       pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
     return countByMaking();
 
-  // A check by a leaper is seen at once; the scan that finds the pins also
-  // finds a slider's check.
+  // The scan that finds the pins also finds a slider's check.
   const Square king = bitScanForward(kings);
   const auto& enemy = colorPieces[opponentOf(side)];
   const Bitboard occ = occupied();
-  const Bitboard leaperCheckers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
-                                  (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
-                                  (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]);
-  if (leaperCheckers != 0) return countByMaking();
   const KingLines lines = kingLines(side, king, occ);
-  if (lines.sliderCheckers != 0) return countByMaking();
-  const Bitboard pinned = lines.pinned;
+  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
+                            (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
+                            (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]) |
+                            lines.sliderCheckers;
+  return checkers == 0 ? countLegalMovesOf<false>(king, lines.pinned, 0)
+                       : countLegalMovesOf<true>(king, lines.pinned, checkers);
+}
+
+// The count for a side with one king on `king`, in check from `checkers` or
+// not; out of check every target mask is all squares and folds away.
+template <bool IN_CHECK>
+uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers) {
+  const Color side = sideToMove;
+  const auto& own = colorPieces[side];
+  const Bitboard occ = occupied();
+  // Where a move other than the king's may land. A pinned piece cannot
+  // answer a check: its line and the checker's meet only on the king.
+  Bitboard target = ~Bitboard{0};
+  if constexpr (IN_CHECK)
+    target = (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
   const Bitboard empty = ~occ;
   const Bitboard enemies = colorBitboard[opponentOf(side)];
   const Bitboard notOwn = ~colorBitboard[side];
   uint64_t count = 0;
 
-  // Pawns off the pin lines, all at once.
+  // Pawns off the pin lines, all at once; a double step passes its first
+  // square whether or not that square answers a check.
   const Bitboard pawns = pieceBitboard[own[PAWN]];
   const Bitboard freePawns = pawns & ~pinned;
   const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
@@ -90,19 +106,20 @@ uint64_t Board::countLegalMoves() {
   const Bitboard ahead = forward(side, freePawns);
   const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies;
   const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies;
-  count += static_cast<uint64_t>(pawnRecords(single, lastRank) + popCount(twice) +
-                                 pawnRecords(leftCaptures, lastRank) +
-                                 pawnRecords(rightCaptures, lastRank));
+  count += static_cast<uint64_t>(pawnRecords(single & target, lastRank) + popCount(twice & target) +
+                                 pawnRecords(leftCaptures & target, lastRank) +
+                                 pawnRecords(rightCaptures & target, lastRank));
   // Pinned pawns, one by one, along their line.
   for (Bitboard b = pawns & pinned; b != 0; b &= b - 1) {
     const Square from = bitScanForward(b);
-    const Bitboard line = lineThrough[king][from];
+    const Bitboard line = lineThrough[king][from] & target;
     const Bitboard captures = pawnAttacks[side][from] & enemies;
     Bitboard advances = 0;
     if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnPushes[side][from] & empty;
     count += static_cast<uint64_t>(pawnRecords((captures | advances) & line, lastRank));
   }
-  // En passant can uncover the king along the rank of both pawns: make it.
+  // En passant can uncover the king along the rank of both pawns, and may
+  // answer a check or not: make it.
   const Square ep = epTarget(side);
   for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
     MoveBackup backup;
@@ -113,19 +130,22 @@ uint64_t Board::countLegalMoves() {
 
   // Knights, bishops, rooks, queens; a pinned one stays on its line (a
   // knight never can).
-  countPieceMoves<KNIGHT>(count, pieceBitboard[own[KNIGHT]], pinned, occ, notOwn, king);
-  countPieceMoves<BISHOP>(count, pieceBitboard[own[BISHOP]], pinned, occ, notOwn, king);
-  countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, notOwn, king);
-  countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, notOwn, king);
+  const Bitboard allowed = notOwn & target;
+  countPieceMoves<KNIGHT>(count, pieceBitboard[own[KNIGHT]], pinned, occ, allowed, king);
+  countPieceMoves<BISHOP>(count, pieceBitboard[own[BISHOP]], pinned, occ, allowed, king);
+  countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, allowed, king);
+  countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, allowed, king);
 
   // King steps onto squares no enemy attacks once the king has left its own.
-  const Bitboard occWithoutKing = occ ^ kings;
+  const Bitboard occWithoutKing = occ ^ squareBit[king];
   for (Bitboard dest = pieceAttacks<KING>(king, occ) & notOwn; dest != 0; dest &= dest - 1)
     if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
   // The castling conditions already include every attack test.
-  if (castleRights[side] != 0 && !hasCastled[side]) {
-    for (const CastlingSide cs : CASTLING_SIDES)
-      if (canCastle(side, cs)) ++count;
+  if constexpr (!IN_CHECK) {
+    if (castleRights[side] != 0 && !hasCastled[side]) {
+      for (const CastlingSide cs : CASTLING_SIDES)
+        if (canCastle(side, cs)) ++count;
+    }
   }
   return count;
 }
