@@ -31,6 +31,23 @@ inline int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
   return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
 }
 
+// Every square the pieces of colour `by` attack under the occupancy.
+inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
+  const auto& pieces = colorPieces[by];
+  const ByPiece<Bitboard>& pb = board.pieceBitboard;
+  const Bitboard pawns = pb[pieces[PAWN]];
+  Bitboard attacked = by == WHITE ? ((pawns << 7) & ~FILE_H_SQUARES) | ((pawns << 9) & ~FILE_A_SQUARES)
+                                  : ((pawns >> 9) & ~FILE_H_SQUARES) | ((pawns >> 7) & ~FILE_A_SQUARES);
+  for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
+  const Bitboard queens = pb[pieces[QUEEN]];
+  for (Bitboard b = pb[pieces[BISHOP]] | queens; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<BISHOP>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[ROOK]] | queens; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<ROOK>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[KING]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KING>(bitScanForward(b), occ);
+  return attacked;
+}
+
 }  // namespace
 
 // Legal moves of the generated list, by making each one and asking whether
@@ -136,15 +153,35 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, allowed, king);
   countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, allowed, king);
 
-  // King steps onto squares no enemy attacks once the king has left its own.
-  const Bitboard occWithoutKing = occ ^ squareBit[king];
-  for (Bitboard dest = pieceAttacks<KING>(king, occ) & notOwn; dest != 0; dest &= dest - 1)
-    if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
-  // The castling conditions already include every attack test.
+  // The king's steps and castlings, against the squares the enemy attacks
+  // once the king has left its own (a slider's ray then runs on past it):
+  // up to three steps square by square, more or any castling against one
+  // set of every attacked square. Out of check, a ray through the king's
+  // home square that reached a square castling crosses would have reached
+  // the king first, so that set serves castling as it stands.
+  const Bitboard steps = pieceAttacks<KING>(king, occ) & notOwn;
+  Bitboard crossed = 0;
   if constexpr (!IN_CHECK) {
     if (castleRights[side] != 0 && !hasCastled[side]) {
-      for (const CastlingSide cs : CASTLING_SIDES)
-        if (canCastle(side, cs)) ++count;
+      for (const CastlingSide cs : CASTLING_SIDES) {
+        const Castling& castling = castlingOf(side, cs);
+        if ((castleRights[side] & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0)
+          crossed |= castling.mustNotBeAttacked;
+      }
+    }
+  }
+  const Bitboard occWithoutKing = occ ^ squareBit[king];
+  if (crossed == 0 && popCount(steps) <= 3) {
+    for (Bitboard dest = steps; dest != 0; dest &= dest - 1)
+      if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
+    return count;
+  }
+  const Bitboard attacked = attackedSquares(*this, opponentOf(side), occWithoutKing);
+  count += static_cast<uint64_t>(popCount(steps & ~attacked));
+  if constexpr (!IN_CHECK) {
+    for (const CastlingSide cs : CASTLING_SIDES) {
+      const Bitboard path = castlingOf(side, cs).mustNotBeAttacked;
+      if ((crossed & path) == path && (attacked & path) == 0) ++count;
     }
   }
   return count;
