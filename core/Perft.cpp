@@ -187,12 +187,12 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   return count;
 }
 
-// Evasions when in check, legality tested after each move that could uncover
-// the king (king moves, en passant, pinned pieces, all in check); the last
-// level counts legal moves without recursing (same counts, far fewer makes).
-uint64_t perft(Board& board, int depth) {
-  if (depth <= 0) return 1;
-  if (depth == 1) return board.countLegalMoves();
+namespace {
+// The tree below a node at depth 2 or more. Evasions when in check,
+// legality tested after each move that could uncover the king (king moves,
+// en passant, pinned pieces, all in check); the level above the leaves
+// counts legal moves without making them (same counts, far fewer makes).
+uint64_t countTree(Board& board, int depth) {
   MoveList list;
   const Color side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
@@ -205,8 +205,15 @@ uint64_t perft(Board& board, int depth) {
     board.doCountingMove(move, backup);
     // Moves from other squares cannot uncover the king: legal as generated.
     if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())
-      sum += perft(board, depth - 1);
+      sum += depth == 2 ? board.countLegalMoves() : countTree(board, depth - 1);
     board.undoCountingMove(backup);
   }
   return sum;
+}
+}  // namespace
+
+uint64_t perft(Board& board, int depth) {
+  if (depth <= 0) return 1;
+  if (depth == 1) return board.countLegalMoves();
+  return countTree(board, depth);
 }
