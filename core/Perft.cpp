@@ -10,25 +10,49 @@ int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
          27 * popCount(pb[own[QUEEN]]) + 8 + 2;
 }
 
+// Whether c's material could write more moves than a list holds. Sixteen
+// pieces with at most one queen never can (at most 14 x 14 + 27 + 10), so
+// the sum is only taken for boards beyond that.
+inline bool mayOverfillList(const Board& board, Color c) {
+  const auto& own = colorPieces[c];
+  const Bitboard queens = board.pieceBitboard[own[QUEEN]];
+  if (popCount(board.colorBitboard[c]) <= 16 && (queens & (queens - 1)) == 0) return false;
+  return pseudoMoveBound(board.pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES);
+}
+
 // A pawn set moved one rank towards c's far side.
 inline Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
 
-// Moves of one kind's pieces onto allowed squares; a pinned piece
-// keeps only the squares of the line through it and its king.
+// Moves of pieces that move as KIND onto allowed squares.
 template <PieceType KIND>
-inline void countPieceMoves(uint64_t& count, Bitboard pieces, Bitboard pinned, Bitboard occ, Bitboard allowed,
-                     Square king) {
-  for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
-    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(b), occ) & allowed));
-  for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
-    const Square from = bitScanForward(b);
-    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(from, occ) & allowed & lineThrough[king][from]));
-  }
+inline uint64_t countPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed) {
+  uint64_t count = 0;
+  for (; pieces != 0; pieces &= pieces - 1)
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(pieces), occ) & allowed));
+  return count;
 }
 
-// Destinations counted as records: four on the last rank, one elsewhere.
-inline int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
-  return popCount(dest & ~lastRank) + 4 * popCount(dest & lastRank);
+// Moves of c's pinned pieces onto allowed squares of the line through each
+// and c's king; a pawn's advances and captures as records, four for a
+// promotion. Pins are rare enough to take the pieces one by one.
+uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pinned, Bitboard allowed) {
+  const Bitboard occ = board.occupied();
+  const Bitboard lastRank = c == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
+  uint64_t count = 0;
+  for (Bitboard b = pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    const Piece piece = board.squares[from];
+    const Bitboard line = allowed & lineThrough[king][from];
+    if (pieceType[piece] != PAWN) {
+      count += static_cast<uint64_t>(popCount(pieceAttacks(piece, from, occ) & line));
+      continue;
+    }
+    Bitboard dest = pawnAttacks[c][from] & board.colorBitboard[opponentOf(c)];
+    if ((forward(c, squareBit[from]) & occ) == 0) dest |= pawnPushes[c][from] & ~occ;
+    dest &= line;
+    count += static_cast<uint64_t>(popCount(dest) + 3 * popCount(dest & lastRank));
+  }
+  return count;
 }
 
 // Every square the pieces of colour `by` attack under the occupancy.
@@ -78,9 +102,7 @@ uint64_t Board::countLegalMoves() {
   const Color side = sideToMove;
   const auto& own = colorPieces[side];
   const Bitboard kings = pieceBitboard[own[KING]];
-  if (kings == 0 || (kings & (kings - 1)) != 0 ||
-      pseudoMoveBound(pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES))
-    return countByMaking();
+  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(*this, side)) return countByMaking();
 
   // The scan that finds the pins also finds a slider's check.
   const Square king = bitScanForward(kings);
@@ -121,20 +143,18 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   const Bitboard twice =
       forward(side, single & (side == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6])) & empty;
   const Bitboard ahead = forward(side, freePawns);
-  const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies;
-  const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies;
-  count += static_cast<uint64_t>(pawnRecords(single & target, lastRank) + popCount(twice & target) +
-                                 pawnRecords(leftCaptures & target, lastRank) +
-                                 pawnRecords(rightCaptures & target, lastRank));
-  // Pinned pawns, one by one, along their line.
-  for (Bitboard b = pawns & pinned; b != 0; b &= b - 1) {
-    const Square from = bitScanForward(b);
-    const Bitboard line = lineThrough[king][from] & target;
-    const Bitboard captures = pawnAttacks[side][from] & enemies;
-    Bitboard advances = 0;
-    if ((forward(side, squareBit[from]) & empty) != 0) advances = pawnPushes[side][from] & empty;
-    count += static_cast<uint64_t>(pawnRecords((captures | advances) & line, lastRank));
-  }
+  const Bitboard singles = single & target;
+  const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies & target;
+  const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies & target;
+  count += static_cast<uint64_t>(popCount(singles) + popCount(twice & target) + popCount(leftCaptures) +
+                                 popCount(rightCaptures));
+  // A promotion is four records: three more for each destination on the last rank.
+  if (((singles | leftCaptures | rightCaptures) & lastRank) != 0)
+    count += 3 * static_cast<uint64_t>(popCount(singles & lastRank) + popCount(leftCaptures & lastRank) +
+                                       popCount(rightCaptures & lastRank));
+  const Bitboard allowed = notOwn & target;
+  // Pinned pieces, one by one, along their line (a knight never can move).
+  if (pinned != 0) count += countPinnedMoves(*this, side, king, pinned, allowed);
   // En passant can uncover the king along the rank of both pawns, and may
   // answer a check or not: make it.
   const Square ep = epTarget(side);
@@ -145,13 +165,11 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
     undoCountingMove(backup);
   }
 
-  // Knights, bishops, rooks, queens; a pinned one stays on its line (a
-  // knight never can).
-  const Bitboard allowed = notOwn & target;
-  countPieceMoves<KNIGHT>(count, pieceBitboard[own[KNIGHT]], pinned, occ, allowed, king);
-  countPieceMoves<BISHOP>(count, pieceBitboard[own[BISHOP]], pinned, occ, allowed, king);
-  countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, allowed, king);
-  countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, allowed, king);
+  // Knights, bishops, rooks, queens off the pin lines.
+  count += countPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]] & ~pinned, occ, allowed);
+  count += countPieceMoves<BISHOP>(pieceBitboard[own[BISHOP]] & ~pinned, occ, allowed);
+  count += countPieceMoves<ROOK>(pieceBitboard[own[ROOK]] & ~pinned, occ, allowed);
+  count += countPieceMoves<QUEEN>(pieceBitboard[own[QUEEN]] & ~pinned, occ, allowed);
 
   // The king's steps and castlings, against the squares the enemy attacks
   // once the king has left its own (a slider's ray then runs on past it):

@@ -74,6 +74,10 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
       "8/8/8/5k2/2pP4/8/8/1B5K b - d3 0 1",
       "4k3/8/3N4/8/8/8/8/4RK2 b - - 0 1",
       "4k3/5r2/5N2/7B/8/8/8/4K3 b - - 0 1",
+      // Pinned pieces moving along their line: a pawn promoting by taking its
+      // pinner, a pawn's double step, a rook along its rank.
+      "2b4k/1P6/K7/8/8/8/8/8 w - - 0 1",
+      "4r2k/8/8/8/8/8/4P3/r2RK3 w - - 0 1",
   };
   for (const char* fen : fens) {
     for (int depth = 1; depth <= 3; ++depth) {
