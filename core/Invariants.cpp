@@ -25,6 +25,7 @@ std::string invariantError(const Board& b, bool keyed) {
   if (b.sideToMove != WHITE && b.sideToMove != BLACK) return "side to move";
   for (Color c = WHITE; c <= BLACK; ++c) {
     if (b.castleRights[c] < 0 || b.castleRights[c] > BOTH_CASTLING_RIGHTS) return "castle rights range";
+    if (b.hasCastled[c] && b.castleRights[c] != 0) return "castling rights after castling";
     // A captured king (pseudo-legal trees only) leaves stale rights behind.
     if (b.pieceBitboard[colorPieces[c][KING]] == 0) continue;
     for (const CastlingSide side : CASTLING_SIDES) {

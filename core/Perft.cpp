@@ -180,10 +180,13 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   const Bitboard steps = pieceAttacks<KING>(king, occ) & notOwn;
   Bitboard crossed = 0;
   if constexpr (!IN_CHECK) {
-    if (castleRights[side] != 0 && !hasCastled[side]) {
+    // Castling leaves its side no rights (a board invariant), so the rights
+    // alone say which castlings are still to be tried.
+    const int32_t rights = castleRights[side];
+    if (rights != 0) {
       for (const CastlingSide cs : CASTLING_SIDES) {
         const Castling& castling = castlingOf(side, cs);
-        if ((castleRights[side] & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0)
+        if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0)
           crossed |= castling.mustNotBeAttacked;
       }
     }
