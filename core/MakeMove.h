@@ -53,10 +53,17 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
   backup.blackCastleRights = castleRights[BLACK];
   backup.castling = nullptr;
 
-  removePiece(p, from);
+  // The mover is the side's and a capture the opponent's: the colour sets
+  // change by the move's two squares at once.
+  const Bitboard fromBit = squareBit[from];
+  const Bitboard toBit = squareBit[to];
+  pieceBitboard[p] ^= fromBit;
+  colorBitboard[side] ^= fromBit | toBit;
+  squares[from] = EMPTY;
   k ^= zobristPiece[p][from];
   if (captured != EMPTY) {
-    removePiece(captured, to);
+    pieceBitboard[captured] ^= toBit;
+    colorBitboard[opp] ^= toBit;
     k ^= zobristPiece[captured][to];
     backup.hasCapture = true;
     backup.capturedPiece = captured;
@@ -68,7 +75,8 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
     backup.capturedSquare = SQUARE_NONE;
   }
   const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
-  placePiece(placed, to);
+  pieceBitboard[placed] ^= toBit;
+  squares[to] = placed;
   k ^= zobristPiece[placed][to];
 
   // Most moves touch neither a king nor a rook corner and leave the rights
@@ -155,8 +163,13 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
 // Restores the position before the makeMove that filled backup.
 template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
-  removePiece(squares[backup.to], backup.to);
-  placePiece(backup.movingPiece, backup.from);
+  const Bitboard fromBit = squareBit[backup.from];
+  const Bitboard toBit = squareBit[backup.to];
+  pieceBitboard[squares[backup.to]] ^= toBit;
+  pieceBitboard[backup.movingPiece] ^= fromBit;
+  colorBitboard[opponentOf(sideToMove)] ^= fromBit | toBit;
+  squares[backup.to] = EMPTY;
+  squares[backup.from] = backup.movingPiece;
   if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
   if (backup.castling != nullptr) {
