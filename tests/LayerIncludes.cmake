@@ -1,4 +1,4 @@
-cmake_minimum_required(VERSION 3.18)
+cmake_minimum_required(VERSION 3.18...3.25)
 # Fails when a source file includes a header of a layer above its own, in
 # the engine's folders and in their tests' folders:
 #   base <- core <- eval <- search <- agent <- uci
