@@ -5,10 +5,47 @@
 #include "base/Clock.h"
 #include "base/Output.h"
 #include "core/Perft.h"
+#include "eval/PieceSquare.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
-constexpr const char* HASH_TABLE_NAME = "DefaultHashTable";
+// The preparation only asks the system for pages.
+constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
+
+// A legal move chosen without searching, for a "go" that cannot get a search
+// thread: the best capture by exchange, else the quiet move the placement
+// tables like best; EMPTY_MOVE when there is no legal move.
+Move moveWithoutSearch(Board board) {
+  MoveList list;
+  const Color side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, list);
+  else board.generateAllMoves(side, list);
+  // Captures that do not lose material first, then quiet moves, then the rest.
+  constexpr int32_t CAPTURE_TIER = 100000;
+  Move best = EMPTY_MOVE;
+  int32_t bestScore = INT32_MIN;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    const Move& m = list.moves[i];
+    const Piece piece = board.squares[m.from];
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
+                    pieceSquareValue(piece, m.from, board.moveCounter);
+    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
+    if (board.squares[m.to] != EMPTY) {
+      const int32_t gain = board.staticExchange(m);
+      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
+    }
+    if (score <= bestScore) continue;
+    board.doMove(m, backup);
+    const bool legal = !board.isLastMoveIllegal();
+    board.undoMove(backup);
+    if (!legal) continue;
+    best = m;
+    bestScore = score;
+  }
+  return best;
+}
+
 }  // namespace
 
 SearchAgent& SearchAgent::getInstance() {
@@ -21,49 +58,89 @@ SearchAgent::SearchAgent() { createHashTable(); }
 // A new table is already empty: its pages are zero until the search writes.
 // Failing here, at start-up, ends the program.
 void SearchAgent::createHashTable() {
-  hashTable = std::make_unique<TranspositionTable>(HASH_TABLE_NAME, hashSize);
+  hashTable = std::make_unique<TranspositionTable>(hashSize);
 }
 
 // The search works on its own copy taken at "go", so the position may change
-// while a search runs without waiting for it.
-void SearchAgent::setPosition(const std::string& fen) { board.loadFromFen(fen); }
+// while a search runs without waiting for it. A FEN with material no game
+// can reach is refused: perft and the search would count and play a board
+// whose moves do not fit a move list.
+bool SearchAgent::setPosition(const std::string& fen) {
+  Board loaded;
+  loaded.loadFromFen(fen);
+  const std::string impossible = loaded.impossibleMaterial();
+  if (!impossible.empty()) {
+    writeErrorLine("FEN refused: " + impossible + "; the position is unchanged.");
+    return false;
+  }
+  board = loaded;
+  return true;
+}
 void SearchAgent::setPositionByMoves(const std::string& moves) { board.applyMoves(moves); }
 void SearchAgent::playMoves(const std::string& moves) { board.playMoves(moves); }
 void SearchAgent::setInitialPosition() { board.setInitialPosition(); }
 
 // GUIs send "isready" before their first "go", after a "Hash" change and
-// after "ucinewgame": the table's memory is paid for here, outside any clock.
-// A running search already has its table in memory.
+// after "ucinewgame": what the preparation has not yet done of the table's
+// memory is paid for here, outside any clock. A running search is not
+// waited for.
 void SearchAgent::prepareForSearch() {
   if (searching.load() && !reported.load()) return;
   waitForSearch();
   hashTable->makeResident();
 }
 
+// Bots and scripts send "go" without "isready", often right after start-up:
+// the preparation runs until then, from the banner on, where no clock runs.
+void SearchAgent::prepareInBackground() {
+  if (threadAlive || hashTable == nullptr || hashTable->isResident()) return;
+  preparing.store(true);
+  // Failing, the table is made resident at the next "isready" instead, or
+  // faulted in by the searches.
+  threadAlive = startThread(slotThread, PREPARATION_STACK_BYTES,
+                            &SearchAgent::preparationThreadMain, this);
+}
+
+void* SearchAgent::preparationThreadMain(void* arg) {
+  static_cast<SearchAgent*>(arg)->prepareTable();
+  return nullptr;
+}
+
+// A piece takes a fraction of a millisecond (a few where the host backs the
+// memory lazily), which is all a "go" waits for it.
+void SearchAgent::prepareTable() {
+  while (preparing.load(std::memory_order_relaxed) && hashTable->prepareNextPiece()) {
+  }
+}
+
 // A search that has already written its "bestmove" is finishing: wait for it
-// and accept the new "go" instead of refusing it.
+// and accept the new "go" instead of refusing it. The search starts at once
+// on a table not yet resident; its first touch of a page costs that page's
+// fault, and its slots read the same either way.
 void SearchAgent::startSearch() {
   if (searching.load() && !reported.load()) {
     writeLine("Search in progress...");
     return;
   }
+  // The wait for the slot (a search thread ending, or the piece of the
+  // preparation under way) is not the search's to pay for: a piece of table
+  // memory the host has yet to back can take a few milliseconds, as much as
+  // a whole budget on a short clock.
   waitForSearch();
   goCpuUs = processTimeUs();
   goWallUs = wallClockUs();
-  // Without an "isready" since the table was made, the search pays for its
-  // memory now, on its own clock (counted from the readings above).
-  hashTable->makeResident();
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
+  preparing.store(!hashTable->isResident());
 
   // A comfortable stack first; where the address space is short, the least
   // the deepest search needs.
-  threadAlive = startThread(searchThread, SEARCH_STACK_BYTES, &SearchAgent::searchThreadMain, this) ||
-                startThread(searchThread, SEARCH_STACK_NEED, &SearchAgent::searchThreadMain, this);
+  threadAlive = startThread(slotThread, SEARCH_STACK_BYTES, &SearchAgent::searchThreadMain, this) ||
+                startThread(slotThread, SEARCH_STACK_NEED, &SearchAgent::searchThreadMain, this);
   if (!threadAlive) answerWithoutThread();
 }
 
@@ -81,25 +158,29 @@ void SearchAgent::answerWithoutThread() {
 
 void* SearchAgent::searchThreadMain(void* arg) {
   SearchAgent& agent = *static_cast<SearchAgent*>(arg);
-  SimplePVSearch search(agent.searchContext());
-  search.setLimits(agent.limitsAtStart);
-  search.search();
+  {
+    SimplePVSearch search(agent.searchContext());
+    search.setLimits(agent.limitsAtStart);
+    search.search();
+  }
+  // After "bestmove", while the opponent thinks.
+  agent.prepareTable();
   return nullptr;
 }
 
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const GoClock clock{white ? whiteTime : blackTime, white ? whiteIncrement : blackIncrement,
-                      movesToGo, moveTime};
-  return searchLimitsFor(searchMode, depth, clock, clockLag.estimate());
+  const GoClock clock{white ? go.whiteTime : go.blackTime,
+                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime};
+  return searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
 }
 
 void SearchAgent::learnClockLag() {
   const bool white = searchBoard.sideToMove == WHITE;
-  const int64_t time = white ? whiteTime : blackTime;
-  const int64_t increment = white ? whiteIncrement : blackIncrement;
+  const int64_t time = white ? go.whiteTime : go.blackTime;
+  const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
-  const bool clockSearch = searchMode == TIME_CONTROL;
+  const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
@@ -120,8 +201,9 @@ SearchContext SearchAgent::searchContext() {
 void SearchAgent::stopSearch() { endSearch(searching); }
 
 void SearchAgent::waitForSearch() {
+  preparing.store(false);
   if (!threadAlive) return;
-  joinThread(searchThread);
+  joinThread(slotThread);
   threadAlive = false;
 }
 
@@ -135,11 +217,9 @@ void SearchAgent::newGame() {
   // A new game's clock owes nothing to the last one's lag.
   clockLag.reset();
   lastClockSearch.valid = false;
-  searchMode = TIME_CONTROL;
-  whiteTime = whiteIncrement = blackTime = blackIncrement = 0;
-  depth = 5;
-  movesToGo = 0;
-  moveTime = 0;
+  go = GoLimits{};
+  perftDepth = DEFAULT_PERFT_DEPTH;
+  prepareInBackground();
 }
 
 // The new table is taken before the old one goes, so a size the system
@@ -149,20 +229,23 @@ bool SearchAgent::resizeHashTable(int64_t megabytes) {
   waitForSearch();
   // A negative size is a typing error: take the smallest announced size.
   const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
-  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(HASH_TABLE_NAME, size);
-  if (!fresh) {
+  std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(size);
+  const bool created = fresh != nullptr;
+  if (created) {
+    hashTable = std::move(fresh);
+    hashSize = size;
+  } else {
     reportTableAllocationFailure();
-    return false;
   }
-  hashTable = std::move(fresh);
-  hashSize = size;
-  return true;
+  prepareInBackground();
+  return created;
 }
 
 void SearchAgent::clearHashTable() {
   stopSearch();
   waitForSearch();
   hashTable->clear();
+  prepareInBackground();
 }
 
 void SearchAgent::shutdown() {
@@ -179,11 +262,13 @@ void SearchAgent::doPerft() {
   waitForSearch();
   writeLine("info Executing perft...");
   const int64_t start = processTimeMs();
-  const uint64_t count = perft(board, depth);
+  const uint64_t count = perft(board, perftDepth);
   // A count of depth 0 or below is the position itself, with no timing to report.
-  if (depth > 0) {
+  if (perftDepth > 0) {
     writeLine("Node count: " + std::to_string(count));
     writeLine("Time: " + std::to_string(processTimeMs() - start));
   }
   writeLine("info Finished perft: " + std::to_string(count));
+  // Stopped for the count, whose time is the whole process's processor time.
+  prepareInBackground();
 }

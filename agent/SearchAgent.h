@@ -29,6 +29,23 @@ inline constexpr int64_t MAX_HASH_MB = HASH_OPTION.max;
 inline constexpr int64_t MAX_HASH_MB = 512;
 #endif
 
+// What the last "go" asked for, as the handlers read it: how the search is
+// limited, both sides' clocks, the depth, the moves to the next time control
+// and the time per move. A form of "go" sets only what it names.
+struct GoLimits {
+  SearchMode mode = TIME_CONTROL;
+  int64_t whiteTime = 0;
+  int64_t whiteIncrement = 0;
+  int64_t blackTime = 0;
+  int64_t blackIncrement = 0;
+  int32_t depth = 5;
+  int32_t movesToGo = 0;
+  int64_t moveTime = 0;
+};
+
+// The depth of a "perft" before any names one.
+inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
+
 // The single owner of the current position, the parameters of the last "go",
 // the searching flag, the hash table and the search thread's whole life.
 class SearchAgent {
@@ -36,13 +53,19 @@ class SearchAgent {
   static SearchAgent& getInstance();
 
   void createHashTable();
-  void setPosition(const std::string& fen);
+  // False, with the reason on standard error and the position unchanged,
+  // for a FEN whose material no game can reach.
+  bool setPosition(const std::string& fen);
   void setPositionByMoves(const std::string& moves);
   void playMoves(const std::string& moves);
   void setInitialPosition();
   // Makes the table ready for a search (its memory resident) unless a search
-  // is running; "isready" calls it.
+  // is running; "isready" calls it, and answers only when it returns.
   void prepareForSearch();
+  // Starts making the table resident on the search thread's slot, a piece at
+  // a time, while no search runs; whatever needs the slot or the table stops
+  // it between two pieces. The program entry calls it after the banner.
+  void prepareInBackground();
   void startSearch();
   void stopSearch();
   void newGame();
@@ -62,20 +85,17 @@ class SearchAgent {
   void clearHashTable();
   // Stops a running search, waits for its thread and destroys the table.
   void shutdown();
-  // Blocks until no search thread is alive (the search was stopped or ended).
+  // Blocks until no search thread is alive (the search was stopped or ended);
+  // a preparation of the table on the slot stops after its current piece.
   void waitForSearch();
+  ~SearchAgent() { shutdown(); }
 
   Board board;
-  SearchMode searchMode = TIME_CONTROL;
+  GoLimits go;
+  // The depth of the last "perft", apart from the last "go"'s.
+  int32_t perftDepth = DEFAULT_PERFT_DEPTH;
   std::atomic<bool> searching{false};
   int64_t hashSize = DEFAULT_HASH_MB;
-  int64_t whiteTime = 0;
-  int64_t whiteIncrement = 0;
-  int64_t blackTime = 0;
-  int64_t blackIncrement = 0;
-  int32_t depth = 5;
-  int32_t movesToGo = 0;
-  int64_t moveTime = 0;
   std::unique_ptr<TranspositionTable> hashTable;
 
   // What a search starts from, taken on the command thread before the search
@@ -91,6 +111,10 @@ class SearchAgent {
  private:
   SearchAgent();
   static void* searchThreadMain(void* agent);
+  static void* preparationThreadMain(void* agent);
+  // Prepares pieces of the table until it is resident or `preparing` is
+  // cleared; on the slot's thread only.
+  void prepareTable();
   // The reply of a "go" whose thread could not be started.
   void answerWithoutThread();
   // Compares the clock of this "go" with the last clock search of the same
@@ -114,6 +138,12 @@ class SearchAgent {
   // Set by the search just before it writes "bestmove": from then on a new
   // "go" is accepted even though `searching` is still true for a moment.
   std::atomic<bool> reported{false};
-  ThreadHandle searchThread;
+  // True while the thread on the slot may go on preparing the table: before a
+  // search (from the banner), and after a search's "bestmove". The command
+  // thread clears it when it wants the slot or the table.
+  std::atomic<bool> preparing{false};
+  // The one thread beside the command thread: a search, followed by the
+  // preparation, or the preparation alone.
+  ThreadHandle slotThread;
   bool threadAlive = false;
 };

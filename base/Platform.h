@@ -1,22 +1,26 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 // Everything the engine asks of the operating system, in one place:
-// base/PlatformPosix.cpp (Linux and other POSIX systems) and
-// base/PlatformWindows.cpp each define it for their own system, and each
-// compiles to nothing on the other, so every build takes both files.
+// base/PlatformPosix.cpp (Linux and other POSIX systems),
+// base/PlatformWindows.cpp and base/PlatformWeb.cpp (WebAssembly in a
+// browser or Node) each define it for their own system, the threads of the
+// first and the last in base/PlatformPthreads.cpp, and each file compiles to
+// nothing where it does not apply, so every build takes them all.
 
 // Processor time of the whole process, in microseconds.
 int64_t processTimeUs();
 // Wall time that never jumps back, in microseconds.
 int64_t wallClockUs();
 
-// Pages of zero bits from the operating system for `bytes` bytes, large pages
-// where the system grants them, not yet in memory where it can wait. Null
-// when the memory cannot be had.
+// Pages of zero bits from the operating system for `bytes` bytes, not yet in
+// memory where it can wait. Null when the memory cannot be had.
 void* mapZeroedPages(size_t bytes);
-// Brings every page into memory (still all zero).
+// Brings every page of the range into memory, as large pages where the system
+// grants them, keeping whatever the range holds. Any part of a mapping may be
+// done at a time, in any order, but never while another thread uses it.
 void populatePages(void* pages, size_t bytes);
 // Every byte reads as zero again; pages never written stay untouched where
 // the system can tell which they are. False when some page was given back
@@ -40,3 +44,8 @@ int32_t processorCount();
 // is written and the engine reads no further than the line it handles.
 // On Windows, lines are written with CR LF, as Windows programs expect.
 void makeStandardStreamsUnbuffered();
+
+// Where the command lines come from: standard input, or in the web build the
+// text JavaScript hands the engine (whose standard output already goes to
+// JavaScript line by line).
+std::istream& commandInput();

@@ -1,6 +1,5 @@
 // The platform layer on Linux and other POSIX systems (see base/Platform.h).
-#ifndef _WIN32
-#include <pthread.h>
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,33 +22,83 @@ int64_t readUs(clockid_t id) {
 int64_t processTimeUs() { return readUs(CLOCK_PROCESS_CPUTIME_ID); }
 int64_t wallClockUs() { return readUs(CLOCK_MONOTONIC); }
 
+namespace {
+constexpr size_t LARGE_PAGE = size_t{2} << 20;
+constexpr size_t STRETCH_PAGES = 512;
+
+size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+void* mapAnonymous(size_t length) {
+  void* mapped =
+      mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+}  // namespace
+
 // Anonymous private pages are zero until written and take no memory before,
-// which is exactly an empty table.
+// which is exactly an empty table. A table of large-page size starts on a
+// large-page boundary, so each piece the table prepares is whole large pages
+// (where the address space has no room for the slack that takes, it starts
+// where it can). Until a piece is prepared its pages stay small: a search
+// that reaches it first pays a small page's fault, not a large page's zeroing.
 void* mapZeroedPages(size_t bytes) {
-  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) return nullptr;
-  // Probes land anywhere in the table: 2 MiB pages, where the system grants
-  // them, spare most of the address-translation misses and page faults. A
-  // hint only; refused, the table works the same on small pages.
-  madvise(pages, bytes, MADV_HUGEPAGE);
+  const size_t page = pageSize();
+  if (bytes == 0 || bytes > SIZE_MAX - LARGE_PAGE - page) return nullptr;
+  const size_t length = (bytes + page - 1) / page * page;
+  size_t slack = length >= LARGE_PAGE ? LARGE_PAGE : 0;
+  void* mapped = mapAnonymous(length + slack);
+  if (mapped == nullptr && slack != 0) {
+    slack = 0;
+    mapped = mapAnonymous(length);
+  }
+  if (mapped == nullptr) return nullptr;
+  char* raw = static_cast<char*>(mapped);
+  const size_t misalignment = reinterpret_cast<uintptr_t>(raw) % LARGE_PAGE;
+  const size_t head = slack == 0 || misalignment == 0 ? 0 : LARGE_PAGE - misalignment;
+  char* pages = raw + head;
+  if (head != 0) munmap(raw, head);
+  if (slack != head) munmap(pages + length, slack - head);
+  madvise(pages, length, MADV_NOHUGEPAGE);
   return pages;
 }
 
-// MADV_POPULATE_WRITE (Linux 5.14) faults every page in one call; where the
-// kernel refuses it, a write to each page does the same.
+// Probes land anywhere in the table: large pages, where the system grants
+// them, spare most of the address-translation misses. A stretch the table
+// never touched is faulted in as large pages (MADV_POPULATE_WRITE, Linux
+// 5.14), one a search already touched has its small pages gathered into large
+// ones, contents kept (MADV_COLLAPSE, Linux 6.1), and one wholly in memory is
+// left as it is. Where the kernel refuses these, a read and a write of the
+// same byte on each page does the work, changing nothing.
 void populatePages(void* pages, size_t bytes) {
   if (pages == nullptr) return;
 #ifndef MADV_POPULATE_WRITE
   constexpr int MADV_POPULATE_WRITE = 23;
 #endif
-  if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) return;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  volatile char* base = static_cast<char*>(pages);
-  for (size_t at = 0; at < bytes; at += page) base[at] = 0;
+#ifndef MADV_COLLAPSE
+  constexpr int MADV_COLLAPSE = 25;
+#endif
+  const size_t page = pageSize();
+  const size_t stretch = STRETCH_PAGES * page;
+  unsigned char inMemory[STRETCH_PAGES];
+  char* base = static_cast<char*>(pages);
+  for (size_t at = 0; at < bytes; at += stretch) {
+    char* first = base + at;
+    const size_t length = std::min(bytes - at, stretch);
+    const size_t count = (length + page - 1) / page;
+    size_t present = 0;
+    if (mincore(first, length, inMemory) == 0) {
+      for (size_t i = 0; i < count; ++i) present += inMemory[i] & 1;
+      if (present == count) continue;
+    }
+    madvise(first, length, MADV_HUGEPAGE);
+    if (present != 0) madvise(first, length, MADV_COLLAPSE);
+    if (madvise(first, length, MADV_POPULATE_WRITE) == 0) continue;
+    volatile char* touch = first;
+    for (size_t i = 0; i < length; i += page) touch[i] = touch[i];
+  }
 }
 
 namespace {
-constexpr size_t STRETCH_PAGES = 512;
 // Beyond this many runs of absent pages a stretch is dropped as a whole, which
 // bounds the calls per stretch.
 constexpr size_t MAX_ABSENT_RUNS = 8;
@@ -113,7 +162,7 @@ void zeroStretch(PageZeroer& zeroer, char* base, size_t length, size_t page,
 // Either way every byte reads as zero afterwards.
 bool zeroPages(void* pages, size_t bytes) {
   if (pages == nullptr) return true;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t page = pageSize();
   const size_t stretch = STRETCH_PAGES * page;
   unsigned char inMemory[STRETCH_PAGES];
   char* base = static_cast<char*>(pages);
@@ -131,27 +180,6 @@ void unmapPages(void* pages, size_t bytes) {
   if (pages != nullptr) munmap(pages, bytes);
 }
 
-// The thread id is kept in the handle's integer, whatever its type here.
-static_assert(sizeof(pthread_t) <= sizeof(uintptr_t), "a thread id fits the handle");
-
-bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  pthread_t id{};
-  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                       pthread_create(&id, &attr, body, arg) == 0;
-  pthread_attr_destroy(&attr);
-  if (started) std::memcpy(&thread.native, &id, sizeof id);
-  return started;
-}
-
-void joinThread(ThreadHandle& thread) {
-  pthread_t id{};
-  std::memcpy(&id, &thread.native, sizeof id);
-  pthread_join(id, nullptr);
-  thread.native = 0;
-}
-
 int32_t processorCount() {
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n < 1 ? 1 : static_cast<int32_t>(std::min(n, 1L << 20));
@@ -163,4 +191,6 @@ void makeStandardStreamsUnbuffered() {
   std::cout.rdbuf()->pubsetbuf(nullptr, 0);
   std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 }
+
+std::istream& commandInput() { return std::cin; }
 #endif

@@ -91,12 +91,13 @@ void* mapZeroedPages(size_t bytes) {
   return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
-// A write to each page: the system supplies it then, not during a search.
+// A read and a write of the same byte on each page: the system supplies the
+// page then, not during a search, and whatever a search stored stays.
 void populatePages(void* pages, size_t bytes) {
   if (pages == nullptr) return;
   const size_t page = pageSize();
   volatile char* base = static_cast<char*>(pages);
-  for (size_t at = 0; at < bytes; at += page) base[at] = 0;
+  for (size_t at = 0; at < bytes; at += page) base[at] = base[at];
 }
 
 // Windows does not say cheaply which pages were written, and a table is
@@ -162,4 +163,6 @@ void makeStandardStreamsUnbuffered() {
   std::cout.rdbuf()->pubsetbuf(nullptr, 0);
   std::cin.rdbuf()->pubsetbuf(nullptr, 0);
 }
+
+std::istream& commandInput() { return std::cin; }
 #endif

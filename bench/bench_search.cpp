@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include <atomic>
+#include <string>
 
+#include "base/Output.h"
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
@@ -43,18 +45,22 @@ uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit lim
   context.searching = &searching;
   context.position = &position;
   SimplePVSearch search(context);
-  search.uciOutput = false;
   search.setLimits({.untimed = limit == Limit::FIXED_DEPTH,
                     .maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth,
                     .searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000});
-  search.search();
-  return search.nodes;
+  // The reports go to a string, kept short, instead of the terminal.
+  static std::string reports;
+  reports.clear();
+  captureOutput(&reports);
+  const SearchResult result = search.search();
+  captureOutput(nullptr);
+  return result.nodes;
 }
 
 // The benchmarks' one 64 MB table, in memory before the first search.
 TranspositionTable& benchTable() {
   initCore();
-  static TranspositionTable table("bench", 64);
+  static TranspositionTable table(64);
   table.makeResident();
   return table;
 }

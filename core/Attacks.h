@@ -157,3 +157,29 @@ inline Bitboard rookAttacks(Square s, Bitboard occupied) {
 inline Bitboard queenAttacks(Square s, Bitboard occupied) {
   return bishopAttacks(s, occupied) | rookAttacks(s, occupied);
 }
+
+// The squares a piece of one kind (knight to king) on s attacks under the
+// occupancy: the one attack set per kind every attack question uses.
+template <PieceType KIND>
+inline Bitboard pieceAttacks(Square s, Bitboard occupied) {
+  static_assert(KIND >= KNIGHT && KIND <= KING);
+  if constexpr (KIND == KNIGHT) return knightAttacks[s];
+  else if constexpr (KIND == BISHOP) return bishopAttacks(s, occupied);
+  else if constexpr (KIND == ROOK) return rookAttacks(s, occupied);
+  else if constexpr (KIND == QUEEN) return queenAttacks(s, occupied);
+  else return kingAttacks[s];
+}
+
+// The same for a piece code known only at run time, a pawn by its colour's
+// captures; nothing for EMPTY.
+inline Bitboard pieceAttacks(Piece piece, Square s, Bitboard occupied) {
+  switch (pieceType[piece]) {
+    case PAWN: return pawnAttacks[pieceColor[piece]][s];
+    case KNIGHT: return pieceAttacks<KNIGHT>(s, occupied);
+    case BISHOP: return pieceAttacks<BISHOP>(s, occupied);
+    case ROOK: return pieceAttacks<ROOK>(s, occupied);
+    case QUEEN: return pieceAttacks<QUEEN>(s, occupied);
+    case KING: return pieceAttacks<KING>(s, occupied);
+    default: return 0;
+  }
+}

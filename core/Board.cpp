@@ -96,7 +96,7 @@ void Board::loadFromFen(const std::string& fen) {
   const std::string ep = nextField(rest);
   if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
     const Square passed = squareFromChars(ep[0], ep[1]);
-    const int32_t wantedRank = sideToMove == WHITE ? 5 : 2;
+    const Rank wantedRank = sideToMove == WHITE ? RANK_6 : RANK_3;
     const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
     if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
         squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN])
@@ -108,6 +108,27 @@ void Board::loadFromFen(const std::string& fen) {
 
   key = generateKey();
   keyHistory[moveCounter] = key;
+}
+
+// Every piece a side has came from its 16 at the start, each piece beyond
+// the initial number of its kind from a pawn that was promoted.
+std::string Board::impossibleMaterial() const {
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    const auto count = [&](PieceType kind) {
+      return popCount(pieceBitboard[colorPieces[c][kind]]);
+    };
+    const std::string side = c == WHITE ? "white has " : "black has ";
+    const int32_t pieces = popCount(colorBitboard[c]);
+    if (pieces > 16) return side + "more than 16 pieces (" + std::to_string(pieces) + ")";
+    const int32_t pawns = count(PAWN);
+    if (pawns > 8) return side + "more than 8 pawns (" + std::to_string(pawns) + ")";
+    const int32_t promoted = std::max(count(QUEEN) - 1, 0) + std::max(count(ROOK) - 2, 0) +
+                             std::max(count(BISHOP) - 2, 0) + std::max(count(KNIGHT) - 2, 0);
+    if (promoted > 8 - pawns)
+      return side + "more promoted pieces (" + std::to_string(promoted) + ") than missing pawns (" +
+             std::to_string(8 - pawns) + ")";
+  }
+  return {};
 }
 
 // Keeps the last REBASED_HISTORY_LENGTH plies so long games never run the

@@ -52,11 +52,15 @@ class Board {
   Board();
   Board(const Board& other) = default;
   Board& operator=(const Board& other) = default;
-  virtual ~Board() = default;
 
   // --- setting up (Board.cpp) ---
   void setInitialPosition();
   void loadFromFen(const std::string& fen);
+  // What no game can reach in the material on the board, or empty when some
+  // game can: more than 16 pieces or 8 pawns a side, or more promoted pieces
+  // (queens beyond one; rooks, bishops, knights beyond two) than missing
+  // pawns. Positions that pass never fill a move list.
+  std::string impossibleMaterial() const;
   void playMoves(const std::string& moves);
   void applyMoves(const std::string& moves);
   void printBoard() const;
@@ -85,6 +89,10 @@ class Board {
 
   // --- attack tests (MoveGen.h) ---
   Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
+  // Every piece of either colour, or of colour `by`, that attacks s under
+  // the occupancy.
+  Bitboard attackersTo(Square s, Bitboard occupancy) const;
+  Bitboard attackersTo(Square s, Bitboard occupancy, Color by) const;
   bool isSquareAttacked(Color c, Square s) const;
   bool isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const;
   bool isPieceAttacked(Color c, PieceType kind) const;
@@ -98,18 +106,24 @@ class Board {
   // The castling a move of the side to move's king from its home square to a
   // castling square would be, whatever the rights; none for any other move.
   std::optional<CastlingSide> castlingSideOf(const Move& move) const;
+  // Whether the moving piece, standing on its destination, attacks the
+  // enemy king (sliders seen through the current occupancy).
+  bool givesDirectCheck(const Move& move) const;
+  // Material gain of a capture for the moving side by the swap-list
+  // exchange on its destination square (Exchange.cpp).
+  int32_t staticExchange(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(Color c) const;
 
-  // --- generators (MoveGen.h); each appends to the list ---
-  void generateAllMoves(Color c, MoveList& list) const;
-  void generateEvasions(Color c, MoveList& list) const;
-  void generateCaptures(Color c, MoveList& list) const;
-  // Pawn pushes (no captures) onto empty squares among targets.
-  void generatePawnPushes(Color c, MoveList& list, Bitboard targets) const;
-  void generateNonPawnMoves(Color c, MoveList& list, Bitboard targets,
-                            bool withKing) const;
-  void generateCastleMoves(Color c, MoveList& list) const;
+  // --- generators (MoveGen.h); each appends to a MoveListOf list ---
+  template <typename List> void generateAllMoves(Color c, List& list) const;
+  template <typename List> void generateEvasions(Color c, List& list) const;
+  template <typename List> void generateCaptures(Color c, List& list) const;
+  // Pawn advances (no captures) onto empty squares among targets.
+  template <typename List> void generatePawnMoves(Color c, List& list, Bitboard targets) const;
+  template <typename List>
+  void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
+  template <typename List> void generateCastleMoves(Color c, List& list) const;
 
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
@@ -148,9 +162,10 @@ class Board {
   Square epTarget(Color c) const;
   // c's pawns that could take en passant now (none without a target).
   Bitboard enPassantCapturers(Color c) const;
-  void addPawnMoves(Color c, MoveList& list, Bitboard targets) const;
-  void addPawnCaptures(Color c, MoveList& list, Bitboard targets) const;
+  template <typename List> void addPawnCaptures(Color c, List& list, Bitboard targets) const;
   void rebaseKeyHistory();
+  template <bool BOTH_COLORS>
+  Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
 };
 

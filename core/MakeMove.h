@@ -113,8 +113,8 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
       backup.capturedPiece = oppPawn;
       backup.capturedSquare = oldEnPassant;
     }
-    if ((side == WHITE && squareRank[from] == 1 && squareRank[to] == 3) ||
-        (side == BLACK && squareRank[from] == 6 && squareRank[to] == 4)) {
+    if ((side == WHITE && squareRank[from] == RANK_2 && squareRank[to] == RANK_4) ||
+        (side == BLACK && squareRank[from] == RANK_7 && squareRank[to] == RANK_5)) {
       enPassant = to;
       k ^= zobristEnPassant[squareFile[to]];
     }

@@ -21,8 +21,7 @@ std::string moveText(const Move& move) {
 std::optional<Move> moveFromText(std::string_view token, Color side) {
   if (token.size() < 4 || !isSquareText(token[0], token[1]) || !isSquareText(token[2], token[3]))
     return std::nullopt;
-  Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]), EMPTY, 0,
-               TYPE_UNCLASSIFIED};
+  Move move = {squareFromChars(token[0], token[1]), squareFromChars(token[2], token[3]), EMPTY};
   if (token.size() > 4) {
     switch (token[4]) {
       case 'q': move.promotionPiece = colorPieces[side][QUEEN]; break;

@@ -2,37 +2,30 @@
 
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
-  if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
+  if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY) return false;
-  const Color q = pieceColor[p];
   const Bitboard occ = occupied();
   const Bitboard target = squareBit[to];
-  switch (pieceType[p]) {
-    case PAWN: {
-      const Bitboard captures = pawnAttacks[q][from];
-      if (captures & target) {
-        if (occ & target) return true;
-        if (enPassant == SQUARE_NONE) return false;
-        return to == (q == WHITE ? enPassant + 8 : enPassant - 8);
-      }
-      const Bitboard advances = pawnPushes[q][from];
-      if ((advances & target) == 0 || (occ & target) != 0) return false;
-      const int32_t distance = to > from ? to - from : from - to;
-      if (distance == 16) return (occ & squareBit[static_cast<Square>((from + to) / 2)]) == 0;
-      return true;
-    }
-    case KNIGHT: return (knightAttacks[from] & target) != 0;
-    case BISHOP: return (bishopAttacks(from, occ) & target) != 0;
-    case ROOK: return (rookAttacks(from, occ) & target) != 0;
-    case QUEEN: return (queenAttacks(from, occ) & target) != 0;
-    case KING: return (kingAttacks[from] & target) != 0;
-    default: return false;
+  const Bitboard attacks = pieceAttacks(p, from, occ);
+  if (pieceType[p] != PAWN) return (attacks & target) != 0;
+  // A pawn captures onto a piece or the en-passant target, and advances onto
+  // empty squares only.
+  const Color q = pieceColor[p];
+  if (attacks & target) {
+    if (occ & target) return true;
+    if (enPassant == SQUARE_NONE) return false;
+    return to == (q == WHITE ? enPassant + 8 : enPassant - 8);
   }
+  const Bitboard advances = pawnPushes[q][from];
+  if ((advances & target) == 0 || (occ & target) != 0) return false;
+  const int32_t distance = to > from ? to - from : from - to;
+  if (distance == 16) return (occ & squareBit[static_cast<Square>((from + to) / 2)]) == 0;
+  return true;
 }
 
 std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
-  if (move.from < 0 || move.from >= 64 || squares[move.from] != colorPieces[sideToMove][KING])
+  if (!isSquare(move.from) || squares[move.from] != colorPieces[sideToMove][KING])
     return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = castlingOf(sideToMove, side);
@@ -50,11 +43,11 @@ std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
 bool Board::isMovePseudoLegal(const Move& move) const {
   const Square from = move.from;
   const Square to = move.to;
-  if (from < 0 || from >= 64 || to < 0 || to >= 64) return false;
+  if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY || pieceColor[p] != sideToMove) return false;
   if (pieceColor[squares[to]] == sideToMove) return false;
-  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? 7 : 0);
+  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? RANK_8 : RANK_1);
   if (pieceType[p] == PAWN && lastRank) {
     const auto& own = colorPieces[sideToMove];
     const int32_t promo = move.promotionPiece;
@@ -79,6 +72,19 @@ int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
 
 // A pawn set moved one rank towards c's far side.
 Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+
+// Moves of one kind's pieces onto squares not their own; a pinned piece
+// keeps only the squares of the line through it and its king.
+template <PieceType KIND>
+void countPieceMoves(uint64_t& count, Bitboard pieces, Bitboard pinned, Bitboard occ, Bitboard notOwn,
+                     Square king) {
+  for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(b), occ) & notOwn));
+  for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(from, occ) & notOwn & lineThrough[king][from]));
+  }
+}
 
 // Destinations counted as records: four on the last rank, one elsewhere.
 int32_t pawnRecords(Bitboard dest, Bitboard lastRank) {
@@ -122,9 +128,9 @@ uint64_t Board::countLegalMoves() {
   const Square king = bitScanForward(kings);
   const auto& enemy = colorPieces[opponentOf(side)];
   const Bitboard occ = occupied();
-  const Bitboard leaperCheckers = (knightAttacks[king] & pieceBitboard[enemy[KNIGHT]]) |
+  const Bitboard leaperCheckers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
                                   (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
-                                  (kingAttacks[king] & pieceBitboard[enemy[KING]]);
+                                  (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]);
   if (leaperCheckers != 0) return countByMaking();
   const KingLines lines = kingLines(side, king, occ);
   if (lines.sliderCheckers != 0) return countByMaking();
@@ -160,30 +166,21 @@ uint64_t Board::countLegalMoves() {
   const Square ep = epTarget(side);
   for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
     MoveBackup backup;
-    doMove(Move{bitScanForward(b), ep, EMPTY, 0, TYPE_UNCLASSIFIED}, backup);
+    doMove(Move{bitScanForward(b), ep, EMPTY}, backup);
     if (!isLastMoveIllegal()) ++count;
     undoMove(backup);
   }
 
   // Knights, bishops, rooks, queens; a pinned one stays on its line (a
   // knight never can).
-  const auto pieceMoves = [&](PieceType kind, auto attacks) {
-    const Bitboard pieces = pieceBitboard[own[kind]];
-    for (Bitboard b = pieces & ~pinned; b != 0; b &= b - 1)
-      count += static_cast<uint64_t>(popCount(attacks(bitScanForward(b)) & notOwn));
-    for (Bitboard b = pieces & pinned; b != 0; b &= b - 1) {
-      const Square from = bitScanForward(b);
-      count += static_cast<uint64_t>(popCount(attacks(from) & notOwn & lineThrough[king][from]));
-    }
-  };
-  pieceMoves(KNIGHT, [](Square s) { return knightAttacks[s]; });
-  pieceMoves(BISHOP, [occ](Square s) { return bishopAttacks(s, occ); });
-  pieceMoves(ROOK, [occ](Square s) { return rookAttacks(s, occ); });
-  pieceMoves(QUEEN, [occ](Square s) { return queenAttacks(s, occ); });
+  countPieceMoves<KNIGHT>(count, pieceBitboard[own[KNIGHT]], pinned, occ, notOwn, king);
+  countPieceMoves<BISHOP>(count, pieceBitboard[own[BISHOP]], pinned, occ, notOwn, king);
+  countPieceMoves<ROOK>(count, pieceBitboard[own[ROOK]], pinned, occ, notOwn, king);
+  countPieceMoves<QUEEN>(count, pieceBitboard[own[QUEEN]], pinned, occ, notOwn, king);
 
   // King steps onto squares no enemy attacks once the king has left its own.
   const Bitboard occWithoutKing = occ ^ kings;
-  for (Bitboard dest = kingAttacks[king] & notOwn; dest != 0; dest &= dest - 1)
+  for (Bitboard dest = pieceAttacks<KING>(king, occ) & notOwn; dest != 0; dest &= dest - 1)
     if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
   // The castling conditions already include every attack test.
   if (castleRights[side] != 0 && !hasCastled[side]) {

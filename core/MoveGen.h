@@ -1,17 +1,42 @@
 #pragma once
 // Inline part of Board: attack tests and move generators. Included by Board.h only.
 
-// Any piece of c's opponent attacking s, for a given occupancy. Most answers
-// are "no", so every pattern is looked up and the sets joined without a branch.
+// The pieces that attack s by their own pattern under the occupancy: of both
+// colours, or of colour `by` alone. A pawn attacks s from the squares a pawn
+// of the other colour on s would capture on.
+template <bool BOTH_COLORS>
+inline Bitboard Board::attackersOf(Square s, Bitboard occupancy, Color by) const {
+  const auto pieces = [&](PieceType kind) {
+    if constexpr (BOTH_COLORS)
+      return pieceBitboard[colorPieces[WHITE][kind]] | pieceBitboard[colorPieces[BLACK][kind]];
+    else
+      return pieceBitboard[colorPieces[by][kind]];
+  };
+  Bitboard pawns;
+  if constexpr (BOTH_COLORS)
+    pawns = (pawnAttacks[BLACK][s] & pieceBitboard[WHITE_PAWN]) |
+            (pawnAttacks[WHITE][s] & pieceBitboard[BLACK_PAWN]);
+  else
+    pawns = pawnAttacks[opponentOf(by)][s] & pieces(PAWN);
+  const Bitboard queens = pieces(QUEEN);
+  return (pieceAttacks<BISHOP>(s, occupancy) & (pieces(BISHOP) | queens)) |
+         (pieceAttacks<ROOK>(s, occupancy) & (pieces(ROOK) | queens)) |
+         (pieceAttacks<KNIGHT>(s, occupancy) & pieces(KNIGHT)) | pawns |
+         (pieceAttacks<KING>(s, occupancy) & pieces(KING));
+}
+
+inline Bitboard Board::attackersTo(Square s, Bitboard occupancy) const {
+  return attackersOf<true>(s, occupancy, WHITE);
+}
+
+inline Bitboard Board::attackersTo(Square s, Bitboard occupancy, Color by) const {
+  return attackersOf<false>(s, occupancy, by);
+}
+
+// Most answers are "no", so every pattern is looked up and the sets joined
+// without a branch.
 inline bool Board::isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const {
-  const auto& enemy = colorPieces[opponentOf(c)];
-  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
-  // A pawn of the opponent attacks s from the squares a pawn of c on s would capture on.
-  return ((bishopAttacks(s, occupancy) & (pieceBitboard[enemy[BISHOP]] | queens)) |
-          (rookAttacks(s, occupancy) & (pieceBitboard[enemy[ROOK]] | queens)) |
-          (knightAttacks[s] & pieceBitboard[enemy[KNIGHT]]) |
-          (pawnAttacks[c][s] & pieceBitboard[enemy[PAWN]]) |
-          (kingAttacks[s] & pieceBitboard[enemy[KING]])) != 0;
+  return attackersTo(s, occupancy, opponentOf(c)) != 0;
 }
 
 inline bool Board::isSquareAttacked(Color c, Square s) const {
@@ -22,6 +47,15 @@ inline bool Board::isSquareAttacked(Color c, Square s) const {
 inline bool Board::isPieceAttacked(Color c, PieceType kind) const {
   const Square s = bitScanForward(pieceBitboard[colorPieces[c][kind]]);
   return s != SQUARE_NONE && isSquareAttacked(c, s);
+}
+
+// The mover seen on its destination under the current occupancy: the square
+// it leaves still blocks, and a check it would uncover does not count.
+inline bool Board::givesDirectCheck(const Move& move) const {
+  const Piece piece = squares[move.from];
+  if (piece == EMPTY) return false;
+  const Bitboard king = pieceBitboard[colorPieces[opponentOf(pieceColor[piece])][KING]];
+  return (pieceAttacks(piece, move.to, occupied()) & king) != 0;
 }
 
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
@@ -52,7 +86,8 @@ inline Bitboard Board::enPassantCapturers(Color c) const {
 }
 
 // The four promotions of one pawn step, queen first.
-inline void appendPromotions(MoveList& list, Square from, Square to,
+template <typename List>
+inline void appendPromotions(List& list, Square from, Square to,
                              const PieceCodes& own, MoveType type) {
   list.add(from, to, own[QUEEN], type);
   list.add(from, to, own[ROOK], type);
@@ -61,9 +96,10 @@ inline void appendPromotions(MoveList& list, Square from, Square to,
 }
 
 // Pawn captures of c onto targets (which already hold the en-passant square).
-inline void Board::addPawnCaptures(Color c, MoveList& list,
+template <typename List>
+inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
-  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
@@ -78,9 +114,10 @@ inline void Board::addPawnCaptures(Color c, MoveList& list,
 
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
-inline void Board::addPawnMoves(Color c, MoveList& list,
+template <typename List>
+inline void Board::generatePawnMoves(Color c, List& list,
                                 Bitboard targets) const {
-  const int32_t promoRank = c == WHITE ? 6 : 1;
+  const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   const Bitboard empty = ~occupied();
   for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
@@ -96,26 +133,10 @@ inline void Board::addPawnMoves(Color c, MoveList& list,
   }
 }
 
-inline void Board::generatePawnPushes(Color c, MoveList& list,
-                                      Bitboard targets) const {
-  addPawnMoves(c, list, targets);
-}
-
 namespace movegen_detail {
-// Attack set of a piece of one kind (knight..king) on s, fixed at compile time.
-template <PieceType KIND>
-inline Bitboard pieceAttacks(Square s, Bitboard occ) {
-  if constexpr (KIND == KNIGHT) return knightAttacks[s];
-  else if constexpr (KIND == BISHOP) return bishopAttacks(s, occ);
-  else if constexpr (KIND == ROOK) return rookAttacks(s, occ);
-  else if constexpr (KIND == QUEEN) return queenAttacks(s, occ);
-  else return kingAttacks[s];
-}
-
 // One kind's moves onto allowed, pieces and destinations in ascending order.
-template <PieceType KIND>
-inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
-                          MoveList& list) {
+template <PieceType KIND, typename List>
+inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List& list) {
   for (; pieces != 0; pieces &= pieces - 1) {
     const Square from = bitScanForward(pieces);
     for (Bitboard dest = pieceAttacks<KIND>(from, occ) & allowed; dest != 0; dest &= dest - 1)
@@ -125,7 +146,8 @@ inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
 }  // namespace movegen_detail
 
 // Castling records, king side first; canCastle tests every condition.
-inline void Board::generateCastleMoves(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateCastleMoves(Color c, List& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
@@ -135,7 +157,8 @@ inline void Board::generateCastleMoves(Color c, MoveList& list) const {
 
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
-inline void Board::generateNonPawnMoves(Color c, MoveList& list,
+template <typename List>
+inline void Board::generateNonPawnMoves(Color c, List& list,
                                         Bitboard targets, bool withKing) const {
   using namespace movegen_detail;
   const auto& own = colorPieces[c];
@@ -149,17 +172,19 @@ inline void Board::generateNonPawnMoves(Color c, MoveList& list,
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
-inline void Board::generateAllMoves(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateAllMoves(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
-  addPawnMoves(c, list, ~Bitboard{0});
+  generatePawnMoves(c, list, ~Bitboard{0});
   generateNonPawnMoves(c, list, ~Bitboard{0}, true);
   generateCastleMoves(c, list);
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
-inline void Board::generateCaptures(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateCaptures(Color c, List& list) const {
   const Bitboard enemies = colorBitboard[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -168,7 +193,8 @@ inline void Board::generateCaptures(Color c, MoveList& list) const {
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
-inline void Board::generateEvasions(Color c, MoveList& list) const {
+template <typename List>
+inline void Board::generateEvasions(Color c, List& list) const {
   const Color o = opponentOf(c);
   const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;
@@ -176,21 +202,24 @@ inline void Board::generateEvasions(Color c, MoveList& list) const {
   const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
   const Bitboard diagonalSliders = pieceBitboard[colorPieces[o][BISHOP]] | queens;
   const Bitboard straightSliders = pieceBitboard[colorPieces[o][ROOK]] | queens;
-  Bitboard checkSet = (pawnAttacks[c][k] & pieceBitboard[colorPieces[o][PAWN]]) |
-                      (knightAttacks[k] & pieceBitboard[colorPieces[o][KNIGHT]]);
-  const Bitboard bishopRays = bishopAttacks(k, occ);
-  const Bitboard rookRays = rookAttacks(k, occ);
-  const Bitboard lines[4] = {bishopRays & diagNoSq[k], bishopRays & antiDiagNoSq[k],
-                             rookRays & fileNoSq[k], rookRays & rankNoSq[k]};
-  for (int i = 0; i < 4; ++i)
-    if (lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= lines[i];
+  // The checking pawns and knights themselves, and every line a slider checks along.
+  const Bitboard checkers = attackersTo(k, occ, o);
+  Bitboard checkSet =
+      checkers & (pieceBitboard[colorPieces[o][PAWN]] | pieceBitboard[colorPieces[o][KNIGHT]]);
+  const Bitboard bishopRays = pieceAttacks<BISHOP>(k, occ);
+  const Bitboard rookRays = pieceAttacks<ROOK>(k, occ);
+  const Bitboard lines[4] = {diagNoSq[k], antiDiagNoSq[k], fileNoSq[k], rankNoSq[k]};
+  for (int i = 0; i < 4; ++i) {
+    const Bitboard rays = i < 2 ? bishopRays : rookRays;
+    if (checkers & lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= rays & lines[i];
+  }
 
   const Bitboard enemies = colorBitboard[o];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
-  addPawnMoves(c, list, checkSet);
+  generatePawnMoves(c, list, checkSet);
   generateNonPawnMoves(c, list, checkSet, false);
-  const Bitboard kingDest = kingAttacks[k] & ~colorBitboard[c];
+  const Bitboard kingDest = pieceAttacks<KING>(k, occ) & ~colorBitboard[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
     list.add(k, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
 }

@@ -99,6 +99,14 @@ constexpr BySquare<T> bySquare(F f) {
 }
 }  // namespace types_detail
 
+// Material value of each piece code: what the evaluation counts and what the
+// exchange evaluation trades.
+inline constexpr ByPiece<int32_t> PIECE_VALUE = {{
+    100, 325, 325, 500, 975, 10000,  // white pawn .. king
+    100, 325, 325, 500, 975, 10000,  // black pawn .. king
+    0,                               // empty
+}};
+
 // Letter of each piece code; the empty square prints as a blank.
 inline constexpr char PIECE_CHARS[] = "PNBRQKpnbrqk ";
 

@@ -4,9 +4,9 @@
 
 #include "core/Attacks.h"
 
-uint64_t zobristPiece[13][64];
+ByPiece<BySquare<uint64_t>> zobristPiece;
 uint64_t zobristSide;
-uint64_t zobristEnPassant[8];
+ByFile<uint64_t> zobristEnPassant;
 uint64_t zobristCastle[16];
 
 namespace {

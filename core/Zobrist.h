@@ -4,9 +4,10 @@
 #include "core/Types.h"
 
 // Random numbers of the position key, drawn once from MT19937-64.
-extern uint64_t zobristPiece[13][64];
+extern ByPiece<BySquare<uint64_t>> zobristPiece;
 extern uint64_t zobristSide;
-extern uint64_t zobristEnPassant[8];
+extern ByFile<uint64_t> zobristEnPassant;
+// By castleIndex of both sides' rights.
 extern uint64_t zobristCastle[16];
 
 // castleIndex[white rights][black rights] = 4 * white + black.

@@ -97,16 +97,6 @@ struct TablePhase {
   }
 };
 
-// Placement values blended on each call, for a counter below zero, which the
-// table has no slot for (only code writing the field gives one).
-struct BlendPhase {
-  int32_t moveCounter;
-
-  int32_t operator()(Piece piece, Square square) const {
-    return blendPieceSquare(piece, square, moveCounter);
-  }
-};
-
 // The walk for colour C with the placement values `rows` of the board's
 // phase; the pawns' placement only when asked for (the pawn cache has it).
 template <Color C, bool WITH_PAWNS = true, typename Rows>
@@ -160,15 +150,13 @@ inline int32_t pawns(const Board& board) {
                           board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
 }
 
-// Everything evaluate() counts for colour C; without the pawns' material,
-// placement and pawn term when the pawn cache answers those.
-template <Color C, bool WITH_PAWNS, typename Rows>
+// Everything evaluate() counts for colour C but the pawns' material,
+// placement and pawn term, which the pawn cache answers.
+template <Color C, typename Rows>
 inline int32_t colorTerms(const Board& board, Bitboard occupied, const Rows& rows) {
-  const PieceSums sums = pieceSums<C, WITH_PAWNS>(board, occupied, rows);
-  int32_t score = material<C, WITH_PAWNS>(board) + castling<C>(board) + sums.placement +
-                  bishopPair<C>(board) + sums.activity;
-  if constexpr (WITH_PAWNS) score += pawns<C>(board);
-  return score;
+  const PieceSums sums = pieceSums<C, false>(board, occupied, rows);
+  return material<C, false>(board) + castling<C>(board) + sums.placement + bishopPair<C>(board) +
+         sums.activity;
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.
@@ -180,14 +168,10 @@ inline int32_t quickTerms(const Board& board, const Rows& rows) {
 // The phase is the board's move counter, plies from the FEN's move number
 // on, not its material: deliberately, so a FEN's move number sets the phase
 // from the first evaluation and every ply of a search moves it on by one.
-// The term `terms` with the placement values of the board's phase: the table
-// for every counter it has a slot for, the blend itself otherwise.
+// The term `terms` with the placement values of the board's phase.
 template <typename Terms>
 inline int32_t withPhase(const Board& board, Terms terms) {
-  if (board.moveCounter >= 0) [[likely]] {
-    return terms(TablePhase(board.moveCounter));
-  }
-  return terms(BlendPhase{board.moveCounter});
+  return terms(TablePhase(board.moveCounter));
 }
 
 // A term for a colour given at run time, for the single-term members.

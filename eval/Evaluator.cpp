@@ -1,23 +1,17 @@
 #include "eval/Evaluator.h"
 
-#include <type_traits>
-
 using namespace eval_terms;
 
 // Difference of the two per-colour sums; every term is colour-blind to who
 // moves, so White's minus Black's sum, negated for Black, is the score. The
-// pawns' share comes from the pawn cache for every counter the phase table
-// has a slot for.
+// pawns' share comes from the pawn cache.
 int32_t Evaluator::evaluate(const Board& board) const {
   const Bitboard occupied = occupancy(board);
-  const int32_t whiteMinusBlack = withPhase(board, [&]<typename Rows>(const Rows& rows) {
-    constexpr bool CACHED = std::is_same_v<Rows, TablePhase>;
-    int32_t score = colorTerms<WHITE, !CACHED>(board, occupied, rows) -
-                    colorTerms<BLACK, !CACHED>(board, occupied, rows);
-    if constexpr (CACHED)
-      score += pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN],
-                                         phaseSlot(board.moveCounter));
-    return score;
+  const int32_t whiteMinusBlack = withPhase(board, [&](const TablePhase& rows) {
+    return colorTerms<WHITE>(board, occupied, rows) -
+           colorTerms<BLACK>(board, occupied, rows) +
+           pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN],
+                                     phaseSlot(board.moveCounter));
   });
   return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }

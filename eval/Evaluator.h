@@ -13,8 +13,6 @@
 
 class Evaluator {
  public:
-  virtual ~Evaluator() = default;
-
   // Full score: material, pawns, castling, placement, bishop pair, activity.
   int32_t evaluate(const Board& board) const;
   // Material and placement only, for the pruning decisions of the search.
@@ -26,11 +24,6 @@ class Evaluator {
   int32_t pawnStructureScore(const Board& board, Color color) const;
   int32_t castlingBonus(const Board& board, Color color) const;
   int32_t activityScore(const Board& board, Color color) const;
-
-  // Blended table value of one piece on one square; move ordering reads it too.
-  static constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
-    return ::pieceSquareValue(piece, square, moveCounter);
-  }
 
  private:
   // Remembering changes no score, so evaluating stays a const operation.

@@ -1,12 +1,13 @@
 #pragma once
 
-// Material values and piece-square tables, laid out for direct indexing by
+// Piece-square tables (material values are core's PIECE_VALUE), laid out for direct indexing by
 // piece code (0..12) and square (0 = a1 .. 63 = h8). Everything here is
 // compile-time data: the white rows are written as a board is seen from
 // White (rank 8 first) and the black rows are derived by flipping the ranks,
 // except the rook, whose black row is its own table.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,12 +15,6 @@
 
 using PieceSquareTable = ByPiece<BySquare<int32_t>>;
 using SquareRow = BySquare<int32_t>;
-
-inline constexpr ByPiece<int32_t> PIECE_VALUE = {{
-    100, 325, 325, 500, 975, 10000,  // white pawn .. king
-    100, 325, 325, 500, 975, 10000,  // black pawn .. king
-    0,                               // empty
-}};
 
 inline constexpr int32_t PHASE_MOVES = 40;
 inline constexpr int32_t BISHOP_PAIR_BONUS = 15;
@@ -181,9 +176,12 @@ constexpr int32_t blendPieceSquare(Piece piece, Square square, int32_t moveCount
          (moveCounter * PST_ENDGAME[piece][square]) / PHASE_MOVES;
 }
 
-// Table slot of a non-negative move counter: one per phase 0..40, then one
-// for every counter past the blend.
+// Table slot of a move counter, which is never negative (the board's
+// invariants): one per phase 0..40, then one for every counter past the
+// blend. Saying so lets the slot's divisions below be shifts.
 constexpr int32_t phaseSlot(int32_t moveCounter) {
+  assert(moveCounter >= 0);
+  if (moveCounter < 0) __builtin_unreachable();
   return moveCounter > PHASE_MOVES ? PHASE_MOVES + 1 : moveCounter;
 }
 
@@ -225,9 +223,6 @@ constexpr const int8_t* phasedEntry(int32_t slot) {
 
 // Blended value of one piece on one square (move ordering reads it too).
 constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCounter) {
-  if (moveCounter < 0) {
-    return blendPieceSquare(piece, square, moveCounter);
-  }
   const int32_t slot = phaseSlot(moveCounter);
   return PHASED_PST.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP];
 }

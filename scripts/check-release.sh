@@ -18,7 +18,8 @@ trap 'rm -rf "$unpacked"' EXIT
 for archive in dist/*.tar.gz; do tar -C "$unpacked" -xzf "$archive"; done
 for archive in dist/*.zip; do (cd "$unpacked" && unzip -q "$OLDPWD/$archive"); done
 for deb in dist/*.deb; do dpkg-deb -x "$deb" "$unpacked/deb"; done
-for folder in "$unpacked"/morvane-*; do
+for archive in dist/*.tgz; do mkdir -p "$unpacked/npm" && tar -C "$unpacked/npm" -xzf "$archive"; done
+for folder in "$unpacked"/morvane-* "$unpacked"/npm/package; do
   cmp -s LICENSE "$folder/LICENSE" || { echo "${folder##*/} lacks this LICENSE" >&2; exit 1; }
 done
 # The copyright file's fields, read back: LICENSE's copyright line, and its

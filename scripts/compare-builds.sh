@@ -5,7 +5,8 @@
 # "currmove" lines, which a search writes only once it has run 1.5 s, so a
 # slower build (an emulated one) writes more of them. Either build may be
 # one for another system (scripts/launch.sh starts it: a Windows engine under
-# wine, whose lines end in CR LF, an aarch64 one under qemu-aarch64).
+# wine, whose lines end in CR LF, an aarch64 one under qemu-aarch64, the web
+# build's UCI command under Node).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 a=${1:-build/morvane}

@@ -28,9 +28,7 @@ for ((i = 0; i < busy; ++i)); do
 done
 
 source scripts/engine-pipe.sh
-start_engine "$engine"
-# The search threads it starts later share its processor too.
-taskset -a -p -c "$cpu" "$pid" >/dev/null
+start_engine taskset -c "$cpu" "$engine"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

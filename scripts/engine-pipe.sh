@@ -4,15 +4,19 @@
 # that drives an engine. Needs bash 5 (EPOCHREALTIME).
 #
 #   start_engine <engine>     starts it: a native engine directly, anything
-#                             else (a Windows .exe, an aarch64 engine) through
-#                             scripts/launch.sh; sets pid, and engine_started,
-#                             the wall clock in microseconds just before
+#                             else (a Windows .exe, an aarch64 engine, the web
+#                             build's .js) through scripts/launch.sh; sets
+#                             pid, and engine_started, the wall clock in
+#                             microseconds just before
+#   start_engine <command...> runs the command as given (taskset -c 3
+#                             build-release/morvane)
 #   send <line>               writes one line (ending in CR LF when
 #                             engine_crlf=1)
 #   await <prefix> [seconds]  reads lines up to the first that starts with
 #                             prefix, within seconds (default 120); leaves it
-#                             in engine_line, and the depth of the last
-#                             "info depth" line read in depth
+#                             in engine_line, the depth of the last "info
+#                             depth" line read in depth, and the speed of the
+#                             last line with one in nps
 #   run_commands <file> [s]   sends each line of the file; after a "go" or a
 #                             "perft" awaits its "bestmove" or "info Finished
 #                             perft", each within s seconds (default 600)
@@ -58,14 +62,14 @@ is_native() {
 # The engine reads from the descriptor in $to and writes to the one in
 # $from. The pipes' names go once both ends are open: nothing is left behind.
 start_engine() {
-  engine_path=$1
+  engine_path=$*
   # A write to an engine that has gone then fails the send instead of killing
   # this shell silently; set here, in the shell that talks to the engine
   # (a subshell does not keep its parent's traps), and a trap, unlike an
   # ignored signal, is not passed on to the programs the script starts.
   trap : PIPE
-  local dir cmd=("$1")
-  is_native "$1" || cmd=(bash "$engine_launcher" "$1")
+  local dir cmd=("$@")
+  if (($# == 1)) && ! is_native "$1"; then cmd=(bash "$engine_launcher" "$1"); fi
   dir=$(mktemp -d)
   mkfifo "$dir/in" "$dir/out"
   now_us; engine_started=$now
@@ -114,6 +118,10 @@ await() {
     if [[ $engine_line == "info depth "* ]]; then
       depth=${engine_line#info depth }
       depth=${depth%% *}
+    fi
+    if [[ $engine_line == "info "*" nps "* ]]; then
+      nps=${engine_line#* nps }
+      nps=${nps%% *}
     fi
     [[ $engine_line == "$1"* ]] && return 0
   done

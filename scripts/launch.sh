@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts an engine built for any of the project's targets on this x86-64
 # Linux machine: a Windows .exe under wine, an aarch64 Linux engine under
-# qemu-aarch64, anything else directly. Arguments after the engine go to it.
+# qemu-aarch64, the web build's UCI command (a .js file) under Node,
+# anything else directly. Arguments after the engine go to it.
 # Wine gets a private prefix (MORVANE_WINEPREFIX, by default
 # build-windows/wineprefix), made on first use without a display.
 set -euo pipefail
@@ -22,6 +23,8 @@ if [[ $engine == *.exe ]]; then
     "$server" -w || true
   fi
   exec "$wine" "$engine" "$@"
+elif [[ $engine == *.js ]]; then
+  exec node "$engine" "$@"
 elif [[ $(head -c4 "$engine" | od -An -c | tr -d ' ') == 177ELF && $machine == b700 ]]; then
   exec qemu-aarch64 "$engine" "$@"
 else

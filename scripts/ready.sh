@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # How ready a freshly started engine is when the clock starts, beside
-# Stockfish measured in the same run. For each table size: the wall time of
-# "isready" right after start-up and after the "Hash" change, then three
-# "go movetime 100" from opening positions (wall time and depth reached) and
-# five "go wtime 50 btime 50" (wall time). Figures, not pass/fail; the goals
-# are printed beside them.
+# Stockfish measured in the same run. Figures, not pass/fail; the goals are
+# printed beside them.
 #
 #   scripts/ready.sh [engine] [sizes...]
 #
-# engine defaults to build-release/morvane (built when missing), sizes to
-# 256 1024 4096. STOCKFISH names the reference engine (skipped when absent).
+# For each table size: the wall time of "isready" right after start-up and
+# after the "Hash" change, then three "go movetime 100" from opening
+# positions (wall time and depth reached) and five "go wtime 50 btime 50"
+# (wall time). sizes default to 256 1024 4096.
+#
+#   scripts/ready.sh --no-isready [engine]
+#
+# Engines that are never sent "isready", as bots and scripts drive them:
+# ten fresh engines, each sent "position startpos" and "go wtime 100 btime
+# 100" right after "uciok" (wall time and depth); five fresh engines, each
+# pinned with three busy loops to one processor and sent "go movetime 1000";
+# the speed of a first "go movetime 1000" without "isready" and with it; and
+# the time of a first "isready" right after "uciok". PAUSE (seconds, default
+# 0) waits before each engine: after a few idle seconds this project's host
+# has taken freed memory back, and the first touch of memory costs most. CPU
+# names the busy loops' processor (default: the last one this script may
+# use).
+#
+# engine defaults to build-release/morvane (built when missing). STOCKFISH
+# names the reference engine (skipped when absent).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=isready
+if [[ ${1:-} == --no-isready ]]; then
+  mode=no-isready
+  shift
+fi
 engine=${1:-build-release/morvane}
 shift || true
 sizes=("$@")
@@ -61,6 +81,88 @@ measure() {  # measure <name> <engine> <hash>
   stop_engine
   echo "$line"
 }
+
+# --no-isready: one fresh engine, started by the command given, sent "uci",
+# "position startpos" and the go $1 at once; sets ms, depth and nps.
+first_go() {  # first_go <go> <engine command...>
+  sleep "${PAUSE:-0}"
+  start_engine "${@:2}"
+  send uci
+  await uciok
+  send "position startpos"
+  depth=0 nps=0
+  timed "$1" bestmove
+  stop_engine
+}
+
+# Prints the figures of one engine without "isready".
+without_isready() {  # without_isready <name> <engine>
+  engine_name=$1
+  local name=$1 exe=$2 i line within=0 worst=0 least=99 busy=() pid
+  line=""
+  for ((i = 0; i < 10; i++)); do
+    first_go "go wtime 100 btime 100" "$exe"
+    line+=" $ms/d$depth"
+    awk -v m="$ms" 'BEGIN { exit !(m <= 60) }' && within=$((within + 1))
+    worst=$(awk -v a="$worst" -v b="$ms" 'BEGIN { print (b > a ? b : a) }')
+    ((depth < least)) && least=$depth
+  done
+  printf '%-9s wtime 100:%s\n' "$name" "$line"
+  printf '%-9s           within 60 ms: %d of 10, slowest %s ms, least depth %d\n' \
+    "$name" "$within" "$worst" "$least"
+
+  for ((i = 0; i < 3; i++)); do
+    taskset -c "$cpu" sh -c 'while :; do :; done' &
+    busy+=($!)
+  done
+  line="" within=0
+  for ((i = 0; i < 5; i++)); do
+    first_go "go movetime 1000" taskset -c "$cpu" "$exe"
+    line+=" $ms/d$depth"
+    awk -v m="$ms" 'BEGIN { exit !(m <= 1300) }' && within=$((within + 1))
+  done
+  for pid in "${busy[@]}"; do kill "$pid"; done
+  wait "${busy[@]}" 2>/dev/null || true
+  printf '%-9s movetime 1000 beside 3 busy loops:%s\n' "$name" "$line"
+  printf '%-9s           within 1.3 s: %d of 5\n' "$name" "$within"
+
+  first_go "go movetime 1000" "$exe"
+  line="first go movetime 1000: $nps nps without isready (d$depth)"
+  sleep "${PAUSE:-0}"
+  start_engine "$exe"
+  send uci
+  await uciok
+  timed isready readyok
+  local ready=$ms
+  send "position startpos"
+  nps=0 depth=0
+  timed "go movetime 1000" bestmove
+  stop_engine
+  printf '%-9s %s, %s nps after it (d%s)\n' "$name" "$line" "$nps" "$depth"
+  line=""
+  for ((i = 0; i < 5; i++)); do
+    sleep "${PAUSE:-0}"
+    start_engine "$exe"
+    send uci
+    await uciok
+    timed isready readyok
+    line+=" $ms"
+    stop_engine
+  done
+  printf '%-9s first isready after uciok (ms): %s%s\n' "$name" "$ready" "$line"
+}
+
+if [[ $mode == no-isready ]]; then
+  command -v taskset >/dev/null || { echo "taskset (util-linux) is needed" >&2; exit 1; }
+  # The last processor of those this script may run on.
+  cpu=${CPU:-$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -n 1 | sed 's/.*-//')}
+  echo "wall ms/depth, no isready; busy loops on processor $cpu"
+  echo "goals: wtime 100 within 60 ms in 9 of 10, none over 100 ms, depth 3 or more;"
+  echo "       movetime 1000 beside 3 busy loops within 1.3 s, 5 of 5"
+  without_isready Morvane "$engine"
+  if [ -x "$stockfish" ]; then without_isready Stockfish "$stockfish"; fi
+  exit 0
+fi
 
 echo "wall ms; goals: movetime 100 within 125 ms at depth 7 or more, wtime 50 within 60 ms"
 echo "engine     Hash  isready  start  Hash |  go movetime 100 (ms, depth) x3    |  go wtime 50 btime 50 (ms) x5"

@@ -5,9 +5,12 @@
 #   morvane-<version>-linux-aarch64.tar.gz  64-bit ARM Linux
 #   morvane-<version>-windows-x86-64.zip    64-bit Windows
 #   morvane_<version>_amd64.deb             Debian package (engine in /usr/games)
+#   morvane-<version>-web.tgz               npm package "morvane" (WebAssembly:
+#                                           a Web Worker, a Node API and command)
 #   SHA256SUMS
-# Each archive holds the engine, README.md, LICENSE and the manual page
-# morvane.6; the Debian package has the licence in its copyright file.
+# Each native archive holds the engine, README.md, LICENSE and the manual
+# page morvane.6; the Debian package has the licence in its copyright file;
+# the npm package is what "npm pack" makes of build-wasm's stage.
 # The engines are static, so they need nothing installed. The same sources
 # give the same bytes: times are the last commit's (SOURCE_DATE_EPOCH),
 # owners and file order are fixed and the binaries carry no build paths.
@@ -26,6 +29,8 @@ need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
 need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
 need zip command -v zip
 need dpkg-dev command -v dpkg-deb
+need emscripten command -v emcc
+need npm command -v npm
 
 # "0.5 QX" in uci/Uci.h, the one place the version is written, is 0.5qx in
 # file and package names: no space, and no hyphen, which would start a
@@ -126,6 +131,17 @@ EOF
 settle "$deb" "$deb/usr/games/morvane"
 dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$deb" "dist/morvane_${version}_amd64.deb" >>"$log"
 
-(cd dist && sha256sum -- *.tar.gz *.zip *.deb > SHA256SUMS)
+# The web engine and its npm package. npm pack gives every entry the same
+# time and plain modes; the engine is built with paths relative to the sources.
+echo "  building web ..." >&2
+BUILD_DIR=$work/web JOBS=$jobs bash scripts/build-web.sh \
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" >>"$log" 2>&1 ||
+  { echo "Building web failed; see $log" >&2; exit 1; }
+find "$work/web/package" -type f -exec chmod 0644 {} +
+chmod 0755 "$work/web/package/bin/morvane.js"
+packed=$(cd "$work/web/package" && npm pack --silent --pack-destination "$root/$work" | tail -n 1)
+mv "$work/$packed" "dist/morvane-$version-web.tgz"
+
+(cd dist && sha256sum -- *.tar.gz *.zip *.deb *.tgz > SHA256SUMS)
 echo "dist/ for Morvane $version:" >&2
 (cd dist && ls -l) >&2

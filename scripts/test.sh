@@ -3,15 +3,23 @@
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
-#   3. the same fixed commands through both builds, output compared;
+#   3. the same fixed commands through both builds, output compared, and
+#      both started on processors without an instruction set they use
+#      (scripts/processor-check.sh, under qemu-user);
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
 #      session whose lines end in CR LF (scripts/cross-check.sh);
-#   5. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
+#   5. the WebAssembly engine (emscripten) under Node: the same output and
+#      the CR LF session, the engine-process tests of the protocol, hostile
+#      input and search control, and the package's own tests; then the page
+#      (scripts/web.sh) in Debian's chromium: the Worker against the native
+#      engine and a game played by clicks (screenshot kept in
+#      build-wasm/test-artifacts/);
+#   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
-#   6. the checked build (assertions): unit tests and the whole perft suite;
-#   7. the thread tests against a ThreadSanitizer engine;
-#   8. a short fuzzing run of both targets (scripts/fuzz.sh).
+#   7. the checked build (assertions): unit tests and the whole perft suite;
+#   8. the thread tests against a ThreadSanitizer engine;
+#   9. a short fuzzing run of both targets (scripts/fuzz.sh).
 # Installs what it needs when run as root. JOBS sets the parallel jobs
 # (default: every processor).
 set -euo pipefail
@@ -30,6 +38,9 @@ need wine64 test -x /usr/lib/wine/wine64
 need g++-aarch64-linux-gnu command -v aarch64-linux-gnu-g++
 need qemu-user command -v qemu-aarch64
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
+need emscripten command -v emcc
+need chromium command -v chromium
+need npm command -v npm
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -71,6 +82,10 @@ build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolch
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
+# Both on processors without POPCNT or SSE2, and on one with them, under
+# qemu-user's processor models.
+echo "=== the processor check under qemu-user at ${SECONDS}s"
+bash scripts/processor-check.sh build/morvane build32/morvane
 
 # The Windows and aarch64 engines, built alone (their code is the native
 # builds', tested there): the same output as the 64-bit build, then a session
@@ -87,6 +102,18 @@ bash scripts/cross-check.sh build/morvane build-windows/morvane.exe
 echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
+# The web build: its UCI command under Node answers as the native engine
+# does, then the package's tests under Node and in chromium (the page's
+# packages come from npm, pinned by web/package-lock.json).
+echo "=== the web engine under Node at ${SECONDS}s"
+JOBS=$JOBS bash scripts/web.sh --build >/dev/null
+web_engine=$PWD/build-wasm/package/bin/morvane.js
+bash scripts/cross-check.sh build/morvane "$web_engine"
+(cd build && MORVANE_ENGINE="$web_engine" \
+  ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput)\.' --timeout 600)
+echo "=== the package's tests and the page in chromium at ${SECONDS}s"
+(cd web && node --test test/node.test.mjs test/browser.test.mjs)
+
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
 ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
@@ -98,13 +125,15 @@ ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
 build_and_test build-debug 'unit|slow' -DCMAKE_BUILD_TYPE=Debug -DMORVANE_PORTABLE=ON
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
-# that start, stop and replace searches, run against a TSan-built engine.
+# that start, stop and replace searches, and those where the table is made
+# resident between searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
   -DMORVANE_PORTABLE=ON >/dev/null
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl' --timeout 600)
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|Readiness\.(TheTable|AFirstGo|TheSame)' \
+  --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.
 JOBS=$JOBS FUZZ_BUILD=build-asan FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh

@@ -1,8 +1,5 @@
-#include <algorithm>
 #include <array>
-#include <utility>
 
-#include "core/Attacks.h"
 #include "eval/PieceSquare.h"
 #include "search/MoveOrdering.h"
 
@@ -34,72 +31,6 @@ constexpr std::array<int32_t, KIND_SLOTS> KIND_BONUS = [] {
 
 int32_t kindBonus(MoveType type) { return KIND_BONUS[static_cast<size_t>(type)]; }
 
-// Every piece of either colour that attacks `sq` by its own pattern under `occ`.
-Bitboard attackersTo(const Board& board, Square sq, Bitboard occ) {
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
-  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  return (pawnAttacks[BLACK][sq] & pb[WHITE_PAWN]) |
-         (pawnAttacks[WHITE][sq] & pb[BLACK_PAWN]) |
-         (knightAttacks[sq] & (pb[WHITE_KNIGHT] | pb[BLACK_KNIGHT])) |
-         (kingAttacks[sq] & (pb[WHITE_KING] | pb[BLACK_KING])) |
-         (bishopAttacks(sq, occ) & diagonal) | (rookAttacks(sq, occ) & straight);
-}
-
-}  // namespace
-
-// Swap-list exchange on the destination square, on copies of the occupancy.
-// The capturer leaves first, so sliders behind it count from the start; a
-// later capturer uncovers new sliders only along its own line to the square.
-// A capture nobody answers, the common case, returns before any list is kept.
-int32_t staticExchange(const Board& board, const Move& move) {
-  const Square to = move.to;
-  const int32_t taken = PIECE_VALUE[board.squares[to]];
-  Piece capturer = board.squares[move.from];
-  if (capturer == EMPTY) return taken;
-  Bitboard occ = board.occupied() & ~squareBit[move.from];
-  Bitboard attackers = attackersTo(board, to, occ) & occ;
-  Color side = opponentOf(pieceColor[capturer]);
-  Bitboard own = attackers & board.colorBitboard[side];
-  if (own == 0) return taken;
-
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
-  const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
-  const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
-  int32_t gain[40];
-  int32_t k = 0;
-  gain[0] = taken;
-  gain[1] = PIECE_VALUE[capturer] - taken;
-  for (;;) {
-    // The least valuable attacker of the side to capture takes next.
-    const auto& pieces = colorPieces[side];
-    PieceType kind = PAWN;
-    while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
-    const Bitboard candidates = own & pb[pieces[kind]];
-    const Bitboard next = candidates & (0 - candidates);
-    capturer = pieces[kind];
-    occ ^= next;
-    attackers ^= next;
-    // Only a slider can stand behind it, on the line it left.
-    if ((next & diagonalLines) != 0) attackers |= bishopAttacks(to, occ) & diagonal & occ;
-    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= rookAttacks(to, occ) & straight & occ;
-    ++k;
-    gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
-    side = opponentOf(side);
-    own = attackers & board.colorBitboard[side];
-    if (own == 0 || k + 2 >= 40) break;
-  }
-  for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
-  return gain[0];
-}
-
-void MoveOrdering::reset() {
-  for (auto& row : killers) row[0] = row[1] = EMPTY_MOVE;
-  for (auto& row : history) std::fill(std::begin(row), std::end(row), 0);
-}
-
-namespace {
 // The ordering score of a capture's exchange gain; it never falls as the
 // gain grows, so a bound on the gain bounds the score.
 constexpr int32_t captureScore(int32_t gain) {
@@ -110,135 +41,40 @@ constexpr int32_t captureScore(int32_t gain) {
 
 }  // namespace
 
-void MoveOrdering::resolveCapture(const Board& board, Move& m) const {
-  const int32_t gain = staticExchange(board, m);
+void resolveCapture(const Board& board, ScoredMove& m) {
+  const int32_t gain = board.staticExchange(m.move);
   m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
   m.score = captureScore(gain);
 }
 
 template <bool LAZY_CAPTURES>
-void MoveOrdering::scoreMoves(const Board& board, MoveList& list, uint64_t first) const {
+void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first) {
   for (uint64_t i = first; i < list.size; ++i) {
-    Move& m = list.moves[i];
-    if (board.squares[m.to] == EMPTY) {
+    ScoredMove& m = list.moves[i];
+    const Square from = m.move.from;
+    const Square to = m.move.to;
+    if (board.squares[to] == EMPTY) {
       if (m.type == TYPE_UNCLASSIFIED) {
         m.type = TYPE_QUIET;
-        const Piece piece = board.squares[m.from];
-        const int32_t h = history[pieceType[piece]][m.to];
+        const Piece piece = board.squares[from];
+        const int32_t h = history.of(piece, to);
         if (h != 0) {
           m.score = h * 100 + QUIET_BONUS;
         } else {
-          m.score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter) + QUIET_BONUS;
+          m.score = pieceSquareValue(piece, to, board.moveCounter) -
+                    pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
         }
       } else {
         m.score += kindBonus(m.type);
       }
     } else if (m.type == TYPE_UNCLASSIFIED) {
       // An exchange never gains more than the piece taken.
-      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[m.to]]);
+      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[to]]);
       else resolveCapture(board, m);
     } else {
-      m.score = staticExchange(board, m) + kindBonus(m.type);
+      m.score = board.staticExchange(m.move) + kindBonus(m.type);
     }
   }
 }
-template void MoveOrdering::scoreMoves<false>(const Board&, MoveList&, uint64_t) const;
-template void MoveOrdering::scoreMoves<true>(const Board&, MoveList&, uint64_t) const;
-
-// Promotions and castling never become killers.
-void MoveOrdering::updateKillers(const Board& board, const Move& move, int32_t ply) {
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
-  if (move.type == TYPE_PROMO || move.type == TYPE_CASTLE) return;
-  if (sameMove(move, killers[ply][0])) return;
-  killers[ply][1] = killers[ply][0];
-  killers[ply][0] = move;
-}
-
-// Saturating, so a long analysis never overflows the ordering arithmetic.
-void MoveOrdering::updateHistory(const Board& board, const Move& move, int32_t depth) {
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
-  if (move.type == TYPE_PROMO) return;
-  int32_t& entry = history[pieceType[board.squares[move.from]]][move.to];
-  entry = std::min(entry + std::max(depth, 0), HISTORY_LIMIT);
-}
-
-// Stable bubble sort, highest ordering score first.
-void sortByScore(MoveList& list) {
-  const uint64_t n = list.size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (list.moves[i].score < list.moves[i + 1].score) {
-        std::swap(list.moves[i], list.moves[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
-}
-
-// The same sort keyed by node counts, each count travelling with its move.
-void sortByNodeCount(MoveList& list, uint64_t* counts) {
-  const uint64_t n = list.size;
-  for (uint64_t pass = 0; pass < n; ++pass) {
-    bool swapped = false;
-    for (uint64_t i = 0; i + 1 < n; ++i) {
-      if (static_cast<int64_t>(counts[i]) < static_cast<int64_t>(counts[i + 1])) {
-        std::swap(list.moves[i], list.moves[i + 1]);
-        std::swap(counts[i], counts[i + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
-}
-
-Move moveWithoutSearch(Board board) {
-  MoveList list;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
-  // Captures that do not lose material first, then quiet moves, then the rest.
-  constexpr int32_t CAPTURE_TIER = 100000;
-  Move best = EMPTY_MOVE;
-  int32_t bestScore = INT32_MIN;
-  MoveBackup backup;
-  for (uint64_t i = 0; i < list.size; ++i) {
-    const Move& m = list.moves[i];
-    const Piece piece = board.squares[m.from];
-    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter);
-    if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (board.squares[m.to] != EMPTY) {
-      const int32_t gain = staticExchange(board, m);
-      score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
-    }
-    if (score <= bestScore) continue;
-    board.doMove(m, backup);
-    const bool legal = !board.isLastMoveIllegal();
-    board.undoMove(backup);
-    if (!legal) continue;
-    best = m;
-    bestScore = score;
-  }
-  return best;
-}
-
-// Seen through the current occupancy, as futility pruning asks.
-bool givesDirectCheck(const Board& board, const Move& move) {
-  const Piece piece = board.squares[move.from];
-  if (piece == EMPTY) return false;
-  const Color color = pieceColor[piece];
-  const Bitboard king = board.pieceBitboard[colorPieces[opponentOf(color)][KING]];
-  const Bitboard occ = board.occupied();
-  const Square to = move.to;
-  switch (pieceType[piece]) {
-    case PAWN: return (pawnAttacks[color][to] & king) != 0;
-    case KNIGHT: return (knightAttacks[to] & king) != 0;
-    case BISHOP: return (bishopAttacks(to, occ) & king) != 0;
-    case ROOK: return (rookAttacks(to, occ) & king) != 0;
-    case QUEEN: return ((bishopAttacks(to, occ) | rookAttacks(to, occ)) & king) != 0;
-    default: return (kingAttacks[to] & king) != 0;
-  }
-}
+template void scoreMoves<false>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
+template void scoreMoves<true>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);

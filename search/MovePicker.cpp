@@ -1,44 +1,45 @@
 #include "search/MovePicker.h"
 
-MovePicker::MovePicker(const Board& position, const MoveOrdering& tables, bool check)
-    : board(position), ordering(tables), hashMove(EMPTY_MOVE), inCheck(check),
+MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
+    : board(position), history(tables), hashMove(NO_SCORED_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
   if (inCheck) board.generateEvasions(board.sideToMove, list);
   else board.generateCaptures(board.sideToMove, list);
-  ordering.scoreMoves<true>(board, list, 0);
+  scoreMoves<true>(board, history, list, 0);
 }
 
-Move MovePicker::nextStaged() {
+ScoredMove MovePicker::nextStaged() {
   const Color side = board.sideToMove;
   for (;;) {
     switch (stage) {
       case Stage::HASH_MOVE:
         stage = inCheck ? Stage::EVASIONS_GEN : Stage::CAPTURES_GEN;
         // A stored castling waits for the quiet stage, its place in the order.
-        if (!board.castlingSideOf(hashMove) && board.isMovePseudoLegal(hashMove)) return hashMove;
-        hashMove = EMPTY_MOVE;
+        if (!board.castlingSideOf(hashMove.move) && board.isMovePseudoLegal(hashMove.move))
+          return hashMove;
+        hashMove = NO_SCORED_MOVE;
         break;
       case Stage::EVASIONS_GEN:
         board.generateEvasions(side, list);
-        ordering.scoreMoves<true>(board, list, current);
+        scoreMoves<true>(board, history, list, current);
         stage = Stage::EVASIONS;
         break;
       case Stage::EVASIONS:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (!sameMove(m, hashMove)) return m;
+          const ScoredMove m = pickBest();
+          if (!sameMove(m.move, hashMove.move)) return m;
         }
         stage = Stage::END;
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
       case Stage::CAPTURES_GEN:
         board.generateCaptures(side, list);
-        ordering.scoreMoves<true>(board, list, current);
+        scoreMoves<true>(board, history, list, current);
         stage = Stage::CAPTURES;
         break;
       case Stage::CAPTURES:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (sameMove(m, hashMove)) continue;
+          const ScoredMove m = pickBest();
+          if (sameMove(m.move, hashMove.move)) continue;
           // Losing captures wait until after the quiet moves.
           if (m.type == TYPE_LOSING_CAPTURE) {
             --current;
@@ -50,9 +51,10 @@ Move MovePicker::nextStaged() {
         break;
       case Stage::KILLER0:
       case Stage::KILLER1: {
-        const Move& killer = ordering.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
+        const ScoredMove& killer = history.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
         stage = stage == Stage::KILLER0 ? Stage::KILLER1 : Stage::QUIETS_GEN;
-        if (!sameMove(killer, hashMove) && board.isMovePseudoLegal(killer)) return killer;
+        if (!sameMove(killer.move, hashMove.move) && board.isMovePseudoLegal(killer.move))
+          return killer;
         break;
       }
       case Stage::QUIETS_GEN: {
@@ -60,23 +62,23 @@ Move MovePicker::nextStaged() {
         // quiet moves appended here are scored.
         const uint64_t quietsFrom = list.size;
         const Bitboard targets = ~board.occupied();
-        board.generatePawnPushes(side, list, targets);
+        board.generatePawnMoves(side, list, targets);
         board.generateNonPawnMoves(side, list, targets, true);
         board.generateCastleMoves(side, list);
-        ordering.scoreMoves<true>(board, list, quietsFrom);
+        scoreMoves<true>(board, history, list, quietsFrom);
         stage = Stage::QUIETS;
         break;
       }
       case Stage::QUIETS:
         while (current < list.size) {
-          const Move m = pickBest();
-          if (!sameMove(m, hashMove) && !ordering.isKiller(m, ply)) return m;
+          const ScoredMove m = pickBest();
+          if (!sameMove(m.move, hashMove.move) && !history.isKiller(m.move, ply)) return m;
         }
         stage = Stage::END;
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
       case Stage::QUIESCENCE:
       case Stage::END:
-        return EMPTY_MOVE;
+        return NO_SCORED_MOVE;
     }
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 #include "core/Board.h"
@@ -28,25 +29,30 @@ class MovePicker {
   };
 
   // A full node's picker at `ply`.
-  MovePicker(const Board& position, const Move& storedMove, const MoveOrdering& tables,
+  MovePicker(const Board& position, const ScoredMove& storedMove, const MoveHistory& tables,
              int32_t nodePly, bool check)
-      : board(position), ordering(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
+      : board(position), history(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
         stage(Stage::HASH_MOVE) {}
   // A quiescence node's picker: generated and scored at once.
-  MovePicker(const Board& position, const MoveOrdering& tables, bool check);
+  MovePicker(const Board& position, const MoveHistory& tables, bool check);
   MovePicker(const MovePicker&) = delete;
   MovePicker& operator=(const MovePicker&) = delete;
 
-  // The next move, or EMPTY_MOVE once every move was handed out. The
-  // quiescence form, by far the most frequent, is answered inline.
-  Move next() {
-    if (stage == Stage::QUIESCENCE) return current < list.size ? pickBest() : EMPTY_MOVE;
-    return nextStaged();
+  // The next move with its label and score, or NO_SCORED_MOVE once every
+  // move was handed out. The quiescence form, by far the most frequent, is
+  // answered inline.
+  ScoredMove next() {
+    const ScoredMove m = stage == Stage::QUIESCENCE ? (current < list.size ? pickBest() : NO_SCORED_MOVE)
+                                                    : nextStaged();
+#ifndef NDEBUG
+    recordHandOut(m.move);
+#endif
+    return m;
   }
   Stage currentStage() const { return stage; }
 
  private:
-  Move nextStaged();
+  ScoredMove nextStaged();
 
   // The highest score from `current` on, swapped to `current`, which
   // advances. Linear scan: the first record with the highest score wins. The
@@ -55,7 +61,7 @@ class MovePicker {
   // A capture still unclassified holds only a bound of its score: it is given
   // its exact score and the scan is made again. Since no bound is below its
   // exact score, the move chosen is the one exact scores would choose.
-  Move pickBest() {
+  ScoredMove pickBest() {
     const uint64_t first = current;
     uint64_t best;
     for (;;) {
@@ -67,13 +73,13 @@ class MovePicker {
         best = higher ? i : best;
         bestScore = higher ? score : bestScore;
       }
-      Move& candidate = list.moves[best];
+      ScoredMove& candidate = list.moves[best];
       if (candidate.type != TYPE_UNCLASSIFIED) break;
-      ordering.resolveCapture(board, candidate);
+      resolveCapture(board, candidate);
       // Still its bound (the capture goes unanswered): still the first best.
       if (candidate.score == bestScore) break;
     }
-    const Move picked = list.moves[best];
+    const ScoredMove picked = list.moves[best];
     list.moves[best] = list.moves[first];
     list.moves[first] = picked;
     current = first + 1;
@@ -81,13 +87,32 @@ class MovePicker {
   }
 
   const Board& board;
-  const MoveOrdering& ordering;
-  MoveList list;
+  const MoveHistory& history;
+  ScoredMoveList list;
   uint64_t current = 0;
   // Cleared when refused, so that the same move (a castling) is still handed
   // out by its own stage.
-  Move hashMove;
+  ScoredMove hashMove;
   int32_t ply = 0;
   bool inCheck;
   Stage stage;
+#ifndef NDEBUG
+  // The checked build remembers what it handed out, and when: never a move
+  // twice, but for the one repeat the stages make. A killer is offered
+  // without asking whether it is a capture here, so one that is (en passant
+  // too) comes again after the capture stage handed it out.
+  void recordHandOut(const Move& move) {
+    if (move.from == SQUARE_NONE) return;
+    const bool byKiller = stage == Stage::KILLER1 || stage == Stage::QUIETS_GEN;
+    for (uint64_t i = 0; i < handedOutCount; ++i)
+      assert(!sameMove(handedOut[i], move) || (byKiller && handedOutAt[i] == Stage::CAPTURES));
+    assert(handedOutCount < MAX_MOVES + 3);
+    handedOutAt[handedOutCount] = stage;
+    handedOut[handedOutCount++] = move;
+  }
+  // The list, the hash move and the two killers at most.
+  Move handedOut[MAX_MOVES + 3];
+  Stage handedOutAt[MAX_MOVES + 3];
+  uint64_t handedOutCount = 0;
+#endif
 };

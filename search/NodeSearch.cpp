@@ -24,10 +24,10 @@ inline bool hasPieces(const Board& board) {
 // plies (a beta of exactly MATE_BOUND still counts).
 inline bool ordinaryBeta(int32_t beta) { return beta >= -MATE_BOUND && beta <= MATE_BOUND; }
 
-// The move the table holds for the position, or EMPTY_MOVE.
-inline Move storedMove(const TranspositionTable& table, uint64_t key) {
+// The move the table holds for the position, or NO_SCORED_MOVE.
+inline ScoredMove storedMove(const TranspositionTable& table, uint64_t key) {
   if (const auto* entry = table.probe(key)) return entry->move;
-  return EMPTY_MOVE;
+  return NO_SCORED_MOVE;
 }
 
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
@@ -51,22 +51,22 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
 // Check evasions and pawn pushes to the last three ranks are extended;
 // late quiet moves of deep nodes without history are reduced by two plies.
 ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, const Move& move,
-                                                         const MoveBackup& backup, int32_t depth,
-                                                         int32_t quietCount, bool inCheck,
-                                                         int32_t ply) const {
+                                                         MoveType type, const MoveBackup& backup,
+                                                         int32_t depth, int32_t quietCount,
+                                                         bool inCheck, int32_t ply) const {
   ExtensionReduction result{0, 0, false};
   if (inCheck) {
     result.extension = 1;
     return result;
   }
-  const int32_t rank = squareRank[move.to];
-  if ((backup.movingPiece == WHITE_PAWN && rank >= 5) ||
-      (backup.movingPiece == BLACK_PAWN && rank <= 2)) {
+  const Rank rank = squareRank[move.to];
+  if ((backup.movingPiece == WHITE_PAWN && rank >= RANK_6) ||
+      (backup.movingPiece == BLACK_PAWN && rank <= RANK_3)) {
     result.extension = 1;
     return result;
   }
-  if (quietCount > 2 && move.type == TYPE_QUIET && !ordering.isKiller(move, ply) &&
-      depth > 4 && hasPieces(board) && ordering.history[pieceType[backup.movingPiece]][move.to] == 0) {
+  if (quietCount > 2 && type == TYPE_QUIET && !moveHistory.isKiller(move, ply) &&
+      depth > 4 && hasPieces(board) && moveHistory.of(backup.movingPiece, move.to) == 0) {
     result.reduction = LMR_PLIES;
     result.reduced = true;
   }
@@ -75,18 +75,18 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
 
 // A beta cut-off: the move becomes a killer and the score a lower bound.
 void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
-                                 const Move& move, int32_t ply) {
-  ordering.updateKillers(board, move, ply);
+                                 const ScoredMove& move, int32_t ply) {
+  moveHistory.updateKillers(board, move, ply);
   hashTable->store(key, score, depth, LOWER_BOUND, move, ply);
 }
 
 // A move that raised the node's score: its history grows, the line and the
 // best move follow it.
-inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& move, int32_t depth,
-                                             PrincipalVariation& line,
-                                             const PrincipalVariation& child, Move& best) {
-  ordering.updateHistory(board, move, depth);
-  updatePv(line, child, move);
+inline void SimplePVSearch::recordBetterMove(const Board& board, const ScoredMove& move,
+                                             int32_t depth, PrincipalVariation& line,
+                                             const PrincipalVariation& child, ScoredMove& best) {
+  moveHistory.updateHistory(board, move, depth);
+  updatePv(line, child, move.move);
   best = move;
 }
 
@@ -94,241 +94,228 @@ inline void SimplePVSearch::recordBetterMove(const Board& board, const Move& mov
 // legal; else its score, stored exact with its best move when it raised
 // alpha and as an upper bound without a move when it did not.
 inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score,
-                                          int32_t alpha, int32_t depth, const Move& best,
+                                          int32_t alpha, int32_t depth, const ScoredMove& best,
                                           int32_t ply) {
   if (!anyMove) return inCheck ? matedIn(ply) : 0;
   if (score > alpha) hashTable->store(key, score, depth, EXACT, best, ply);
-  else hashTable->store(key, score, depth, UPPER_BOUND, EMPTY_MOVE, ply);
+  else hashTable->store(key, score, depth, UPPER_BOUND, NO_SCORED_MOVE, ply);
   return score;
 }
 
-// Full-window node: no pruning, the first move in full, the rest by zero
-// window with a re-search inside the window.
+// The two node searches are one body: pvSearch is the full-window node,
+// which prunes nothing, and zwSearch the zero-window node around beta, which
+// carries the hash cut-offs and all forward pruning.
 int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
                                  int32_t ply, PrincipalVariation& line) {
-  // Step 1. Stop, horizon, draws
+  return nodeSearch<NodeKind::PV>(board, alpha, beta, depth, ply, line, true);
+}
+
+int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+                                 int32_t ply, PrincipalVariation& line, bool allowNull) {
+  return nodeSearch<NodeKind::ZERO_WINDOW>(board, alpha, beta, depth, ply, line, allowNull);
+}
+
+// A full-window node searches its first move in full and the rest by zero
+// window, re-searching in full what lands inside the window. A zero-window
+// node answers whether it reaches beta; the alpha it is given only bounds its
+// result (the floor of its score, its upper-bound cut-off, its internal
+// deepening window and whether its result is exact).
+template <NodeKind KIND>
+int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+                                   int32_t ply, PrincipalVariation& line, bool allowNull) {
+  constexpr bool PV = KIND == NodeKind::PV;
+  constexpr NodeKind ZW = NodeKind::ZERO_WINDOW;
+  // A zero-window node's alpha is beta - 1 inside the zero-window tree, but
+  // one below a full-window node keeps that node's alpha as its floor.
+  assert(alpha < beta || rootPassedBeta);
+  assert(depth > -MAX_PLY && depth <= MAX_ITERATIONS);
   assert(ply >= 0 && ply <= MAX_PLY);
+  // Step 1 (pvSearch 1-3, zwSearch 1-3). Stop, horizon, draws
   if (stopRequested()) return 0;
-  if (depth < 1) return qSearch(board, alpha, beta, 0, ply, line);
+  if (depth < 1) return qSearch(board, PV ? alpha : beta - 1, beta, 0, ply, line);
   ++nodes;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
-  // Step 2. Mate distance: no line can beat a mate from here
-  int32_t boundedAlpha = std::max(alpha, matedIn(ply));
-  const int32_t boundedBeta = std::min(beta, mateIn(ply + 1));
-  if (boundedAlpha >= boundedBeta) return boundedAlpha;
-  if (ply >= MAX_PLY) return cachedEvaluate(board);
+  // Step 2 (pvSearch 4-5, zwSearch 4-5). Mate distance: no line can beat a
+  // mate from here; the full window narrows, a zero window is either out of
+  // reach or not
+  const int32_t alphaGiven = alpha;
+  if constexpr (PV) {
+    alpha = std::max(alpha, matedIn(ply));
+    beta = std::min(beta, mateIn(ply + 1));
+    if (alpha >= beta) return alpha;
+  } else {
+    if (beta < matedIn(ply)) return beta;
+    if (beta > mateIn(ply + 1)) return beta - 1;
+  }
+  if (ply >= MAX_PLY) return evalCache.evaluate(evaluator, board);
 
-  // Step 3. Hash move (a full-window node takes no cut-off from the table)
+  // Step 3 (pvSearch 6, zwSearch 6). The hash move; a zero-window node also
+  // takes a cut-off from an entry at least as deep
   const uint64_t key = board.getKey();
-  Move hashMove = storedMove(*hashTable, key);
-  const bool inCheck = board.isInCheck(board.sideToMove);
-  PrincipalVariation child;
-  child.length = 0;
-
-  // Step 4. Internal deepening: a shallower search finds a move to try first.
-  // It searches this same position one ply deeper than the node, on purpose:
-  // its mate distances and killers are those of the next ply.
-  if (depth > 5 && hashMove.from == SQUARE_NONE && !inCheck) {
-    pvSearch(board, boundedAlpha, boundedBeta, depth - 2, ply + 1, child);
-    hashMove = storedMove(*hashTable, key);
+  ScoredMove hashMove = NO_SCORED_MOVE;
+  if (const auto* entry = hashTable->probe(key)) {
+    if constexpr (!PV) {
+      if (entry->hashDepth >= depth) {
+        const int32_t stored = scoreFromTable(entry->score, ply);
+        if (entry->bound == EXACT || (entry->bound == LOWER_BOUND && stored >= beta) ||
+            (entry->bound == UPPER_BOUND && stored <= alpha))
+          return stored;
+      }
+    }
+    hashMove = entry->move;
   }
 
-  // Step 5. The moves: the first with the full window, the rest by zero window
-  MovePicker picker(board, hashMove, ordering, ply, inCheck);
+  // Step 4 (pvSearch 7, zwSearch 7-8). Check, and the estimate the zero-window
+  // pruning compares against
+  const bool inCheck = board.isInCheck(board.sideToMove);
+  const int32_t estimate = PV || inCheck ? 0 : evaluator.quickEvaluate(board);
+  const bool ordinary = ordinaryBeta(beta);
+  PrincipalVariation child;
+  child.length = 0;
   MoveBackup backup;
-  Move best = EMPTY_MOVE;
+  bool mateThreat = false;
+
+  if constexpr (PV) {
+    // Step 5 (pvSearch 8). Internal deepening: a shallower search finds a
+    // move to try first. It searches this same position one ply deeper than
+    // the node, on purpose: its mate distances and killers are those of the
+    // next ply.
+    if (depth > 5 && hashMove.move.from == SQUARE_NONE && !inCheck) {
+      nodeSearch<NodeKind::PV>(board, alpha, beta, depth - 2, ply + 1, child, true);
+      hashMove = storedMove(*hashTable, key);
+    }
+  } else {
+    const bool pieces = hasPieces(board);
+    // Step 6 (zwSearch 9). Razoring: far below beta near the horizon,
+    // captures alone decide
+    if (depth <= 3 && hashMove.move.from == SQUARE_NONE && !inCheck && ordinary &&
+        estimate < beta - RAZOR_MARGIN * depth) {
+      const int32_t razorBeta = beta - RAZOR_MARGIN * depth;
+      const int32_t score = qSearch(board, razorBeta - 1, razorBeta, 0, ply, line);
+      if (score < razorBeta) return score;
+    }
+
+    // Step 7 (zwSearch 10). Static null move: far above beta near the horizon, stand
+    if (allowNull && depth <= 3 && !inCheck && pieces && ordinary &&
+        estimate >= beta + STATIC_NULL_MARGIN * depth)
+      return estimate - STATIC_NULL_MARGIN * depth;
+
+    // Step 8 (zwSearch 11). Null move: passing still holds beta; a mated
+    // pass is a threat
+    if (allowNull && !inCheck && pieces && ordinary &&
+        estimate >= beta - (depth >= 4 ? NULL_MOVE_MARGIN : 0)) {
+      const int32_t reduction = depth > 4 ? 3 + depth / 6 : 3;
+      board.doNullMove(backup);
+      if (depth - reduction >= 1) hashTable->prefetch(board.getKey());
+      const int32_t score =
+          -nodeSearch<ZW>(board, -beta, 1 - beta, depth - reduction, ply + 1, child, false);
+      board.undoNullMove(backup);
+      if (stopRequested()) return 0;
+      if (score >= beta) {
+        // A mate found by passing proves nothing: report beta instead.
+        const int32_t nullScore = isMateScore(score) ? beta : score;
+        hashTable->store(key, nullScore, depth, LOWER_BOUND, NO_SCORED_MOVE, ply);
+        return nullScore;
+      }
+      if (score < -MATE_BOUND) mateThreat = true;
+    }
+
+    // Step 9 (zwSearch 12). Internal deepening of deep nodes near beta
+    // without a hash move, like step 5 one ply deeper than the node on purpose
+    if (depth > 11 && hashMove.move.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
+      child.length = 0;
+      nodeSearch<ZW>(board, alpha, beta, depth / 2, ply + 1, child, false);
+      hashMove = storedMove(*hashTable, key);
+    }
+  }
+
+  // Step 10 (pvSearch 9, zwSearch 13). The moves. A full-window node keeps
+  // its best score in alpha; a zero-window node starts from the alpha it was
+  // given.
+  int32_t bestScore = alpha;
+  ScoredMove best = NO_SCORED_MOVE;
   int32_t movesSearched = 0;
   int32_t quietCount = 0;
+  const int32_t futile = estimate + FUTILITY_MARGIN * depth;
+  MovePicker picker(board, hashMove, moveHistory, ply, inCheck);
   for (;;) {
-    const Move move = picker.next();
+    const ScoredMove picked = picker.next();
+    const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
+    // Step 11 (zwSearch 13.1). Futility: late quiet moves that cannot lift
+    // the estimate to beta
+    if (!PV && !inCheck && ordinary && picked.type == TYPE_QUIET && movesSearched >= 2 &&
+        futile < beta && !sameMove(move, hashMove.move) && !board.givesDirectCheck(move)) {
+      bestScore = std::max(bestScore, futile);
+      continue;
+    }
     // The child probes its slot first thing: start loading it before the
     // move is made. Children at the horizon go to quiescence, which never probes.
     if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
     if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;
-    if (move.type == TYPE_QUIET) ++quietCount;
-    // Step 6. Extensions and reductions
-    const ExtensionReduction change =
-        extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
-    child.length = 0;
-    int32_t score;
-    if (movesSearched == 1) {
-      score = -pvSearch(board, -boundedBeta, -boundedAlpha, depth - 1 + change.extension, ply + 1,
-                        child);
-    } else {
-      score = -zwSearch(board, -boundedBeta, -boundedAlpha,
-                        depth - 1 + change.extension - change.reduction, ply + 1, child, true);
-      // Step 7. Re-search in full what beat the zero window
-      if (score > boundedAlpha && score < boundedBeta) {
-        child.length = 0;
-        score = -pvSearch(board, -boundedBeta, -boundedAlpha, depth - 1 + change.extension,
-                          ply + 1, child);
-      }
-    }
-    board.undoMove(backup);
-    if (stopRequested()) return 0;
-    if (score >= boundedBeta) {
-      storeCutoff(board, key, score, depth, move, ply);
-      return boundedBeta;
-    }
-    if (score > boundedAlpha) {
-      recordBetterMove(board, move, depth, line, child, best);
-      boundedAlpha = score;
-    }
-  }
-
-  // Step 8. Mate or stalemate, else the result into the table
-  return finishNode(movesSearched > 0, inCheck, key, boundedAlpha, alpha, depth, best, ply);
-}
-
-// Zero-window node around beta: hash cut-offs, razoring, static null move,
-// null move, internal deepening, futility pruning and reductions.
-int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                 int32_t ply, PrincipalVariation& line, bool allowNull) {
-  // Step 1. Stop, horizon, draws
-  assert(ply >= 0 && ply <= MAX_PLY);
-  if (stopRequested()) return 0;
-  if (depth < 1) return qSearch(board, beta - 1, beta, 0, ply, line);
-  ++nodes;
-  if (board.isRepetition()) return 0;
-  if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
-
-  // Step 2. Mate distance: a beta no line can reach (or fail to reach)
-  if (beta < matedIn(ply)) return beta;
-  if (beta > mateIn(ply + 1)) return beta - 1;
-  if (ply >= MAX_PLY) return cachedEvaluate(board);
-
-  // Step 3. Hash cut-off from an entry at least as deep, else its move
-  const uint64_t key = board.getKey();
-  Move hashMove = EMPTY_MOVE;
-  if (const auto* entry = hashTable->probe(key)) {
-    if (entry->hashDepth >= depth) {
-      const int32_t stored = scoreFromTable(entry->score, ply);
-      if (entry->bound == EXACT || (entry->bound == LOWER_BOUND && stored >= beta) ||
-          (entry->bound == UPPER_BOUND && stored <= alpha))
-        return stored;
-    }
-    hashMove = entry->move;
-  }
-
-  const bool inCheck = board.isInCheck(board.sideToMove);
-  const int32_t estimate = inCheck ? 0 : evaluator.quickEvaluate(board);
-  const bool ordinary = ordinaryBeta(beta);
-  const bool pieces = hasPieces(board);
-  PrincipalVariation child;
-  child.length = 0;
-  MoveBackup backup;
-
-  // Step 4. Razoring: far below beta near the horizon, captures alone decide
-  if (depth <= 3 && hashMove.from == SQUARE_NONE && !inCheck && ordinary &&
-      estimate < beta - RAZOR_MARGIN * depth) {
-    const int32_t razorBeta = beta - RAZOR_MARGIN * depth;
-    const int32_t score = qSearch(board, razorBeta - 1, razorBeta, 0, ply, line);
-    if (score < razorBeta) return score;
-  }
-
-  // Step 5. Static null move: far above beta near the horizon, stand
-  if (allowNull && depth <= 3 && !inCheck && pieces && ordinary &&
-      estimate >= beta + STATIC_NULL_MARGIN * depth)
-    return estimate - STATIC_NULL_MARGIN * depth;
-
-  // Step 6. Null move: passing still holds beta; a mated pass is a threat
-  bool mateThreat = false;
-  if (allowNull && !inCheck && pieces && ordinary &&
-      estimate >= beta - (depth >= 4 ? NULL_MOVE_MARGIN : 0)) {
-    const int32_t reduction = depth > 4 ? 3 + depth / 6 : 3;
-    board.doNullMove(backup);
-    if (depth - reduction >= 1) hashTable->prefetch(board.getKey());
-    const int32_t score =
-        -zwSearch(board, -beta, 1 - beta, depth - reduction, ply + 1, child, false);
-    board.undoNullMove(backup);
-    if (stopRequested()) return 0;
-    if (score >= beta) {
-      // A mate found by passing proves nothing: report beta instead.
-      const int32_t nullScore = isMateScore(score) ? beta : score;
-      hashTable->store(key, nullScore, depth, LOWER_BOUND, EMPTY_MOVE, ply);
-      return nullScore;
-    }
-    if (score < -MATE_BOUND) mateThreat = true;
-  }
-
-  // Step 7. Internal deepening of deep nodes near beta without a hash move,
-  // like step 4 one ply deeper than the node on purpose
-  if (depth > 11 && hashMove.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
-    child.length = 0;
-    zwSearch(board, alpha, beta, depth / 2, ply + 1, child, false);
-    hashMove = storedMove(*hashTable, key);
-  }
-
-  // Step 8. The moves
-  int32_t bestScore = alpha;
-  Move best = EMPTY_MOVE;
-  int32_t movesSearched = 0;
-  int32_t quietCount = 0;
-  const int32_t futile = estimate + FUTILITY_MARGIN * depth;
-  MovePicker picker(board, hashMove, ordering, ply, inCheck);
-  for (;;) {
-    const Move move = picker.next();
-    if (move.from == SQUARE_NONE) break;
-    // Step 9. Futility: late quiet moves that cannot lift the estimate to beta
-    if (!inCheck && ordinary && move.type == TYPE_QUIET && movesSearched >= 2 && futile < beta &&
-        !sameMove(move, hashMove) && !givesDirectCheck(board, move)) {
-      bestScore = std::max(bestScore, futile);
-      continue;
-    }
-    if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
-    if (!makeLegalMove(board, move, backup)) continue;
-    if (move.type == TYPE_QUIET) ++quietCount;
-    // Step 10. Extensions and reductions (none under a mate threat)
+    if (picked.type == TYPE_QUIET) ++quietCount;
+    // Step 12 (pvSearch 9.2, zwSearch 13.3). Extensions and reductions (none
+    // under a mate threat)
     ExtensionReduction change =
-        extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
+        extensionAndReduction(board, move, picked.type, backup, depth, quietCount, inCheck, ply);
     if (mateThreat) {
       change.reduction = 0;
       change.reduced = false;
     }
+    const int32_t fullDepth = depth - 1 + change.extension;
     child.length = 0;
-    int32_t score = -zwSearch(board, -beta, 1 - beta, depth - 1 + change.extension - change.reduction,
+    int32_t score;
+    if (PV && movesSearched == 1) {
+      score = -nodeSearch<NodeKind::PV>(board, -beta, -bestScore, fullDepth, ply + 1, child, true);
+    } else {
+      score = -nodeSearch<ZW>(board, -beta, PV ? -bestScore : 1 - beta, fullDepth - change.reduction,
                               ply + 1, child, allowNull);
-    // Step 11. A reduced move that holds beta is searched again at full depth
-    if (score >= beta && change.reduced) {
-      child.length = 0;
-      score = -zwSearch(board, -beta, 1 - beta, depth - 1 + change.extension, ply + 1, child,
-                        allowNull);
+      // Step 13 (pvSearch 9.3, zwSearch 13.4). Re-searches: in a full-window
+      // node what landed inside the window, in full; in a zero-window node a
+      // reduced move that holds beta, at full depth
+      if (PV ? score > bestScore && score < beta : score >= beta && change.reduced) {
+        child.length = 0;
+        score = PV ? -nodeSearch<NodeKind::PV>(board, -beta, -bestScore, fullDepth, ply + 1, child, true)
+                   : -nodeSearch<ZW>(board, -beta, 1 - beta, fullDepth, ply + 1, child, allowNull);
+      }
     }
     board.undoMove(backup);
     if (stopRequested()) return 0;
+    // Step 14 (pvSearch 9.5-9.6, zwSearch 13.6-13.7). A cut-off, or a better move
     if (score >= beta) {
-      storeCutoff(board, key, score, depth, move, ply);
+      storeCutoff(board, key, score, depth, picked, ply);
       return beta;
     }
-    ++movesSearched;
     if (score > bestScore) {
-      recordBetterMove(board, move, depth, line, child, best);
+      recordBetterMove(board, picked, depth, line, child, best);
       bestScore = score;
     }
   }
 
-  // Step 12. Mate or stalemate, else the result into the table
-  return finishNode(movesSearched > 0, inCheck, key, bestScore, alpha, depth, best, ply);
+  // Step 15 (pvSearch 10, zwSearch 14). Mate or stalemate, else the result
+  // into the table
+  return finishNode(movesSearched > 0, inCheck, key, bestScore, alphaGiven, depth, best, ply);
 }
 
 // Captures (every evasion in check) from the stand-pat score; losing
 // captures are dropped in zero-window nodes below the first quiescence ply.
 int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth,
                                 int32_t ply, PrincipalVariation& line) {
-  // Step 1. Stop and draws
+  assert(alpha < beta || rootPassedBeta);
+  assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
-  prefetchEvaluation(board);
+  // Step 1. Stop and draws
+  evalCache.prefetch(board);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Stand pat, and the delta cut far below alpha
-  const int32_t standPat = cachedEvaluate(board);
+  const int32_t standPat = evalCache.evaluate(evaluator, board);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
   if (ply >= MAX_PLY) return standPat;
@@ -337,16 +324,17 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const bool inCheck = board.isInCheck(board.sideToMove);
 
   // Step 3. Captures, or every evasion, best first
-  MovePicker picker(board, ordering, inCheck);
+  MovePicker picker(board, moveHistory, inCheck);
   PrincipalVariation child;
   child.length = 0;
   MoveBackup backup;
   int32_t movesSearched = 0;
   for (;;) {
-    const Move move = picker.next();
+    const ScoredMove picked = picker.next();
+    const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
     // Step 4. Losing captures are dropped in zero-window nodes below the first ply
-    if (!inCheck && width <= 1 && qdepth < 0 && move.type != TYPE_PROMO_CAPTURE && move.score < 0)
+    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0)
       continue;
     if (!makeLegalMove(board, move, backup)) continue;
     ++movesSearched;

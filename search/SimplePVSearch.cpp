@@ -1,6 +1,7 @@
 #include "search/SimplePVSearch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -56,99 +57,101 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       goWallUs(context.goWallUs),
       bestMoveWallUs(context.bestMoveWallUs) {
   resetTables();
-  std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
 }
 
 // The evaluation cache, the killers and the history start from nothing in
 // every search.
 void SimplePVSearch::resetTables() {
-  for (EvalCacheEntry& e : evalCache) e = EvalCacheEntry{0, 0};
-  ordering.reset();
+  evalCache.clear();
+  moveHistory.reset();
 }
 
 // Copies the position handed over at "go", deepens, reports, then ends the
 // search: "bestmove" is written before the flag is cleared.
-void SimplePVSearch::search() {
-  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr) return;
+SearchResult SimplePVSearch::search() {
+  if (hashTable == nullptr || searchingFlag == nullptr || startPosition == nullptr)
+    return {EMPTY_MOVE, 0, 0};
   // The GUI's clock has been running since the "go" was read: count from
   // there when the readings were handed over, else from now.
   timeKeeper.start(goCpuUs, goWallUs);
   Board board = *startPosition;
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
+  bestMoveScore = 0;
   resetTables();
-  finalScore = iterativeDeepening(board);
+  const int32_t score = iterativeDeepening(board);
   endSearch(*searchingFlag);
+  return {bestMove, score, nodes};
 }
 
 // Iterative deepening over the legal root moves with aspiration windows from
 // the seventh iteration on.
 int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
-  MoveList& root = rootMoves;
-  root.size = 0;
+  ScoredMoveList legal;
   const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, root);
-  else board.generateAllMoves(side, root);
-  std::fill(std::begin(rootNodeCounts), std::end(rootNodeCounts), 0);
+  if (board.isInCheck(side)) board.generateEvasions(side, legal);
+  else board.generateAllMoves(side, legal);
 
   MoveBackup backup;
-  for (uint64_t i = 0; i < root.size;) {
-    board.doMove(root.moves[i], backup);
+  for (uint64_t i = 0; i < legal.size;) {
+    board.doMove(legal.moves[i].move, backup);
     const bool illegal = board.isLastMoveIllegal();
     board.undoMove(backup);
     if (illegal) {
-      root.moves[i] = root.moves[root.size - 1];
-      --root.size;
+      legal.moves[i] = legal.moves[legal.size - 1];
+      --legal.size;
     } else {
       ++i;
     }
   }
-  ordering.scoreMoves(board, root, 0);
+  scoreMoves(board, moveHistory, legal, 0);
+  RootMoves& root = rootMoves;
+  root.setFrom(legal);
 
   // A depth below 1 still searches one ply: "bestmove (none)" is kept for
   // positions without a legal move.
   const SearchLimits& limits = timeKeeper.getLimits();
   const int32_t lastDepth = std::clamp(limits.maxDepth, 1, MAX_ITERATIONS);
-  int64_t times[MAX_ITERATIONS];
-  int32_t scores[MAX_ITERATIONS];
-  Move easyMove = EMPTY_MOVE;
+  timeKeeper.startIterations();
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
     clearLine(line);
-    int32_t score = rootSearch(board, alpha, beta, depth, 0, line);
+    // The root score of the line's first move, 0 while the line is empty.
+    int32_t lineScore = 0;
+    int32_t score = rootSearch(board, alpha, beta, depth, line, lineScore);
     if (score <= alpha || score >= beta)
-      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, 0, line);
-    times[j] = timeKeeper.elapsedMs();
+      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
+    timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
     if (depth > 1 && stopRequestedNow()) break;
 
-    scores[j] = score;
+    timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
+    bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    printInfo(line, bestMove, elapsedTime, hashfull, depth);
+    printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
-      int32_t margin =
-          std::abs(scores[j] - scores[j - 1]) + std::abs(scores[j - 1] - scores[j - 2]) / 2;
+      const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
+      int32_t margin = std::abs(s(j) - s(j - 1)) + std::abs(s(j - 1) - s(j - 2)) / 2;
       margin = std::max(margin, 16);
       margin = (margin + 7) / 8 * 8;
       alpha = std::max(score - margin, -MATE_SCORE);
       beta = std::min(score + margin, MATE_SCORE);
     }
     if (timeKeeper.isTimed() &&
-        timeKeeper.stopsAfterIteration(j, times, scores, root, bestMove, rootNodeCounts[0], nodes,
-                                       easyMove))
+        timeKeeper.stopsAfterIteration(j, root, bestMove, nodes))
       break;
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
   if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
   writeBestMove();
-  return bestMove.score;
+  return bestMoveScore;
 }
 
 bool SimplePVSearch::stopRequestedNow() {
@@ -159,7 +162,6 @@ bool SimplePVSearch::stopRequestedNow() {
 void SimplePVSearch::writeBestMove() const {
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
-  if (!uciOutput) return;
   LineBuffer out;
   out.text("bestmove ");
   if (bestMove.from == SQUARE_NONE) out.text("(none)");
@@ -170,48 +172,54 @@ void SimplePVSearch::writeBestMove() const {
 // One pass over the root list: every move is tested with a zero window and
 // re-searched in full only when it beats alpha; no cut-off at the root.
 int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                   int32_t ply, PrincipalVariation& line) {
+                                   PrincipalVariation& line, int32_t& lineScore) {
+  assert(alpha < beta);
+  assert(depth >= 1 && depth <= MAX_ITERATIONS);
+  rootPassedBeta = false;
   PrincipalVariation child;
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
-  MoveList& root = rootMoves;
-  if (depth <= 2) sortByScore(root);
-  else sortByNodeCount(root, rootNodeCounts);
+  RootMoves& root = rootMoves;
+  if (depth <= 2) root.sortByScore();
+  else root.sortByNodeCount();
 
   int32_t moveNumber = 0;
   int32_t quietCount = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < root.size; ++i) {
-    Move& move = root.moves[i];
+    RootMove& rootMove = root.moves[i];
+    const Move& move = rootMove.move;
     const uint64_t nodesBefore = nodes;
     if (!makeLegalMove(board, move, backup)) continue;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     ++moveNumber;
-    if (move.type == TYPE_QUIET) ++quietCount;
-    if (uciOutput && elapsedTime > 1500) {
+    if (rootMove.type == TYPE_QUIET) ++quietCount;
+    if (elapsedTime > 1500) {
       LineBuffer out;
       out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
       writeLine(out.view());
     }
     const ExtensionReduction change =
-        extensionAndReduction(board, move, backup, depth, quietCount, inCheck, ply);
+        extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, 0);
     child.length = 0;
     int32_t score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction,
-                              ply + 1, child, true);
+                              1, child, true);
     if (score > alpha) {
       child.length = 0;
-      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, ply + 1, child);
+      score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, 1, child);
     }
     board.undoMove(backup);
-    move.score = score;
-    rootNodeCounts[i] += nodes - nodesBefore;
+    rootMove.score = score;
+    rootMove.nodes += nodes - nodesBefore;
     if (score > alpha) {
       updatePv(line, child, move);
+      lineScore = score;
       alpha = score;
+      rootPassedBeta = rootPassedBeta || alpha >= beta;
     }
   }
-  sortByScore(root);
-  if (moveNumber == 0) return inCheck ? matedIn(ply) : 0;
+  root.sortByScore();
+  if (moveNumber == 0) return inCheck ? matedIn(0) : 0;
   return alpha;
 }
 
@@ -225,9 +233,9 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
 }
 
 // The three lines of a finished iteration.
-void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
-                               int32_t hashfull, int32_t depth) const {
-  if (!uciOutput || best.from == SQUARE_NONE) return;
+void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int32_t score,
+                               int64_t ms, int32_t hashfull, int32_t depth) const {
+  if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
   const uint64_t nps = perSecond(nodes, ms);
 
@@ -237,7 +245,6 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
 
   LineBuffer pv;
   pv.text("info depth ").number(depth).text(" score ");
-  const int32_t score = best.score;
   if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
   else pv.text("mate ").number(mateMoves(score));
   pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");

@@ -8,17 +8,14 @@
 #include "core/Board.h"
 #include "core/Move.h"
 #include "eval/Evaluator.h"
+#include "search/EvalCache.h"
 #include "search/MoveOrdering.h"
 #include "search/MovePicker.h"
+#include "search/RootMoves.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
 
-// Deepest iteration any "go depth" can ask for; the per-iteration tables hold
-// this many entries.
-inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
-// Slots of the search's private cache of static evaluations (a power of two).
-inline constexpr uint32_t EVAL_CACHE_SIZE = 1u << 13;
 
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
@@ -29,12 +26,6 @@ static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 struct PrincipalVariation {
   int32_t length;
   Move moves[MAX_PLY + 1];
-};
-
-// One remembered evaluation: the position's cache key and its score.
-struct EvalCacheEntry {
-  uint64_t key;
-  int32_t score;
 };
 
 // Makes the move and keeps it when it is legal; a move that leaves the
@@ -50,10 +41,21 @@ struct EvalCacheEntry {
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
 
+// The two kinds of node below the root, fixed at compile time.
+enum class NodeKind { PV, ZERO_WINDOW };
+
 struct ExtensionReduction {
   int32_t extension;
   int32_t reduction;
   bool reduced;
+};
+
+// What a finished search found: the move it reported, its score and the
+// nodes it searched.
+struct SearchResult {
+  Move bestMove;
+  int32_t score;
+  uint64_t nodes;
 };
 
 // The search object: one per "go", on the search thread's stack.
@@ -62,88 +64,69 @@ class SimplePVSearch {
   explicit SimplePVSearch(const SearchContext& context);
   SimplePVSearch(const SimplePVSearch&) = delete;
   SimplePVSearch& operator=(const SimplePVSearch&) = delete;
-  virtual ~SimplePVSearch() = default;
 
-  virtual void search();
-  virtual int32_t getScore() { return finalScore; }
+  // Takes the depth and time a "go" allows.
+  void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
+  // Copies the position handed over, deepens, reports, then ends the search.
+  SearchResult search();
 
+  // The steps of a search, each of which the tests also call on its own.
   int32_t iterativeDeepening(Board& board);
-  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
-                     PrincipalVariation& line);
   int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line);
   int32_t zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line, bool allowNull);
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
-  // A beta cut-off: the move becomes a killer and the score a lower bound.
-  void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
-                   const Move& move, int32_t ply);
-  void recordBetterMove(const Board& board, const Move& move, int32_t depth,
-                        PrincipalVariation& line, const PrincipalVariation& child,
-                        Move& best);
-  int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
-                     int32_t depth, const Move& best, int32_t ply);
-  ExtensionReduction extensionAndReduction(const Board& board, const Move& move,
+  ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
-
-  // Takes the depth and time a "go" allows.
-  void setLimits(const SearchLimits& limits) { timeKeeper.setLimits(limits); }
-
-  void printInfo(const PrincipalVariation& line, const Move& best, int64_t ms,
+  void printInfo(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
                  int32_t hashfull, int32_t depth) const;
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
   bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
-  // The evaluation of the position, from the cache when the same position
-  // (with the same move counter and castling history) was evaluated before.
-  int32_t cachedEvaluate(const Board& board) {
-    const uint64_t cacheKey = evalCacheKey(board);
-    EvalCacheEntry& entry = evalCacheSlot(cacheKey);
-    if (entry.key == cacheKey) return entry.score;
-    const int32_t score = evaluator.evaluate(board);
-    entry.key = cacheKey;
-    entry.score = score;
-    return score;
-  }
-  EvalCacheEntry& evalCacheSlot(uint64_t cacheKey) {
-    return evalCache[static_cast<uint32_t>(cacheKey) & (EVAL_CACHE_SIZE - 1)];
-  }
-  // Starts loading the slot cachedEvaluate will read, so the checks before
-  // it overlap the load.
-  void prefetchEvaluation(const Board& board) { __builtin_prefetch(&evalCacheSlot(evalCacheKey(board))); }
-  // Everything the evaluation reads: pieces and side (in the position key),
-  // the move counter and who has castled. Never 0 for a real position.
-  static uint64_t evalCacheKey(const Board& board) {
-    uint64_t cacheKey =
-        board.getKey() ^
-        (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) * 0x9E3779B97F4A7C15ULL);
-    if (board.hasCastled[WHITE]) cacheKey ^= 0xD1B54A32D192ED03ULL;
-    if (board.hasCastled[BLACK]) cacheKey ^= 0x8CB92BA72F3D8DD7ULL;
-    return cacheKey | 1;
-  }
 
+ private:
+  // The tests' view inside: the node counter and the killers and history.
+  friend struct SearchProbe;
+
+  // One pass over the root list; lineScore follows the line's first move.
+  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+                     PrincipalVariation& line, int32_t& lineScore);
+  // The one body of both node searches.
+  template <NodeKind KIND>
+  int32_t nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                     PrincipalVariation& line, bool allowNull);
+  // A beta cut-off: the move becomes a killer and the score a lower bound.
+  void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
+                   const ScoredMove& move, int32_t ply);
+  void recordBetterMove(const Board& board, const ScoredMove& move, int32_t depth,
+                        PrincipalVariation& line, const PrincipalVariation& child,
+                        ScoredMove& best);
+  int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
+                     int32_t depth, const ScoredMove& best, int32_t ply);
   bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
+  void resetTables();
+  void writeBestMove() const;
 
-  int32_t finalScore = 0;
-  bool uciOutput = true;
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
   int32_t elapsedTime = 0;
+  // The first move of the last accepted line, and its root score.
   Move bestMove = EMPTY_MOVE;
+  int32_t bestMoveScore = 0;
   TimeKeeper timeKeeper;
-  MoveList rootMoves;
-  uint64_t rootNodeCounts[MAX_MOVES];
-  MoveOrdering ordering;
+  RootMoves rootMoves;
+  // The root has no beta cut-off: once a move passed beta it searches the
+  // rest with alpha at or above beta, and their nodes get windows that are
+  // empty. The checked build allows those, and only those.
+  bool rootPassedBeta = false;
+  MoveHistory moveHistory;
   Evaluator evaluator;
-
- private:
-  void resetTables();
-  void writeBestMove() const;
 
   // What the search was given when it was built (SearchContext).
   TranspositionTable* hashTable;
@@ -153,17 +136,17 @@ class SimplePVSearch {
   int64_t goCpuUs;
   int64_t goWallUs;
   int64_t* bestMoveWallUs;
-  EvalCacheEntry evalCache[EVAL_CACHE_SIZE];
+  EvalCache evalCache;
 };
 
 // What a search thread's stack must hold: the search object, the root's
 // frames (the driver, the root search, the report lines) and one node frame
 // per ply up to MAX_PLY, plus the quiescence frame that a node at its
 // horizon calls at its own ply and the mate test of a fifty-move node. Every
-// frame is a move list, a line and a few kilobytes of locals; the search
+// frame is a move picker, a line and a few kilobytes of locals; the search
 // stack test measures the real frames against this.
 inline constexpr size_t NODE_FRAME_BYTES =
-    sizeof(MoveList) + sizeof(PrincipalVariation) + 4096;
+    sizeof(MovePicker) + sizeof(PrincipalVariation) + 4096;
 inline constexpr size_t ROOT_FRAMES_BYTES = 96 * 1024;
 // The sanitizers give every frame red zones and bookkeeping.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -23,6 +23,20 @@ constexpr int64_t DEFAULT_DIVISOR = 30;
 // Kept back from the remaining time for the process's own latency: the
 // search overruns its deadline by a poll, unwinds and writes its reply.
 constexpr int64_t SAFETY_RESERVE_MS = 50;
+// The end-of-iteration rules. The search ends once more than this many
+// iterations just before the last one gave its score.
+constexpr int32_t STABLE_ITERATIONS = 3;
+// At depth 2 a first root move this far ahead of the second is the easy move.
+constexpr int32_t EASY_MOVE_MARGIN = 450;
+// From depth 8 an easy move still best, whose subtree took at least this
+// share of the nodes, ends the search once a fifteenth of the budget is used.
+constexpr uint64_t EASY_MOVE_NODE_PERCENT = 80;
+constexpr int64_t EASY_MOVE_BUDGET_DIVISOR = 15;
+// The next iteration's time is forecast from the growth of the last two,
+// the more recent weighing more.
+constexpr long double OLDER_GROWTH_WEIGHT = 0.4L;
+constexpr long double NEWER_GROWTH_WEIGHT = 0.6L;
+
 // Anything above this many milliseconds (about 31 years) means "no limit".
 constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
 
@@ -139,33 +153,33 @@ bool TimeKeeper::expiredNow(uint64_t nodes) {
 
 // A stable score, a lone legal move, an easy move or a predicted overrun of
 // the budget ends the search.
-bool TimeKeeper::stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
-                                     const MoveList& root, const Move& best,
-                                     uint64_t firstMoveNodes, uint64_t nodes,
-                                     Move& easyMove) const {
+bool TimeKeeper::stopsAfterIteration(int32_t j, const RootMoves& root, const Move& best,
+                                     uint64_t nodes) {
   const int32_t depth = j + 1;
   int32_t same = 0;
   for (int32_t i = j - 1; i >= 0 && scores[i] == scores[j]; --i) ++same;
-  if (same > 3) return true;
+  if (same > STABLE_ITERATIONS) return true;
 
   if (depth == 2) {
-    if (root.size >= 2 && root.moves[0].score > root.moves[1].score + 450) easyMove = root.moves[0];
+    if (root.size >= 2 && root.moves[0].score > root.moves[1].score + EASY_MOVE_MARGIN)
+      easyMove = root.moves[0].move;
     return false;
   }
   if (depth > 5 && root.size == 1) return true;
   if (depth <= 3) return false;
 
   const int64_t budget = limits.searchTime;
-  if (depth >= 8 && sameMove(easyMove, best) && firstMoveNodes >= nodes * 80 / 100) {
-    if (times[j] > budget / 15) return true;
+  if (depth >= 8 && sameMove(easyMove, best) &&
+      root.moves[0].nodes >= nodes * EASY_MOVE_NODE_PERCENT / 100) {
+    if (endMs[j] > budget / EASY_MOVE_BUDGET_DIVISOR) return true;
   }
 
   // Predicted end of the next iteration from the growth of the last three.
-  const long double t2 = static_cast<long double>(times[j - 2]);
-  const long double t1 = static_cast<long double>(times[j - 1]);
-  const long double t0 = static_cast<long double>(times[j]);
+  const long double t2 = static_cast<long double>(endMs[j - 2]);
+  const long double t1 = static_cast<long double>(endMs[j - 1]);
+  const long double t0 = static_cast<long double>(endMs[j]);
   const long double total = static_cast<long double>(budget);
-  const long double r = 0.4L * t2 / t1 + 0.6L * t1 / t0;
+  const long double r = OLDER_GROWTH_WEIGHT * t2 / t1 + NEWER_GROWTH_WEIGHT * t1 / t0;
   const long double predicted = t0 * std::exp(std::exp(r) * t0 / total);
   // No finite prediction (a time or a budget of 0) never stops the search.
   if (!std::isfinite(predicted) || predicted >= 9.2233720368547758e18L ||

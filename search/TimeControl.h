@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "core/Move.h"
+#include "search/RootMoves.h"
 
 // What a "go" asks for; the agent records it, the search is given the limits
 // that follow from it.
@@ -18,6 +19,9 @@ using enum SearchMode;
 
 // The depth of every search that names none.
 inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
+// Deepest iteration any "go depth" can ask for; the iteration log holds this
+// many entries.
+inline constexpr int32_t MAX_ITERATIONS = 100;
 // Nodes between two readings of the clocks in a timed search; at the
 // engine's node rates this is a fraction of a millisecond.
 inline constexpr uint64_t CLOCK_POLL_NODES = 512;
@@ -111,14 +115,19 @@ class TimeKeeper {
   // The same with a fresh reading, between iterations.
   bool expiredNow(uint64_t nodes);
 
-  // The rules after accepted iteration j (depth j + 1) of a timed search,
-  // given the end times and scores of the iterations so far, the root list
-  // sorted by score, the iteration's best move, the nodes of the move
-  // searched first and all nodes: true ends the search. The easy move is
-  // remembered across the calls of one search.
-  bool stopsAfterIteration(int32_t j, const int64_t* times, const int32_t* scores,
-                           const MoveList& root, const Move& best, uint64_t firstMoveNodes,
-                           uint64_t nodes, Move& easyMove) const;
+  // The iteration log, for one run of iterations: when iteration j (depth
+  // j + 1) ended, in milliseconds since the start, and the score it was
+  // accepted with. Starting a run forgets the easy move too.
+  void startIterations() { easyMove = EMPTY_MOVE; }
+  void iterationEnded(int32_t j, int64_t ms) { endMs[j] = ms; }
+  void iterationAccepted(int32_t j, int32_t score) { scores[j] = score; }
+  int32_t scoreOf(int32_t j) const { return scores[j]; }
+
+  // The rules after accepted iteration j of a timed search, given the root
+  // list sorted by score (its first node count is that of the move searched
+  // first), the iteration's best move and all nodes: true ends the search.
+  // The easy move found at depth 2 is remembered for the later iterations.
+  bool stopsAfterIteration(int32_t j, const RootMoves& root, const Move& best, uint64_t nodes);
 
  private:
   SearchLimits limits;
@@ -129,6 +138,9 @@ class TimeKeeper {
   int64_t deadline = 0;
   uint64_t nextPoll = 0;
   bool timeUp = false;
+  int64_t endMs[MAX_ITERATIONS];
+  int32_t scores[MAX_ITERATIONS];
+  Move easyMove = EMPTY_MOVE;
 };
 
 // Milliseconds a timed search may use under the given clock.

@@ -1,14 +1,14 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "base/Platform.h"
-#include "core/Move.h"
 #include "search/Score.h"
+#include "search/ScoredMove.h"
 
 enum class BoundType : int32_t { LOWER_BOUND = 0, UPPER_BOUND = 1, EXACT = 2 };
 using enum BoundType;
@@ -16,8 +16,8 @@ using enum BoundType;
 // The one line a failed table allocation writes, on standard error.
 void reportTableAllocationFailure();
 
-// A move as a slot keeps it: squares, promotion piece and kind are all below
-// 128 and take one byte each; the ordering score is kept whole.
+// A scored move as a slot keeps it: squares, promotion piece and label are
+// all below 128 and take one byte each; the ordering score is kept whole.
 struct StoredMove {
   int32_t score;
   int8_t from;
@@ -25,25 +25,28 @@ struct StoredMove {
   int8_t promotionPiece;
   int8_t type;
 
-  StoredMove& operator=(const Move& m) {
+  StoredMove& operator=(const ScoredMove& m) {
     score = m.score;
-    from = static_cast<int8_t>(m.from);
-    to = static_cast<int8_t>(m.to);
-    promotionPiece = static_cast<int8_t>(m.promotionPiece);
+    from = static_cast<int8_t>(m.move.from);
+    to = static_cast<int8_t>(m.move.to);
+    promotionPiece = static_cast<int8_t>(m.move.promotionPiece);
     type = static_cast<int8_t>(m.type);
     return *this;
   }
-  // The search reads a stored move as the move it was given.
-  operator Move() const {
-    return {static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece),
-            score, static_cast<MoveType>(type)};
+  // The search reads a stored move as the scored move it was given.
+  operator ScoredMove() const {
+    return {{static_cast<Square>(from), static_cast<Square>(to), static_cast<Piece>(promotionPiece)},
+            static_cast<MoveType>(type),
+            score};
   }
 };
 
 // A direct-mapped table: one slot per index, every store overwrites its slot,
 // the full key is compared on probe. The slots are zero-filled pages taken
 // from the operating system: a new table costs no time and no memory until
-// it is made resident, which the agent does before any search runs on it.
+// it is made resident, which the agent does while no search runs. A search
+// on a table not yet resident reads and writes the same slots; its pages are
+// only slower to reach the first time.
 class TranspositionTable {
  public:
   // 32 bytes, so a table of N megabytes takes at most N MiB. All zero bits is
@@ -73,8 +76,7 @@ class TranspositionTable {
   }
 
   // A table the process cannot have ends the program, as at start-up.
-  TranspositionTable(std::string name, int64_t megabytes)
-      : TranspositionTable(std::move(name), megabytes, std::nothrow) {
+  explicit TranspositionTable(int64_t megabytes) : TranspositionTable(megabytes, std::nothrow) {
     if (entries == nullptr) {
       reportTableAllocationFailure();
       std::_Exit(1);
@@ -82,31 +84,43 @@ class TranspositionTable {
   }
 
   // Null when the slots cannot be had, for a caller that can go on without.
-  static std::unique_ptr<TranspositionTable> tryCreate(std::string name, int64_t megabytes) {
-    std::unique_ptr<TranspositionTable> table(
-        new TranspositionTable(std::move(name), megabytes, std::nothrow));
+  static std::unique_ptr<TranspositionTable> tryCreate(int64_t megabytes) {
+    std::unique_ptr<TranspositionTable> table(new TranspositionTable(megabytes, std::nothrow));
     if (table->entries == nullptr) table.reset();
     return table;
   }
 
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
-  virtual ~TranspositionTable() { unmapPages(entries, bytes()); }
+  ~TranspositionTable() { unmapPages(entries, bytes()); }
 
   // Every slot empty again: resident pages are zeroed in place and stay
   // resident, pages never written stay untouched.
   void clear() {
-    if (!zeroPages(entries, bytes())) resident = false;
+    if (!zeroPages(entries, bytes())) preparedBytes = 0;
   }
 
+  // The table is made resident in pieces of this size, so whoever prepares
+  // it can stop between two of them; a large page each.
+  static constexpr size_t PREPARATION_PIECE_BYTES = size_t{2} << 20;
+
+  // Brings the next piece of the table into memory, whatever slots a search
+  // has already written there staying as they are. False once every piece is
+  // in memory. Never while a search runs on the table.
+  bool prepareNextPiece() {
+    if (isResident()) return false;
+    const size_t length = std::min(PREPARATION_PIECE_BYTES, bytes() - preparedBytes);
+    populatePages(reinterpret_cast<char*>(entries) + preparedBytes, length);
+    preparedBytes += length;
+    return !isResident();
+  }
   // Every page in memory, so a search never waits for the kernel to zero a
   // page at its first store. Costs what the whole table's memory costs, once.
   void makeResident() {
-    if (resident || entries == nullptr) return;
-    populatePages(entries, bytes());
-    resident = true;
+    while (prepareNextPiece()) {
+    }
   }
-  bool isResident() const { return resident; }
+  bool isResident() const { return entries == nullptr || preparedBytes >= bytes(); }
 
   // The slot of the key when it holds exactly this key, else nullptr.
   const HashEntry* probe(uint64_t key) const {
@@ -118,11 +132,12 @@ class TranspositionTable {
   // searched finds it in the cache; a hint only, nothing is read or written.
   void prefetch(uint64_t key) const { __builtin_prefetch(&entries[slotOf(key)]); }
 
-  // The slot the key maps to, whatever it holds.
+  // The slot the key maps to, whatever it holds: the tests' view of a slot's
+  // bytes.
   const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
   void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
-             const Move& move, int32_t ply) {
+             const ScoredMove& move, int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
     // Mate scores as they are: see search/Score.h.
@@ -141,16 +156,12 @@ class TranspositionTable {
     return static_cast<int32_t>(1000.0L * (1.0L - p));
   }
 
-  const std::string& getName() const { return tableName; }
-  size_t getEntryCount() const { return entryCount; }
-  size_t getIndexMask() const { return indexMask; }
-  uint64_t getWrites() const { return writes; }
+  // The store count the fill estimate reads; the agent starts each search at 0.
   void setWrites(uint64_t w) { writes = w; }
 
  private:
   // Leaves `entries` null when the slots cannot be had.
-  TranspositionTable(std::string name, int64_t megabytes, std::nothrow_t)
-      : tableName(std::move(name)) {
+  TranspositionTable(int64_t megabytes, std::nothrow_t) {
     const uint64_t count = entryCountFor(megabytes);
     // A table this process cannot address is an allocation failure, not a wrap-around.
     if (count > SIZE_MAX / sizeof(HashEntry)) return;
@@ -164,10 +175,10 @@ class TranspositionTable {
     return static_cast<size_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(indexMask));
   }
 
-  std::string tableName;
   size_t entryCount = 1;
   size_t indexMask = 0;
   HashEntry* entries = nullptr;
   uint64_t writes = 0;
-  bool resident = false;
+  // The pieces from the start up to here are in memory.
+  size_t preparedBytes = 0;
 };

@@ -31,8 +31,9 @@ void positionCommand(Uci& uci) {
   } else if (contains(line, "position fen ")) {
     const std::string rest = getValue(line, "position fen ");
     const size_t movesAt = rest.find(" moves ");
-    agent.setPosition(rest.substr(0, movesAt));
-    if (movesAt != std::string::npos) agent.playMoves(rest.substr(movesAt + 7));
+    // The moves of a refused FEN belong to its position, not to the one kept.
+    if (agent.setPosition(rest.substr(0, movesAt)) && movesAt != std::string::npos)
+      agent.playMoves(rest.substr(movesAt + 7));
   } else if (contains(line, "position startpos")) {
     agent.setInitialPosition();
   }
@@ -42,28 +43,28 @@ void goCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();
   const std::string line = uci.getCommandLine();
   if (contains(line, "wtime")) {
-    agent.searchMode = TIME_CONTROL;
-    agent.whiteTime = longAfter(line, "wtime ");
-    agent.whiteIncrement = longAfter(line, "winc ");
-    agent.blackTime = longAfter(line, "btime ");
-    agent.blackIncrement = longAfter(line, "binc ");
-    agent.movesToGo = intAfter(line, "movestogo ");
+    agent.go.mode = TIME_CONTROL;
+    agent.go.whiteTime = longAfter(line, "wtime ");
+    agent.go.whiteIncrement = longAfter(line, "winc ");
+    agent.go.blackTime = longAfter(line, "btime ");
+    agent.go.blackIncrement = longAfter(line, "binc ");
+    agent.go.movesToGo = intAfter(line, "movestogo ");
   } else if (contains(line, "go depth")) {
-    agent.searchMode = FIXED_DEPTH;
-    agent.depth = intAfter(line, "go depth ");
+    agent.go.mode = FIXED_DEPTH;
+    agent.go.depth = intAfter(line, "go depth ");
   } else if (contains(line, "go movestogo")) {
-    agent.searchMode = MOVES_TO_GO;
-    agent.movesToGo = intAfter(line, "go movestogo ");
+    agent.go.mode = MOVES_TO_GO;
+    agent.go.movesToGo = intAfter(line, "go movestogo ");
   } else if (contains(line, "go movetime")) {
-    agent.searchMode = MOVE_TIME;
-    agent.moveTime = longAfter(line, "go movetime ");
+    agent.go.mode = MOVE_TIME;
+    agent.go.moveTime = longAfter(line, "go movetime ");
   } else if (contains(line, "go infinite")) {
-    agent.searchMode = INFINITE_SEARCH;
+    agent.go.mode = INFINITE_SEARCH;
   } else if (contains(line, "go searchmoves")) {
-    agent.searchMode = SEARCH_MOVES;
+    agent.go.mode = SEARCH_MOVES;
   } else {
-    agent.searchMode = FIXED_DEPTH;
-    agent.depth = 1;
+    agent.go.mode = FIXED_DEPTH;
+    agent.go.depth = 1;
   }
   agent.startSearch();
 }
@@ -95,8 +96,7 @@ void stopCommand(Uci&) { SearchAgent::getInstance().stopSearch(); }
 void perftCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();
   const std::string line = uci.getCommandLine();
-  agent.searchMode = FIXED_DEPTH;
-  agent.depth = intAfter(line, "perft ");
+  agent.perftDepth = intAfter(line, "perft ");
   agent.doPerft();
 }
 

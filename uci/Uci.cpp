@@ -94,7 +94,7 @@ std::vector<UciOption*> defaultOptions() {
   const std::string threads = toString(Uci::cpuCount());
   const std::string hashSize = toString(HASH_OPTION.defaultValue);
   return {new UciOption(HASH_OPTION.name, SPIN, hashSize, hashSize, HASH_OPTION.min,
-                        HASH_OPTION.max, ""),
-          new UciOption("Threads", SPIN, threads, threads, 1, 8, ""),
-          new UciOption("Clear Hash", BUTTON, "", "", 0, 0, "")};
+                        HASH_OPTION.max),
+          new UciOption("Threads", SPIN, threads, threads, 1, 8),
+          new UciOption("Clear Hash", BUTTON, "", "")};
 }

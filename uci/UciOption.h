@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <string>
 
-enum UciOptionType : int32_t { STRING = 0, SPIN = 1, COMBO = 2, CHECK = 3, BUTTON = 4 };
+// The kinds of setting the engine has: numbers ("Hash", "Threads") and a
+// button ("Clear Hash").
+enum UciOptionType : int32_t { SPIN = 1, BUTTON = 4 };
 
 // One engine setting as announced to the GUI; values are kept as text and the
 // handlers convert them where they are used.
@@ -10,11 +12,9 @@ class UciOption {
  public:
   UciOption() = default;
   UciOption(std::string name, int32_t type, std::string value, std::string defaultValue,
-            int32_t min, int32_t max, std::string comboValues);
-  UciOption(std::string name, int32_t type, std::string value, std::string defaultValue);
+            int32_t min = 0, int32_t max = 0);
   UciOption(const UciOption&) = default;
   UciOption& operator=(const UciOption&) = default;
-  virtual ~UciOption() = default;
 
   std::string getName() const { return name; }
   std::string getValue() const { return value; }
@@ -26,10 +26,9 @@ class UciOption {
 
  private:
   std::string name;
-  int32_t type = STRING;
+  int32_t type = BUTTON;
   std::string value;
   std::string defaultValue;
   int32_t min = 0;
   int32_t max = 0;
-  std::string comboValues;
 };

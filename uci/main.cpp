@@ -1,5 +1,3 @@
-#include <iostream>
-
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
 #include "base/Platform.h"
@@ -14,9 +12,11 @@ int main() {
   Uci& uci = Uci::getInstance();
   uci.setOptions(defaultOptions());
   writeLine(BANNER);
+  // While the GUI sets up, or a bot sends its first "go".
+  agent.prepareInBackground();
 
   for (;;) {
-    const int32_t code = uci.readCommand(std::cin);
+    const int32_t code = uci.readCommand(commandInput());
     uci.execute();
     if (code == CMD_QUIT) break;
   }

@@ -70,7 +70,7 @@ bool castlingAllowed(const Board& b, const CastlingCase& c) {
   bool generated = false;
   for (uint64_t i = 0; i < list.size; ++i)
     if (list.moves[i].from == c.kingFrom && list.moves[i].to == c.kingTo) generated = true;
-  const bool stored = b.isMovePseudoLegal({c.kingFrom, c.kingTo, EMPTY, 0, TYPE_CASTLE});
+  const bool stored = b.isMovePseudoLegal({c.kingFrom, c.kingTo, EMPTY});
   EXPECT_EQ(generated, allowed);
   EXPECT_EQ(stored, allowed);
   return allowed;
@@ -123,7 +123,7 @@ TEST(Castling, EachNeedsItsOwnRight) {
     MoveBackup backup;
     for (const auto& [from, to] : std::vector<std::pair<Square, Square>>{
              {c.rookFrom, out}, {otherKing, otherKingOut}, {out, c.rookFrom}, {otherKingOut, otherKing}})
-      b.doMove({from, to, EMPTY, 0, TYPE_UNCLASSIFIED}, backup);
+      b.doMove({from, to, EMPTY}, backup);
     ASSERT_EQ(b.sideToMove, c.color);
     EXPECT_FALSE(castlingAllowed(b, c));
     EXPECT_EQ(b.castleRights[c.color], noRook.castleRights[c.color]);
@@ -137,7 +137,7 @@ TEST(Castling, MakeMovesKingAndRookAndUndoRestores) {
     Board b = fromFen(fenWith(c.color, {}));
     const Board before = b;
     MoveBackup backup;
-    b.doMove({c.kingFrom, c.kingTo, EMPTY, 0, TYPE_CASTLE}, backup);
+    b.doMove({c.kingFrom, c.kingTo, EMPTY}, backup);
     const Piece king = colorPieces[c.color][KING];
     const Piece rook = colorPieces[c.color][ROOK];
     EXPECT_EQ(backup.castling, &castlingOf(c.color, c.side));

@@ -97,6 +97,43 @@ TEST(Fen, MalformedInputStaysConsistent) {
   }
 }
 
+// Material no game reaches, and the limit each board hits first; the
+// boards at the limits, odd ones included, stay acceptable.
+TEST(Fen, ImpossibleMaterialNamesTheLimit) {
+  const std::pair<const char*, std::string> cases[] = {
+      // 26 queens and a king: perft 1 once printed 256 of its 260 moves.
+      {"kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1",
+       "white has more than 16 pieces (27)"},
+      {"rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       "black has more than 16 pieces (17)"},
+      {"4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", "white has more than 8 pawns (9)"},
+      {"4k3/pppppppp/p7/8/8/8/8/4K3 b - - 0 1", "black has more than 8 pawns (9)"},
+      {"QQ2k3/8/8/8/8/8/PPPPPPPP/4K3 w - - 0 1",
+       "white has more promoted pieces (1) than missing pawns (0)"},
+      {"4k3/8/8/8/8/8/PPPPPPP1/RRRRK3 w - - 0 1",
+       "white has more promoted pieces (2) than missing pawns (1)"},
+      {"bbb1k3/nnn5/8/8/8/8/ppppppp1/4K3 b - - 0 1",
+       "black has more promoted pieces (2) than missing pawns (1)"},
+      {"qqqqkqqq/qqq5/8/8/8/8/8/4K3 w - - 0 1",
+       "black has more promoted pieces (9) than missing pawns (8)"},
+      // Possible, at the limits: a whole army, all pawns promoted (the
+      // richest known position, 218 moves), every missing pawn promoted.
+      {START_FEN, ""},
+      {"3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1", ""},
+      {"QQQQQQQQ/4k3/8/8/8/8/8/Q3K3 w - - 0 1", ""},
+      {"rrrnnnbb/4k3/pppp4/8/8/8/8/4K3 b - - 0 1", ""},
+      // Odd but countable boards are not this check's business.
+      {"4k3/8/8/8/8/8/8/4K2K w - - 0 1", ""},
+      {"8/8/8/8/8/8/8/8 w - - 0 1", ""},
+      {"P3k2P/8/8/8/8/8/8/p3K2p w - - 0 1", ""},
+  };
+  for (const auto& [fen, expected] : cases) {
+    Board b;
+    b.loadFromFen(fen);
+    EXPECT_EQ(b.impossibleMaterial(), expected) << fen;
+  }
+}
+
 TEST(Fen, PlacementReadsRanksRightToLeft) {
   Board b;
   b.loadFromFen("k7/8/8/8/8/8/8/7K w - - 0 1");

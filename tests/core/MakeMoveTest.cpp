@@ -8,7 +8,7 @@
 
 namespace {
 Move mv(Square from, Square to, Piece promotion = EMPTY) {
-  return Move{from, to, promotion, 0, TYPE_UNCLASSIFIED};
+  return Move{from, to, promotion};
 }
 }  // namespace
 

@@ -4,33 +4,45 @@
 #include <vector>
 
 #include "core/BoardInvariants.h"
+#include "core/PerftSuite.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
 namespace {
 
-std::vector<std::string> texts(const MoveList& list) {
+// A generated record with the kind the generator wrote and the score it
+// left, as the search's lists keep them.
+struct KindedMove {
+  Move move;
+  MoveType type;
+  int32_t score;
+};
+using KindedList = MoveListOf<KindedMove>;
+
+template <typename List>
+std::vector<std::string> texts(const List& list) {
   std::vector<std::string> out;
-  for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(list.moves[i]));
+  for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(moveOf(list.moves[i])));
   return out;
 }
 
-MoveList allMoves(const Board& b) {
-  MoveList list;
+KindedList allMoves(const Board& b) {
+  KindedList list;
   b.generateAllMoves(b.sideToMove, list);
   return list;
 }
 
-bool hasMove(const MoveList& list, const std::string& text) {
+template <typename List>
+bool hasMove(const List& list, const std::string& text) {
   for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == text) return true;
+    if (moveText(moveOf(list.moves[i])) == text) return true;
   return false;
 }
 }  // namespace
 
 TEST(MoveGen, StartPositionOrder) {
   Board b;
-  MoveList it;
+  KindedList it;
   b.generateAllMoves(WHITE, it);
   const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
@@ -38,7 +50,7 @@ TEST(MoveGen, StartPositionOrder) {
   EXPECT_EQ(texts(it), expected);
   for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(it.moves[i].type, TYPE_QUIET);
   for (uint64_t i = 16; i < 20; ++i) EXPECT_EQ(it.moves[i].type, TYPE_UNCLASSIFIED);
-  EXPECT_EQ(it.moves[0].score, 0);
+  for (uint64_t i = 0; i < 20; ++i) EXPECT_EQ(it.moves[i].score, 0);
   // Black's double step comes before its single step (ascending destination).
   Board black = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   const std::vector<std::string> got = texts(allMoves(black));
@@ -49,7 +61,7 @@ TEST(MoveGen, StartPositionOrder) {
 
 TEST(MoveGen, PromotionOrder) {
   Board b = fromFen("rn2k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveList list = allMoves(b);
+  const KindedList list = allMoves(b);
   const std::vector<std::string> got = texts(list);
   ASSERT_GE(got.size(), 8u);
   const std::vector<std::string> head(got.begin(), got.begin() + 8);
@@ -60,24 +72,24 @@ TEST(MoveGen, PromotionOrder) {
   EXPECT_EQ(head[3], "b7a8n");
   EXPECT_EQ(list.moves[0].type, TYPE_PROMO_CAPTURE);
   Board open = fromFen("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  const MoveList l2 = allMoves(open);
+  const KindedList l2 = allMoves(open);
   const std::vector<std::string> g2 = texts(l2);
   const std::vector<std::string> expected = {"b7a8q", "b7a8r", "b7a8b", "b7a8n",
                                              "b7b8q", "b7b8r", "b7b8b", "b7b8n"};
   ASSERT_GE(g2.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(g2.begin(), g2.begin() + 8), expected);
   EXPECT_EQ(l2.moves[4].type, TYPE_PROMO);
-  EXPECT_EQ(l2.moves[4].promotionPiece, WHITE_QUEEN);
-  EXPECT_EQ(l2.moves[7].promotionPiece, WHITE_KNIGHT);
+  EXPECT_EQ(l2.moves[4].move.promotionPiece, WHITE_QUEEN);
+  EXPECT_EQ(l2.moves[7].move.promotionPiece, WHITE_KNIGHT);
 }
 
 TEST(MoveGen, EnPassantIsNormalCapture) {
   Board b;
   b.applyMoves("e2e4 d7d5 e4e5 f7f5");
-  const MoveList list = allMoves(b);
+  const KindedList list = allMoves(b);
   ASSERT_TRUE(hasMove(list, "e5f6"));
   for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == "e5f6") {
+    if (moveText(list.moves[i].move) == "e5f6") {
       EXPECT_EQ(list.moves[i].type, TYPE_UNCLASSIFIED);
     }
   MoveList captures;
@@ -111,10 +123,10 @@ TEST(MoveGen, CastlingConditions) {
     const Color side = b.sideToMove;
     EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
     EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
-    const MoveList list = allMoves(b);
+    const KindedList list = allMoves(b);
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
-    MoveList castles;
+    KindedList castles;
     b.generateCastleMoves(side, castles);
     EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
     for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);
@@ -128,12 +140,12 @@ TEST(MoveGen, CastlingConditions) {
 TEST(MoveGen, EvasionsAgainstKnightCheck) {
   Board b = fromFen("4k3/8/8/8/8/3n4/8/R3K2R w KQ - 0 1");
   ASSERT_TRUE(b.isInCheck(WHITE));
-  MoveList it;
+  KindedList it;
   b.generateEvasions(WHITE, it);
   for (uint64_t i = 0; i < it.size; ++i) {
-    const Move& m = it.moves[i];
+    const Move& m = it.moves[i].move;
     EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
-    EXPECT_NE(m.type, TYPE_CASTLE);
+    EXPECT_NE(it.moves[i].type, TYPE_CASTLE);
   }
   const std::vector<std::string> got = texts(it);
   EXPECT_EQ(got, std::vector<std::string>({"e1d1", "e1f1", "e1d2", "e1e2", "e1f2"}));
@@ -158,7 +170,7 @@ TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
 // written it here: the side to move's piece, its movement or the castling
 // rules, and a promotion exactly when a pawn reaches the last rank.
 TEST(MoveGen, IsMovePseudoLegal) {
-  auto m = [](Square f, Square t, Piece promo = EMPTY) { return Move{f, t, promo, 0, TYPE_UNCLASSIFIED}; };
+  auto m = [](Square f, Square t, Piece promo = EMPTY) { return Move{f, t, promo}; };
   const char* castles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
   const char* promote = "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
   struct Case {
@@ -214,18 +226,57 @@ TEST(MoveGen, AttackTestsWithoutKing) {
   EXPECT_EQ(it.size, 0u);
 }
 
-// Boards with many promoted pieces fill the list without overrunning it.
+// A board with more pseudo-legal moves than the list holds has material no
+// game reaches, which the engine refuses. Should one get in, the optimised
+// builds fill the list and stop without overrunning it; the checked build
+// stops at the first move that does not fit.
 TEST(MoveGen, CrowdedBoardsStayInBounds) {
-  // More pseudo-legal moves than the list holds: the list fills up and stops.
   Board b = fromFen("rQQrQQQk/Q6Q/rQ5Q/QQ1Q3Q/Q6Q/Q6Q/rQ5Q/KQQQQQQr w - - 0 1");
+  EXPECT_FALSE(b.impossibleMaterial().empty());
   MoveList it;
+#ifdef NDEBUG
   b.generateAllMoves(WHITE, it);
   EXPECT_EQ(it.size, MAX_MOVES);
   EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
   EXPECT_BOARD_VALID(b);
+#else
+  EXPECT_DEATH(b.generateAllMoves(WHITE, it), "a move list never fills up");
+#endif
   // The richest known legal position fits with room to spare.
   Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
   MoveList it2;
   c.generateAllMoves(WHITE, it2);
   EXPECT_EQ(it2.size, 218u);
+}
+
+// The attackers of a square, asked of the square, are exactly the pieces
+// whose own attack set, asked of each piece, holds it; with the board's
+// occupancy and with pieces lifted off the occupancy (which blocks the
+// sliders, but still counts every piece on the board), both colours and each
+// alone.
+TEST(MoveGen, AttackersToAgreesWithEachPiecesAttacks) {
+  const auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd");
+  ASSERT_GE(cases.size(), 100u);
+  for (const PerftCase& c : cases) {
+    const Board b = fromFen(c.fen);
+    const Bitboard occupied = b.occupied();
+    // Lifting the lowest piece of each colour uncovers sliders behind them.
+    const Bitboard lifted = occupied & ~(b.colorBitboard[WHITE] & (0 - b.colorBitboard[WHITE])) &
+                            ~(b.colorBitboard[BLACK] & (0 - b.colorBitboard[BLACK]));
+    for (const Bitboard occ : {occupied, lifted}) {
+      for (Square s = A1; s <= H8; ++s) {
+        Bitboard expected = 0;
+        for (Square from = A1; from <= H8; ++from)
+          if (pieceAttacks(b.squares[from], from, occ) & squareBit[s])
+            expected |= squareBit[from];
+        ASSERT_EQ(b.attackersTo(s, occ), expected) << c.fen << " " << squareName[s];
+        for (Color by = WHITE; by <= BLACK; ++by)
+          ASSERT_EQ(b.attackersTo(s, occ, by), expected & b.colorBitboard[by]) << c.fen;
+        for (Color side = WHITE; side <= BLACK; ++side) {
+          ASSERT_EQ(b.isSquareAttackedWith(side, s, occ),
+                    (expected & b.colorBitboard[opponentOf(side)]) != 0);
+        }
+      }
+    }
+  }
 }

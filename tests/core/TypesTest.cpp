@@ -38,12 +38,20 @@ TEST(Types, SquareText) {
   EXPECT_TRUE(isSquareText('h', '8'));
 }
 
+// A full list drops further moves in the optimised builds; the checked build
+// stops at the first one.
 TEST(MoveList, FullListDropsFurtherMoves) {
   MoveList list;
-  for (uint64_t i = 0; i < MAX_MOVES + 10; ++i)
+  for (uint64_t i = 0; i < MAX_MOVES; ++i)
     list.add(A1, static_cast<Square>(i % 64), EMPTY, TYPE_UNCLASSIFIED);
   EXPECT_EQ(list.size, MAX_MOVES);
+#ifdef NDEBUG
+  for (uint64_t i = 0; i < 10; ++i) list.add(B1, A1, EMPTY, TYPE_UNCLASSIFIED);
+  EXPECT_EQ(list.size, MAX_MOVES);
   EXPECT_EQ(list.moves[MAX_MOVES - 1].to, static_cast<Square>((MAX_MOVES - 1) % 64));
+#else
+  EXPECT_DEATH(list.add(B1, A1, EMPTY, TYPE_UNCLASSIFIED), "a move list never fills up");
+#endif
 }
 
 // Coordinate text both ways: what the engine prints and what it reads.
@@ -53,12 +61,12 @@ TEST(MoveText, BothWays) {
     const char* text;
   };
   const Case cases[] = {
-      {{E2, E4, EMPTY, 0, TYPE_QUIET}, "e2e4"},
-      {{E7, E8, WHITE_QUEEN, 0, TYPE_PROMO}, "e7e8q"},
-      {{A7, A8, WHITE_KNIGHT, 0, TYPE_PROMO}, "a7a8n"},
-      {{B2, B1, BLACK_ROOK, 0, TYPE_PROMO}, "b2b1r"},
-      {{H2, H1, BLACK_BISHOP, 0, TYPE_PROMO}, "h2h1b"},
-      {{E1, G1, EMPTY, 0, TYPE_CASTLE}, "e1g1"},
+      {{E2, E4, EMPTY}, "e2e4"},
+      {{E7, E8, WHITE_QUEEN}, "e7e8q"},
+      {{A7, A8, WHITE_KNIGHT}, "a7a8n"},
+      {{B2, B1, BLACK_ROOK}, "b2b1r"},
+      {{H2, H1, BLACK_BISHOP}, "h2h1b"},
+      {{E1, G1, EMPTY}, "e1g1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(moveText(c.move), c.text);
@@ -66,8 +74,8 @@ TEST(MoveText, BothWays) {
     ASSERT_TRUE(read.has_value()) << c.text;
     EXPECT_TRUE(sameMove(*read, c.move)) << c.text;
   }
-  for (const Move& none : {EMPTY_MOVE, Move{SQUARE_NONE, E4, EMPTY, 0, TYPE_QUIET},
-                           Move{E2, SQUARE_NONE, EMPTY, 0, TYPE_QUIET}})
+  for (const Move& none : {EMPTY_MOVE, Move{SQUARE_NONE, E4, EMPTY},
+                           Move{E2, SQUARE_NONE, EMPTY}})
     EXPECT_EQ(moveText(none), "");
   // Too short or off the board: no move; a letter that is no piece: no promotion.
   for (const char* bad : {"", "e2", "e2e", "e9e4", "i2e4", "E2E4"}) EXPECT_FALSE(moveFromText(bad, WHITE)) << bad;

@@ -12,7 +12,7 @@ TEST(Zobrist, GeneratorAndTableOrder) {
   initRandom();
   for (int i = 0; i < 832; ++i) nextRandom();
   EXPECT_EQ(nextRandom(), zobristSide);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(nextRandom(), zobristEnPassant[i]);
+  for (File f = FILE_A; f <= FILE_H; ++f) EXPECT_EQ(nextRandom(), zobristEnPassant[f]);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(nextRandom(), zobristCastle[i]);
   initCore();  // a second call changes nothing
   EXPECT_EQ(zobristPiece[WHITE_PAWN][A1], 0x64D79B552A559D7FULL);
@@ -22,7 +22,7 @@ TEST(Zobrist, KeyComponents) {
   Board start;
   const Board e4 = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(start.key ^ e4.key, zobristPiece[WHITE_PAWN][E2] ^ zobristPiece[WHITE_PAWN][E4] ^
-                                    zobristEnPassant[4] ^ zobristSide);
+                                    zobristEnPassant[FILE_E] ^ zobristSide);
   // The castling entry is always there: 15 for all four rights, 0 for none.
   const Board noRights = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
   EXPECT_EQ(start.key ^ noRights.key, zobristCastle[15] ^ zobristCastle[0]);
@@ -35,7 +35,7 @@ TEST(Zobrist, KeyComponents) {
   const Board f6 = fromFen("4k3/8/8/3pPp2/8/8/8/4K3 w - f6 0 1");
   ASSERT_EQ(d6.enPassant, D5);
   ASSERT_EQ(f6.enPassant, F5);
-  EXPECT_EQ(d6.key ^ f6.key, zobristEnPassant[3] ^ zobristEnPassant[5]);
+  EXPECT_EQ(d6.key ^ f6.key, zobristEnPassant[FILE_D] ^ zobristEnPassant[FILE_F]);
   Board sameFile = d6;
   sameFile.enPassant = D4;
   EXPECT_EQ(sameFile.generateKey(), d6.key);

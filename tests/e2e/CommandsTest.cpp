@@ -23,6 +23,23 @@ TEST(Commands, PositionForms) {
   }
 }
 
+// A FEN with material no game reaches is refused with one line on standard
+// error, and so are the moves after it: the position before stays.
+TEST(Commands, ImpossibleFenKeepsThePosition) {
+  StartedEngine engine({0, true});
+  engine.send("position startpos moves e2e4");
+  engine.send("position fen kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1 moves e1d2");
+  EXPECT_EQ(engine.readLine(),
+            "FEN refused: white has more than 16 pieces (27); the position is unchanged.");
+  EXPECT_EQ(engine.perft({}, 2), "600");
+  // Eight promoted queens are possible: the richest known position counts
+  // all its moves, and the move after it is played (black, stalemated, has
+  // none then).
+  const std::string richest = "position fen 3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1";
+  EXPECT_EQ(engine.perft({richest}, 1), "218");
+  EXPECT_EQ(engine.perft({richest + " moves b1c2"}, 1), "0");
+}
+
 TEST(Commands, PerftOutputLines) {
   StartedEngine engine;
   engine.send("perft 3");

@@ -185,6 +185,22 @@ inline bool startsWith(const std::string& s, const std::string& prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
+// The figures of one search that depend on its tree and its table, not on
+// the clock: the node counts and fill of its "info nodes" lines, and its
+// "bestmove".
+inline std::vector<std::string> searchFigures(const std::vector<std::string>& lines) {
+  std::vector<std::string> figures;
+  for (const std::string& line : lines) {
+    if (startsWith(line, "info nodes ")) {
+      figures.push_back(line.substr(0, line.find(" time ")) +
+                        line.substr(line.find(" hashfull ")));
+    } else if (startsWith(line, "bestmove ")) {
+      figures.push_back(line);
+    }
+  }
+  return figures;
+}
+
 // An engine past its banner, with the exchanges the end-to-end tests share.
 struct StartedEngine : EngineProcess {
   explicit StartedEngine(EngineLimits limits = {}) : EngineProcess(engineUnderTest(), limits) {

@@ -7,22 +7,6 @@
 
 #include "e2e/EngineProcess.h"
 
-namespace {
-// The figures of one search that depend on the table: node counts and fill.
-[[maybe_unused]] std::vector<std::string> tableFigures(const std::vector<std::string>& lines) {
-  std::vector<std::string> figures;
-  for (const std::string& line : lines) {
-    if (startsWith(line, "info nodes ")) {
-      figures.push_back(line.substr(0, line.find(" time ")) +
-                        line.substr(line.find(" hashfull ")));
-    } else if (startsWith(line, "bestmove ")) {
-      figures.push_back(line);
-    }
-  }
-  return figures;
-}
-}  // namespace
-
 TEST(HashResize, FailedAllocationKeepsTheOldTable) {
 #ifdef MORVANE_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
@@ -32,7 +16,7 @@ TEST(HashResize, FailedAllocationKeepsTheOldTable) {
   engine.send("setoption name Hash value 1");
   engine.send("ucinewgame");
   engine.send("go depth 7");
-  const auto before = tableFigures(engine.readUntil("bestmove", 30000));
+  const auto before = searchFigures(engine.readUntil("bestmove", 30000));
   ASSERT_FALSE(before.empty());
   ASSERT_TRUE(startsWith(before.back(), "bestmove "));
 
@@ -44,7 +28,7 @@ TEST(HashResize, FailedAllocationKeepsTheOldTable) {
   // The same search fills the same one-megabyte table the same way.
   engine.send("ucinewgame");
   engine.send("go depth 7");
-  EXPECT_EQ(tableFigures(engine.readUntil("bestmove", 30000)), before);
+  EXPECT_EQ(searchFigures(engine.readUntil("bestmove", 30000)), before);
 
   engine.send("quit");
   EXPECT_EQ(engine.waitExit(), 0);

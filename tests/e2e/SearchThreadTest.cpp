@@ -9,6 +9,8 @@
 #include "e2e/EngineProcess.h"
 #include "search/SimplePVSearch.h"
 
+// The sanitizer builds skip the test, and with it everything it uses.
+#ifndef MORVANE_UNDER_SANITIZER
 namespace {
 const std::set<std::string> START_MOVES = {
     "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
@@ -22,6 +24,7 @@ long readyAddressSpaceKb() {
   return engine.addressSpaceKb();
 }
 }  // namespace
+#endif
 
 TEST(SearchThread, StartsWhereverTheAddressSpaceAllows) {
 #ifdef MORVANE_UNDER_SANITIZER

@@ -70,7 +70,7 @@ int rookPlacement(const Board& board, Color color) {
   const Piece rook = colorPieces[color][ROOK];
   int score = 0;
   for (Bitboard b = board.pieceBitboard[rook]; b; b &= b - 1) {
-    score += Evaluator::pieceSquareValue(rook, bitScanForward(b), board.moveCounter);
+    score += pieceSquareValue(rook, bitScanForward(b), board.moveCounter);
   }
   return score;
 }

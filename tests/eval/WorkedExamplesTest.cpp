@@ -84,8 +84,8 @@ TEST(WorkedExamples, PerColourFigures) {
   EXPECT_EQ(eval.activityScore(e4, WHITE), 163);
   EXPECT_EQ(eval.activityScore(e4, BLACK), 144);
   EXPECT_EQ(eval.pawnStructureScore(e4, WHITE), -3);
-  EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E2, 1), -19);
-  EXPECT_EQ(Evaluator::pieceSquareValue(WHITE_PAWN, E4, 1), 19);
+  EXPECT_EQ(pieceSquareValue(WHITE_PAWN, E2, 1), -19);
+  EXPECT_EQ(pieceSquareValue(WHITE_PAWN, E4, 1), 19);
 
   const Board castled = fromMoves(CASTLED_LINE);
   EXPECT_EQ(castled.moveCounter, 8);
@@ -123,7 +123,7 @@ TEST(Evaluate, EqualsItsTermsAtEveryPhase) {
       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
       "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
   };
-  const int32_t counters[] = {-41, -9, -1, 0, 1, 7, 8, 15, 16, 23, 24, 39, 40, 41, 42, 47, 48, 300};
+  const int32_t counters[] = {0, 1, 7, 8, 15, 16, 23, 24, 39, 40, 41, 42, 47, 48, 300};
   for (const char* fen : fens) {
     Board board = fromFen(fen);
     for (const int32_t counter : counters) {

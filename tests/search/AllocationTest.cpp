@@ -62,15 +62,14 @@ TEST(Allocation, SearchesAllocateNothing) {
     SearchSetup setup(fromFen(c.fen));
     SimplePVSearch search(setup.context());
     // Reports included: the line writer reuses its buffer.
-    search.uciOutput = true;
     search.setLimits({.untimed = !c.timed,
                       .maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth,
                       .searchTime = 30});
     allocations.store(0);
     counting.store(true);
-    search.search();
+    const SearchResult result = search.search();
     counting.store(false);
     EXPECT_EQ(allocations.load(), 0u) << c.fen;
-    EXPECT_GT(search.nodes, 0u);
+    EXPECT_GT(result.nodes, 0u);
   }
 }

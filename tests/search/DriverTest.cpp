@@ -12,18 +12,17 @@ TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
   PrincipalVariation child;
   clearLine(child);
   child.length = 2;
-  child.moves[0] = Move{E7, E5, EMPTY, 11, TYPE_QUIET};
-  child.moves[1] = Move{G1, F3, EMPTY, 12, TYPE_QUIET};
+  child.moves[0] = Move{E7, E5, EMPTY};
+  child.moves[1] = Move{G1, F3, EMPTY};
   PrincipalVariation line;
   clearLine(line);
   line.length = 7;
-  const Move move{E2, E4, EMPTY, -33, TYPE_QUIET};
+  const Move move{E2, E4, EMPTY};
   SimplePVSearch::updatePv(line, child, move);
   ASSERT_EQ(line.length, 3);
-  EXPECT_EQ(line.moves[0].score, -33);
-  EXPECT_EQ(line.moves[0].type, TYPE_QUIET);
+  EXPECT_TRUE(sameMove(line.moves[0], move));
   EXPECT_TRUE(sameMove(line.moves[1], child.moves[0]));
-  EXPECT_EQ(line.moves[2].score, 12);
+  EXPECT_TRUE(sameMove(line.moves[2], child.moves[1]));
   // An empty child gives a line of one move; a full child is never overrun.
   child.length = 0;
   SimplePVSearch::updatePv(line, child, move);
@@ -45,18 +44,16 @@ TEST(Driver, ScoreTextAndInfoLines) {
   };
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 5000;
+  SearchProbe::nodes(search) = 5000;
   PrincipalVariation line;
   clearLine(line);
   line.length = 2;
-  line.moves[0] = rawMove(E2, E4);
-  line.moves[1] = rawMove(E7, E5);
+  line.moves[0] = Move{E2, E4, EMPTY};
+  line.moves[1] = Move{E7, E5, EMPTY};
   for (const Case& c : cases) {
-    Move best = line.moves[0];
-    best.score = c.score;
     std::string out;
     captureOutput(&out);
-    search.printInfo(line, best, 700, 12, 9);
+    search.printInfo(line, line.moves[0], c.score, 700, 12, 9);
     captureOutput(nullptr);
     const auto lines = splitLines(out);
     ASSERT_EQ(lines.size(), 3u);
@@ -67,23 +64,21 @@ TEST(Driver, ScoreTextAndInfoLines) {
   }
 }
 
-// Nothing is printed without a move, without a line or without output.
+// Nothing is printed without a move or without a line.
 TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 9000;
+  SearchProbe::nodes(search) = 9000;
   PrincipalVariation line;
   clearLine(line);
   line.length = 1;
-  line.moves[0] = rawMove(E2, E4);
+  line.moves[0] = Move{E2, E4, EMPTY};
   std::string out;
   captureOutput(&out);
-  search.printInfo(line, EMPTY_MOVE, 5, 0, 1);
+  search.printInfo(line, EMPTY_MOVE, 0, 5, 0, 1);
   PrincipalVariation empty;
   clearLine(empty);
-  search.printInfo(empty, line.moves[0], 5, 0, 1);
-  search.uciOutput = false;
-  search.printInfo(line, line.moves[0], 5, 0, 1);
+  search.printInfo(empty, line.moves[0], 0, 5, 0, 1);
   captureOutput(nullptr);
   EXPECT_TRUE(out.empty());
 }

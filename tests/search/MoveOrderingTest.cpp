@@ -1,7 +1,10 @@
-// Ordering scores, the exchange evaluation, the staged picker and its rules
+// Ordering scores, the staged picker and its rules
 // for stored moves, and the root sorts.
+#include <algorithm>
 #include <set>
+#include <vector>
 
+#include "common/TestRandom.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -16,18 +19,18 @@ struct ScoreCase {
 };
 
 // Scores one generated move the way a node's list would be scored.
-Move scored(const MoveOrdering& ordering, const Board& board, const Move& move) {
-  MoveList list;
-  list.add(move.from, move.to, move.promotionPiece, move.type);
-  ordering.scoreMoves(board, list, 0);
+ScoredMove scored(const MoveHistory& history, const Board& board, const ScoredMove& move) {
+  ScoredMoveList list;
+  list.add(move.move.from, move.move.to, move.move.promotionPiece, move.type);
+  scoreMoves(board, history, list, 0);
   return list.moves[0];
 }
 
-// Ordering tables as a search starts with them.
-MoveOrdering emptyOrdering() {
-  MoveOrdering ordering;
-  ordering.reset();
-  return ordering;
+// Killers and history as a search starts with them.
+MoveHistory emptyHistory() {
+  MoveHistory history;
+  history.reset();
+  return history;
 }
 
 }  // namespace
@@ -46,78 +49,47 @@ TEST(MoveOrdering, ScoresByKind) {
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", 5000, TYPE_CASTLE},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", 100, TYPE_QUIET},
   };
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.move);
     Board board = fromFen(c.fen);
-    Move m = scored(ordering, board, findMove(board, c.move));
+    const ScoredMove m = scored(history, board, findMove(board, c.move));
     EXPECT_EQ(m.score, c.score);
     EXPECT_EQ(m.type, c.type);
   }
 }
 
 TEST(MoveOrdering, QuietMovesScoreByHistoryOrPlacement) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
-  const Move knight = findMove(board, "b1c3");
+  const ScoredMove knight = findMove(board, "b1c3");
   // The knight's placement gain from b1 to c3 (49), plus the quiet bonus of 100.
-  EXPECT_EQ(scored(ordering, board, knight).score, 149);
-  ordering.history[KNIGHT][C3] = 3;
-  Move m = scored(ordering, board, knight);
+  EXPECT_EQ(scored(history, board, knight).score, 149);
+  history.history[KNIGHT][C3] = 3;
+  const ScoredMove m = scored(history, board, knight);
   EXPECT_EQ(m.score, 400);
   EXPECT_EQ(m.type, TYPE_QUIET);
   // A record that was labelled before keeps its kind and gains its bonus.
-  MoveList list;
+  ScoredMoveList list;
   list.add(E2, E4, EMPTY, TYPE_QUIET);
   list.moves[0].score = 40;
-  ordering.scoreMoves(board, list, 0);
+  scoreMoves(board, history, list, 0);
   EXPECT_EQ(list.moves[0].score, 140);
 }
 
 TEST(MoveOrdering, HistorySaturatesBelowOverflow) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
-  const Move knight = findMove(board, "b1c3");
-  ordering.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
-  ordering.updateHistory(board, knight, 80);
-  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
-  ordering.updateHistory(board, knight, 80);
-  EXPECT_EQ(ordering.history[KNIGHT][C3], HISTORY_LIMIT);
-  EXPECT_EQ(scored(ordering, board, knight).score, HISTORY_LIMIT * 100 + 100);
+  const ScoredMove knight = findMove(board, "b1c3");
+  history.history[KNIGHT][C3] = HISTORY_LIMIT - 1;
+  history.updateHistory(board, knight, 80);
+  EXPECT_EQ(history.history[KNIGHT][C3], HISTORY_LIMIT);
+  history.updateHistory(board, knight, 80);
+  EXPECT_EQ(history.history[KNIGHT][C3], HISTORY_LIMIT);
+  EXPECT_EQ(scored(history, board, knight).score, HISTORY_LIMIT * 100 + 100);
   // Ordinary growth is untouched.
-  ordering.updateHistory(board, findMove(board, "g1f3"), 7);
-  EXPECT_EQ(ordering.history[KNIGHT][F3], 7);
-}
-
-TEST(MoveOrdering, StaticExchange) {
-  struct Case {
-    const char* fen;
-    const char* move;
-    int32_t gain;
-  };
-  const Case cases[] = {
-      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -875},
-      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 975},
-      // the rook behind the capturer joins through the vacated file
-      {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 100},
-      // without it the first rook is lost for a pawn
-      {"3rk3/8/8/3p4/8/8/3R4/4K3 w - - 0 1", "d2d5", -400},
-      // the bishop's recapture uncovers the queen behind it on the diagonal:
-      // black stops after Bxd5 rather than lose the rook
-      {"3r2k1/8/4p3/3p4/8/1BN5/Q7/7K w - - 0 1", "c3d5", -125},
-      // the pawn's recapture uncovers the bishop behind it, which wins the rook
-      {"6k1/5b2/4p3/3p4/8/2N5/8/3R3K w - - 0 1", "c3d5", -225},
-      // the king takes part with its full value
-      {"4k3/8/8/8/8/2p5/3p4/4K3 w - - 0 1", "e1d2", -9900},
-      {"4k3/2p5/3n4/8/4N3/8/8/4K3 w - - 0 1", "e4d6", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    Board board = fromFen(c.fen);
-    const uint64_t keyBefore = board.getKey();
-    EXPECT_EQ(staticExchange(board, findMove(board, c.move)), c.gain);
-    EXPECT_EQ(board.getKey(), keyBefore);
-  }
+  history.updateHistory(board, findMove(board, "g1f3"), 7);
+  EXPECT_EQ(history.history[KNIGHT][F3], 7);
 }
 
 // Equal scores keep the generator's order; a higher score further down is
@@ -126,11 +98,11 @@ TEST(MovePicker, EqualScoresKeepTheGeneratorsOrder) {
   // Three undefended pawns for the knight, generated c6, e6, f5; the queen
   // takes an undefended rook, the highest gain.
   const Board board = fromFen("1k6/8/2p1p3/5p2/3N4/8/8/K2Q3r w - - 0 1");
-  const MoveOrdering ordering = emptyOrdering();
-  MovePicker picker(board, ordering, false);
+  const MoveHistory history = emptyHistory();
+  MovePicker picker(board, history, false);
   std::vector<std::string> order;
-  for (Move m = picker.next(); m.from != SQUARE_NONE; m = picker.next())
-    order.push_back(moveText(m));
+  for (ScoredMove m = picker.next(); m.move.from != SQUARE_NONE; m = picker.next())
+    order.push_back(moveText(m.move));
   EXPECT_EQ(order, (std::vector<std::string>{"d1h1", "d4c6", "d4e6", "d4f5"}));
 }
 
@@ -139,27 +111,27 @@ namespace {
 using Stage = MovePicker::Stage;
 
 struct Picked {
-  std::vector<Move> moves;
+  std::vector<ScoredMove> moves;
   std::vector<Stage> stages;
 };
 
 // Every move the picker hands out for one node, with the stage after each.
-Picked pickAll(const MoveOrdering& ordering, const Board& board, const Move& hashMove,
+Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove,
                int32_t ply) {
   Picked picked;
-  MovePicker picker(board, hashMove, ordering, ply, board.isInCheck(board.sideToMove));
+  MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove));
   for (int guard = 0; guard < 600; ++guard) {
-    const Move m = picker.next();
-    if (m.from == SQUARE_NONE) break;
+    const ScoredMove m = picker.next();
+    if (m.move.from == SQUARE_NONE) break;
     picked.moves.push_back(m);
     picked.stages.push_back(picker.currentStage());
   }
   return picked;
 }
 
-std::vector<std::string> texts(const std::vector<Move>& moves) {
+std::vector<std::string> texts(const std::vector<ScoredMove>& moves) {
   std::vector<std::string> out;
-  for (const Move& m : moves) out.push_back(moveText(m));
+  for (const ScoredMove& m : moves) out.push_back(moveText(m.move));
   return out;
 }
 
@@ -190,12 +162,12 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    MoveOrdering ordering = emptyOrdering();
+    MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
-    const Move hash = findMove(board, c.hash);
-    ordering.killers[3][0] = findMove(board, c.killer0);
-    ordering.killers[3][1] = findMove(board, c.killer1);
-    const Picked picked = pickAll(ordering, board, hash, 3);
+    const ScoredMove hash = findMove(board, c.hash);
+    history.killers[3][0] = findMove(board, c.killer0);
+    history.killers[3][1] = findMove(board, c.killer1);
+    const Picked picked = pickAll(history, board, hash, 3);
 
     std::multiset<std::string> handed;
     for (const std::string& t : texts(picked.moves)) handed.insert(t);
@@ -205,7 +177,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
     const bool hashPlayable = hash.type != TYPE_CASTLE;
     if (hashPlayable) {
       ASSERT_FALSE(picked.moves.empty());
-      EXPECT_TRUE(sameMove(picked.moves[0], hash));
+      EXPECT_TRUE(sameMove(picked.moves[0].move, hash.move));
       i = 1;
     }
     // Good captures by falling score, then the two killers.
@@ -216,8 +188,8 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
       last = picked.moves[i].score;
     }
     ASSERT_LT(i + 1, picked.moves.size());
-    EXPECT_TRUE(sameMove(picked.moves[i], ordering.killers[3][0]));
-    EXPECT_TRUE(sameMove(picked.moves[i + 1], ordering.killers[3][1]));
+    EXPECT_TRUE(sameMove(picked.moves[i].move, history.killers[3][0].move));
+    EXPECT_TRUE(sameMove(picked.moves[i + 1].move, history.killers[3][1].move));
     // Then quiet moves by falling score, the losing captures last of all.
     last = INT32_MAX;
     bool losing = false;
@@ -234,7 +206,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
 TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   struct Case {
     const char* fen;
-    Move hash;
+    ScoredMove hash;
     bool first;
   };
   const Case cases[] = {
@@ -243,7 +215,7 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
       {START_FEN, rawMove(D1, D2), false},                        // onto an own piece
       {START_FEN, rawMove(E7, E5), false},                        // the opponent's pawn
       {START_FEN, rawMove(G8, F6), false},                        // the opponent's knight
-      {START_FEN, EMPTY_MOVE, false},
+      {START_FEN, NO_SCORED_MOVE, false},
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", rawMove(E1, G1, EMPTY, TYPE_CASTLE), false},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8), false},  // a pawn on the last rank
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8, WHITE_QUEEN, TYPE_PROMO), true},
@@ -251,27 +223,27 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", rawMove(A1, A2, WHITE_QUEEN), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(moveText(c.hash));
-    MoveOrdering ordering = emptyOrdering();
+    SCOPED_TRACE(moveText(c.hash.move));
+    MoveHistory history = emptyHistory();
     Board board = fromFen(c.fen);
-    MovePicker picker(board, c.hash, ordering, 0, false);
-    const Move m = picker.next();
-    EXPECT_EQ(sameMove(m, c.hash) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
+    MovePicker picker(board, c.hash, history, 0, false);
+    const ScoredMove m = picker.next();
+    EXPECT_EQ(sameMove(m.move, c.hash.move) && picker.currentStage() == Stage::CAPTURES_GEN, c.first);
     // Whatever happened, every real move of the position is still handed out once.
     std::multiset<std::string> handed;
-    for (const std::string& t : texts(pickAll(ordering, board, c.hash, 0).moves)) handed.insert(t);
+    for (const std::string& t : texts(pickAll(history, board, c.hash, 0).moves)) handed.insert(t);
     EXPECT_EQ(handed, generatedSet(board));
   }
 }
 
 TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board;
-  const Move e4 = findMove(board, "e2e4");
-  const Move nf3 = findMove(board, "g1f3");
+  const ScoredMove e4 = findMove(board, "e2e4");
+  const ScoredMove nf3 = findMove(board, "g1f3");
   struct Case {
-    Move killer0;
-    Move killer1;
+    ScoredMove killer0;
+    ScoredMove killer1;
     std::vector<std::string> afterHash;  // moves handed out right after the hash move
   };
   const Case cases[] = {
@@ -281,26 +253,26 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
       {nf3, findMove(board, "b1c3"), {"g1f3", "b1c3"}},
   };
   for (const Case& c : cases) {
-    ordering.killers[0][0] = c.killer0;
-    ordering.killers[0][1] = c.killer1;
-    const Picked picked = pickAll(ordering, board, e4, 0);
+    history.killers[0][0] = c.killer0;
+    history.killers[0][1] = c.killer1;
+    const Picked picked = pickAll(history, board, e4, 0);
     ASSERT_EQ(picked.moves.size(), 20u);
-    EXPECT_EQ(moveText(picked.moves[0]), "e2e4");
+    EXPECT_EQ(moveText(picked.moves[0].move), "e2e4");
     for (size_t k = 0; k < c.afterHash.size(); ++k)
-      EXPECT_EQ(moveText(picked.moves[1 + k]), c.afterHash[k]);
+      EXPECT_EQ(moveText(picked.moves[1 + k].move), c.afterHash[k]);
     EXPECT_EQ(picked.stages[1 + c.afterHash.size()], Stage::QUIETS);
   }
 }
 
 TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   ASSERT_TRUE(board.isInCheck(WHITE));
-  const Move block = findMove(board, "d2e4");
-  const Picked picked = pickAll(ordering, board, block, 0);
+  const ScoredMove block = findMove(board, "d2e4");
+  const Picked picked = pickAll(history, board, block, 0);
   ASSERT_FALSE(picked.moves.empty());
-  EXPECT_TRUE(sameMove(picked.moves[0], block));
+  EXPECT_TRUE(sameMove(picked.moves[0].move, block.move));
   std::multiset<std::string> handed;
   for (const std::string& t : texts(picked.moves)) handed.insert(t);
   EXPECT_EQ(handed, generatedSet(board));
@@ -308,42 +280,82 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
 }
 
 TEST(MoveOrdering, KillerUpdateKeepsTwoDistinctQuietMoves) {
-  MoveOrdering ordering = emptyOrdering();
+  MoveHistory history = emptyHistory();
   Board board = fromFen("4k3/P7/8/3p4/4P3/8/8/4K2R w K - 0 1");
-  const Move quiet = findMove(board, "h1h5");
-  ordering.updateKillers(board, quiet, 5);
-  ordering.updateKillers(board, quiet, 5);
-  EXPECT_TRUE(sameMove(ordering.killers[5][0], quiet));
-  EXPECT_EQ(ordering.killers[5][1].from, SQUARE_NONE);
-  const Move other = findMove(board, "e1f1");
-  ordering.updateKillers(board, other, 5);
-  EXPECT_TRUE(sameMove(ordering.killers[5][0], other));
-  EXPECT_TRUE(sameMove(ordering.killers[5][1], quiet));
+  const ScoredMove quiet = findMove(board, "h1h5");
+  history.updateKillers(board, quiet, 5);
+  history.updateKillers(board, quiet, 5);
+  EXPECT_TRUE(sameMove(history.killers[5][0].move, quiet.move));
+  EXPECT_EQ(history.killers[5][1].move.from, SQUARE_NONE);
+  const ScoredMove other = findMove(board, "e1f1");
+  history.updateKillers(board, other, 5);
+  EXPECT_TRUE(sameMove(history.killers[5][0].move, other.move));
+  EXPECT_TRUE(sameMove(history.killers[5][1].move, quiet.move));
   // Captures, promotions and castling never become killers.
   for (const char* t : {"e4d5", "a7a8q", "e1g1"}) {
-    ordering.updateKillers(board, findMove(board, t), 5);
-    EXPECT_TRUE(sameMove(ordering.killers[5][0], other)) << t;
+    history.updateKillers(board, findMove(board, t), 5);
+    EXPECT_TRUE(sameMove(history.killers[5][0].move, other.move)) << t;
   }
 }
 
-TEST(MoveOrdering, RootSortsAreStable) {
-  MoveList list;
+// The score sort moves the moves alone, the count sort moves each count with
+// its move.
+TEST(RootMoves, SortsAreStable) {
+  RootMoves root;
   const int32_t scores[] = {5, 9, 5, 12, 9};
-  for (int32_t i = 0; i < 5; ++i) {
-    list.add(static_cast<Square>(i), static_cast<Square>(i + 8), EMPTY, TYPE_QUIET);
-    list.moves[i].score = scores[i];
-  }
-  sortByScore(list);
+  const uint64_t counts[] = {7, 30, 7, 1, 30};
+  root.size = 5;
+  for (int32_t i = 0; i < 5; ++i)
+    root.moves[i] = {Move{static_cast<Square>(i), static_cast<Square>(i + 8), EMPTY}, TYPE_QUIET,
+                     scores[i], counts[i]};
+  root.sortByScore();
   const int32_t expectedFrom[] = {3, 1, 4, 0, 2};
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(list.moves[i].from, expectedFrom[i]);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(root.moves[i].move.from, expectedFrom[i]);
+    EXPECT_EQ(root.moves[i].nodes, counts[i]);
+  }
 
-  uint64_t counts[MAX_MOVES] = {7, 30, 7, 1, 30};
-  sortByNodeCount(list, counts);
+  root.sortByNodeCount();
   // counts travel with their moves: {3:7, 1:30, 4:7, 0:1, 2:30} sorted by count
   const int32_t byCount[] = {1, 2, 3, 4, 0};
   const uint64_t sortedCounts[] = {30, 30, 7, 7, 1};
   for (int32_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(list.moves[i].from, byCount[i]);
-    EXPECT_EQ(counts[i], sortedCounts[i]);
+    EXPECT_EQ(root.moves[i].move.from, byCount[i]);
+    EXPECT_EQ(root.moves[i].nodes, sortedCounts[i]);
+  }
+}
+
+// On lists full of ties both sorts give the order std::stable_sort gives.
+TEST(RootMoves, SortsMatchTheStandardStableSort) {
+  TestRandom random(0x5EED);
+  for (int round = 0; round < 200; ++round) {
+    RootMoves root;
+    root.size = 1 + random.next32() % MAX_MOVES;
+    std::vector<RootMove> expected;
+    for (uint64_t i = 0; i < root.size; ++i) {
+      root.moves[i] = {Move{static_cast<Square>(i % 64), static_cast<Square>(i / 64), EMPTY},
+                       TYPE_QUIET, static_cast<int32_t>(random.next32() % 7) - 3,
+                       random.next32() % 5};
+      expected.push_back(root.moves[i]);
+    }
+    const auto same = [&](const char* what) {
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(sameMove(root.moves[i].move, expected[i].move)) << what << " " << i;
+        ASSERT_EQ(root.moves[i].score, expected[i].score) << what << " " << i;
+        ASSERT_EQ(root.moves[i].nodes, expected[i].nodes) << what << " " << i;
+      }
+    };
+    // The score sort leaves the counts where they stood.
+    std::vector<uint64_t> counts;
+    for (const RootMove& m : expected) counts.push_back(m.nodes);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    for (size_t i = 0; i < counts.size(); ++i) expected[i].nodes = counts[i];
+    root.sortByScore();
+    same("by score");
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const RootMove& a, const RootMove& b) { return a.nodes > b.nodes; });
+    root.sortByNodeCount();
+    same("by nodes");
   }
 }

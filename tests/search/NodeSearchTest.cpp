@@ -1,5 +1,7 @@
 // The node searches: quiescence rules, extensions and reductions, pruning
 // conditions, draws and the ply limit.
+#include <memory>
+
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -7,28 +9,28 @@ using namespace search_test;
 TEST_F(NodeFixture, QuiescenceStandPatTests) {
   // White is in check here; the static score decides before any evasion.
   Board checked = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
-  const int32_t eval = search.evaluator.evaluate(checked);
-  search.nodes = 0;
+  const int32_t eval = evaluator.evaluate(checked);
+  nodes() = 0;
   EXPECT_EQ(search.qSearch(checked, eval - 10, eval, 0, 0, line), eval);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // Checkmated, but far below alpha: alpha comes back at once.
   Board mated = fromFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
-  const int32_t matedEval = search.evaluator.evaluate(mated);
-  search.nodes = 0;
+  const int32_t matedEval = evaluator.evaluate(mated);
+  nodes() = 0;
   EXPECT_EQ(search.qSearch(mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // With a window around its score the mate is found.
   EXPECT_EQ(search.qSearch(mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
   // At ply 100 the static score is returned.
   Board start;
-  const int32_t startEval = search.evaluator.evaluate(start);
+  const int32_t startEval = evaluator.evaluate(start);
   EXPECT_EQ(search.qSearch(start, -MATE_SCORE, MATE_SCORE, 0, MAX_PLY, line), startEval);
 }
 
 TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
   // The only capture is the queen taking a defended pawn.
   Board board = fromFen("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1");
-  const int32_t eval = search.evaluator.evaluate(board);
+  const int32_t eval = evaluator.evaluate(board);
   struct Case {
     int32_t alpha;
     int32_t beta;
@@ -41,9 +43,9 @@ TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
       {eval - 100, eval + 100, -1, true}, // wide window
   };
   for (const Case& c : cases) {
-    search.nodes = 0;
+    nodes() = 0;
     search.qSearch(board, c.alpha, c.beta, c.qdepth, 0, line);
-    EXPECT_EQ(search.nodes > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
+    EXPECT_EQ(nodes() > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
   }
 }
 
@@ -114,7 +116,7 @@ TEST(FiftyMoves, MateDeliveredOnTheHundredthHalfMove) {
 
 TEST_F(NodeFixture, NodesBeyondThePlyLimitReturnTheStaticScore) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  const int32_t eval = search.evaluator.evaluate(board);
+  const int32_t eval = evaluator.evaluate(board);
   const uint64_t key = board.getKey();
   EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, MAX_PLY, line), eval);
   EXPECT_EQ(search.zwSearch(board, -1, 0, 6, MAX_PLY, line, true), eval);
@@ -149,26 +151,32 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     Board board = fromFen(c.fen);
-    Move move = findMove(board, c.move);
-    MoveList list;
-    list.add(move.from, move.to, move.promotionPiece, move.type);
-    search.ordering.scoreMoves(board, list, 0);
-    move = list.moves[0];
+    const ScoredMove generated = findMove(board, c.move);
+    ScoredMoveList list;
+    list.moves[0] = generated;
+    list.size = 1;
+    scoreMoves(board, history(), list, 0);
+    const ScoredMove scored = list.moves[0];
+    const Move& move = scored.move;
     MoveBackup backup;
     board.doMove(move, backup);
-    const ExtensionReduction er =
-        search.extensionAndReduction(board, move, backup, c.depth, c.quietCount, c.inCheck, 4);
+    const ExtensionReduction er = search.extensionAndReduction(board, move, scored.type, backup,
+                                                               c.depth, c.quietCount, c.inCheck, 4);
     EXPECT_EQ(er.extension, c.extension);
     EXPECT_EQ(er.reduction, c.reduction);
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
-      search.ordering.killers[4][1] = move;
-      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.ordering.killers[4][1] = EMPTY_MOVE;
-      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 1;
-      EXPECT_EQ(search.extensionAndReduction(board, move, backup, c.depth, 3, false, 4).reduction, 0);
-      search.ordering.history[pieceType[backup.movingPiece]][move.to] = 0;
+      history().killers[4][1] = scored;
+      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+                    .reduction,
+                0);
+      history().killers[4][1] = NO_SCORED_MOVE;
+      history().history[pieceType[backup.movingPiece]][move.to] = 1;
+      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+                    .reduction,
+                0);
+      history().history[pieceType[backup.movingPiece]][move.to] = 0;
     }
     board.undoMove(backup);
   }
@@ -180,19 +188,19 @@ TEST_F(NodeFixture, StaticNullMoveNeedsPiecesOnTheBoard) {
   const char* withQueen = "4k3/8/8/8/8/8/8/3QK3 w - - 0 1";
   const char* pawnsOnly = "4k3/8/PPPPPPPP/8/8/8/PPPPPPPP/4K3 w - - 0 1";
   Board queen = fromFen(withQueen);
-  const int32_t estimate = search.evaluator.quickEvaluate(queen);
-  search.nodes = 0;
+  const int32_t estimate = evaluator.quickEvaluate(queen);
+  nodes() = 0;
   EXPECT_EQ(search.zwSearch(queen, -1, 0, 2, 1, line, true), estimate - 900);
-  EXPECT_EQ(search.nodes, 1u);
+  EXPECT_EQ(nodes(), 1u);
   // Forbidden below a null move.
-  search.nodes = 0;
+  nodes() = 0;
   search.zwSearch(queen, -1, 0, 2, 1, line, false);
-  EXPECT_GT(search.nodes, 1u);
+  EXPECT_GT(nodes(), 1u);
   Board pawns = fromFen(pawnsOnly);
-  ASSERT_GE(search.evaluator.quickEvaluate(pawns), 900);
-  search.nodes = 0;
+  ASSERT_GE(evaluator.quickEvaluate(pawns), 900);
+  nodes() = 0;
   search.zwSearch(pawns, -1, 0, 2, 1, line, true);
-  EXPECT_GT(search.nodes, 1u);
+  EXPECT_GT(nodes(), 1u);
 }
 
 TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
@@ -215,42 +223,66 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
       {-30, 5, UPPER_BOUND, -40, 100, false},  // below beta, above alpha
   };
   for (const Case& c : cases) {
-    setup.table.store(key, c.score, c.depth, c.bound, EMPTY_MOVE, 2);
-    search.nodes = 0;
+    setup.table.store(key, c.score, c.depth, c.bound, NO_SCORED_MOVE, 2);
+    nodes() = 0;
     const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
-    EXPECT_EQ(search.nodes == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
+    EXPECT_EQ(nodes() == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
-  setup.table.store(key, 12345, 50, EXACT, EMPTY_MOVE, 1);
+  setup.table.store(key, 12345, 50, EXACT, NO_SCORED_MOVE, 1);
   EXPECT_NE(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
 }
 
 TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  setup.searching.store(false);
-  const uint64_t writes = setup.table.getWrites();
-  EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
-  EXPECT_EQ(search.zwSearch(board, -1, 0, 6, 1, line, true), 0);
-  EXPECT_EQ(setup.table.getWrites(), writes);
+  // A one-slot table: any store at all fills it.
+  SearchSetup oneSlot(board, 0);
+  SimplePVSearch stopped(oneSlot.context());
+  oneSlot.searching.store(false);
+  EXPECT_EQ(stopped.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
+  EXPECT_EQ(stopped.zwSearch(board, -1, 0, 6, 1, line, true), 0);
+  EXPECT_EQ(oneSlot.table.hashFull(), 0);
 }
 
-TEST_F(NodeFixture, EvaluationCacheTellsApartWhatTheEvaluationReads) {
+TEST(EvalCache, TellsApartWhatTheEvaluationReads) {
   // The same pieces with and without castling behind them, and at another
   // move counter, are different entries; every answer equals a fresh evaluation.
   Board castled = fromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R3K2R w KQkq - 0 9");
   Board walked = castled;
   MoveBackup backup;
-  castled.doMove(rawMove(E1, G1), backup);
+  castled.doMove(Move{E1, G1, EMPTY}, backup);
   walked.loadFromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R4RK1 b kq - 1 10");
   ASSERT_EQ(castled.getKey(), walked.getKey());
   ASSERT_NE(castled.hasCastled[WHITE], walked.hasCastled[WHITE]);
   Board later = walked;
   later.moveCounter += 30;
+  const Evaluator evaluator;
+  auto cache = std::make_unique<EvalCache>();
+  cache->clear();
   for (int round = 0; round < 2; ++round) {
     for (const Board* b : {&castled, &walked, &later}) {
-      EXPECT_EQ(search.cachedEvaluate(*b), search.evaluator.evaluate(*b));
+      EXPECT_EQ(cache->evaluate(evaluator, *b), evaluator.evaluate(*b));
     }
   }
-  EXPECT_NE(SimplePVSearch::evalCacheKey(castled), SimplePVSearch::evalCacheKey(walked));
-  EXPECT_NE(SimplePVSearch::evalCacheKey(walked), SimplePVSearch::evalCacheKey(later));
+  EXPECT_NE(EvalCache::keyOf(castled), EvalCache::keyOf(walked));
+  EXPECT_NE(EvalCache::keyOf(walked), EvalCache::keyOf(later));
+}
+
+// The checked build stops at an empty window, and at a depth, a quiescence
+// depth or a ply beyond their bounds.
+TEST_F(NodeFixture, ThePreconditionsStopTheCheckedBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "only the checked build asserts";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Board board;
+  EXPECT_DEATH(search.pvSearch(board, 7, 7, 3, 1, line), "alpha < beta");
+  EXPECT_DEATH(search.zwSearch(board, 7, 7, 3, 1, line, true), "alpha < beta");
+  EXPECT_DEATH(search.qSearch(board, 8, 7, 0, 1, line), "alpha < beta");
+  EXPECT_DEATH(search.pvSearch(board, -1, 1, MAX_ITERATIONS + 1, 1, line), "depth");
+  EXPECT_DEATH(search.zwSearch(board, -1, 0, 3, MAX_PLY + 1, line, true), "ply");
+  EXPECT_DEATH(search.qSearch(board, -1, 0, 1, 1, line), "qdepth");
+  // The one empty window allowed, below a root past its beta, is what an
+  // aspiration failure gives (RootSearch.AspirationFailure...).
+#endif
 }

@@ -15,16 +15,16 @@ using Entry = TranspositionTable::HashEntry;
 Board after(const Board& board, const char* move) {
   Board child = board;
   MoveBackup backup;
-  child.doMove(findMove(board, move), backup);
+  child.doMove(findMove(board, move).move, backup);
   return child;
 }
 
 // The record a node's list would hold for a move: scored and labelled.
-Move labelled(const SimplePVSearch& search, const Board& board, const char* text) {
-  MoveList list;
-  const Move m = findMove(board, text);
-  list.add(m.from, m.to, m.promotionPiece, m.type);
-  search.ordering.scoreMoves(board, list, 0);
+ScoredMove labelled(const MoveHistory& history, const Board& board, const char* text) {
+  ScoredMoveList list;
+  list.moves[0] = findMove(board, text);
+  list.size = 1;
+  scoreMoves(board, history, list, 0);
   return list.moves[0];
 }
 
@@ -64,7 +64,7 @@ TEST_F(NodeFixture, NullMoveCutOffStoresABoundWithoutAMove) {
     SCOPED_TRACE(c.fen);
     setup.table.clear();
     Board board = fromFen(c.fen);
-    const int32_t beta = search.evaluator.quickEvaluate(board) + c.betaFromEstimate;
+    const int32_t beta = evaluator.quickEvaluate(board) + c.betaFromEstimate;
     const int32_t v = search.zwSearch(board, beta - 1, beta, 5, 1, line, c.allowNull);
     EXPECT_GE(v, beta);
     const Entry* e = entryOf(board);
@@ -90,7 +90,7 @@ TEST_F(NodeFixture, MateBelowTheNullMoveIsNotKeptAsTheNodeScore) {
   search.pvSearch(passed, -MATE_SCORE, MATE_SCORE, 3, 2, line);
   ASSERT_NE(entryOf(passed), nullptr);
   ASSERT_LE(entryOf(passed)->score, -MATE_BOUND);
-  const int32_t beta = search.evaluator.quickEvaluate(board) - 300;
+  const int32_t beta = evaluator.quickEvaluate(board) - 300;
   EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
@@ -102,7 +102,7 @@ TEST_F(NodeFixture, MateBelowTheNullMoveIsNotKeptAsTheNodeScore) {
 TEST_F(NodeFixture, MateThreatFoundByTheNullMoveSwitchesOffReductions) {
   // White is a queen for a rook up, but a pass allows Re1 mate.
   Board board = fromFen("4r1k1/5ppp/8/8/8/Q7/5PPP/6K1 w - - 0 1");
-  const int32_t beta = search.evaluator.quickEvaluate(board) + 400;
+  const int32_t beta = evaluator.quickEvaluate(board) + 400;
   const std::vector<std::string> quiet = legalQuietMoves(board);
   ASSERT_GT(quiet.size(), 10u);
   // Depth of the entry each quiet move's reply left; -1 when none.
@@ -139,14 +139,14 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   // The two killers put the queen en prise; the quiet moves after them are
   // reduced, and the first of those already holds beta.
   Board board = fromFen("6k1/8/2p1p1p1/8/8/8/PP4PP/3Q2K1 w - - 0 1");
-  search.ordering.killers[1][0] = labelled(search, board, "d1d5");
-  search.ordering.killers[1][1] = labelled(search, board, "d1h5");
-  const int32_t beta = search.evaluator.quickEvaluate(board) - 200;
+  history().killers[1][0] = labelled(history(), board, "d1d5");
+  history().killers[1][1] = labelled(history(), board, "d1h5");
+  const int32_t beta = evaluator.quickEvaluate(board) - 200;
   EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, false), beta);
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->bound, LOWER_BOUND);
-  const std::string cut = moveText(e->move);
+  const std::string cut = moveText(storedMoveOf(e));
   ASSERT_NE(cut, "d1d5");
   ASSERT_NE(cut, "d1h5");
   // Its reply was searched at depth 2 first, then again at depth 4.
@@ -160,10 +160,9 @@ TEST_F(NodeFixture, FutilityPrunesQuietMovesUnlessTheyGiveDirectCheck) {
   // can bring. Every bishop move uncovers the rook's check, only Be6 checks
   // by itself.
   Board board = fromFen("6k1/8/8/1p1p4/6B1/2N5/8/K5R1 w - - 0 1");
-  const int32_t beta = search.evaluator.quickEvaluate(board) + 1900;
+  const int32_t beta = evaluator.quickEvaluate(board) + 1900;
   EXPECT_LT(search.zwSearch(board, beta - 1, beta, 4, 1, line, false), beta);
-  for (const Move& m : {findMove(board, "c3b5"), findMove(board, "c3d5")})
-    EXPECT_NE(entryOf(after(board, moveText(m).c_str())), nullptr);
+  for (const char* m : {"c3b5", "c3d5"}) EXPECT_NE(entryOf(after(board, m)), nullptr);
   for (const std::string& m : legalQuietMoves(board)) {
     const bool searched = entryOf(after(board, m.c_str())) != nullptr;
     EXPECT_EQ(searched, m == "g4e6") << m;
@@ -198,7 +197,7 @@ TEST_F(NodeFixture, RazoringTrustsALoweredQuiescenceWindow) {
                  std::to_string(c.betaAboveEstimate));
     setup.table.clear();
     Board board = fromFen(c.fen);
-    const int32_t beta = search.evaluator.quickEvaluate(board) + c.betaAboveEstimate;
+    const int32_t beta = evaluator.quickEvaluate(board) + c.betaAboveEstimate;
     if (c.hashMove) setup.table.store(board.getKey(), 0, 0, UPPER_BOUND, findMove(board, "a2a3"), 1);
     const int32_t lowered = beta - 350 * c.depth;
     const int32_t v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, true);
@@ -242,19 +241,19 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     } else {
       Board board = fromFen("6k1/5ppp/8/8/8/2N5/8/R5K1 w - - 0 1");
       other = "g1f1";
-      search.ordering.killers[1][0] = labelled(search, board, other);
-      const int32_t beta = search.evaluator.quickEvaluate(board) + 150;
+      history().killers[1][0] = labelled(history(), board, other);
+      const int32_t beta = evaluator.quickEvaluate(board) + 150;
       v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, false);
       const Entry* e = entryOf(after(board, other));
       EXPECT_EQ(e != nullptr && e->hashDepth == c.depth - 1, !c.deepened);
       EXPECT_EQ(v, beta);
       ASSERT_NE(entryOf(board), nullptr);
-      EXPECT_EQ(moveText(entryOf(board)->move), "a1a8");
+      EXPECT_EQ(moveText(storedMoveOf(entryOf(board))), "a1a8");
     }
     if (c.fullWindow) {
       EXPECT_GE(v, MATE_BOUND);
     }
-    search.ordering.killers[1][0] = search.ordering.killers[1][1] = EMPTY_MOVE;
+    history().killers[1][0] = history().killers[1][1] = NO_SCORED_MOVE;
   }
 }
 
@@ -263,10 +262,12 @@ TEST_F(NodeFixture, TheRootIsNeverScoredAsARepetition) {
   Board board = fromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
   board.playMoves("g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8");
   ASSERT_TRUE(board.isRepetition());
-  search.uciOutput = false;
   search.setLimits({.maxDepth = 3});
+  std::string out;
+  captureOutput(&out);
   EXPECT_EQ(search.iterativeDeepening(board), MATE_SCORE - 1);
-  EXPECT_EQ(moveText(search.bestMove), "a1a8");
+  captureOutput(nullptr);
+  EXPECT_EQ(splitLines(out).back(), "bestmove a1a8");
 }
 
 TEST(RootSearch, AspirationFailureIsSearchedAgainWithTheFullWindow) {

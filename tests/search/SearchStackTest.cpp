@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "base/Output.h"
 #include "common/TestBoards.h"
 #include "search/SimplePVSearch.h"
 
@@ -51,7 +53,7 @@ struct OwnSearch {
     context.searching = &searching;
     context.position = &position;
   }
-  TranspositionTable table{"t", 1};
+  TranspositionTable table{1};
   std::atomic<bool> searching{false};
   Board position;
   SearchContext context;
@@ -67,7 +69,6 @@ struct OwnSearch {
 TEST(SearchStack, DeepestChainFitsTheReservedStack) {
   OwnSearch own(KIWIPETE);
   SimplePVSearch search(own.context);
-  search.uciOutput = false;
   const size_t bytes = SEARCH_STACK_NEED;
   const size_t frame = NODE_FRAME_BYTES * SANITIZER_FRAME_FACTOR;
   const auto chain = [&](int32_t k) {
@@ -91,11 +92,13 @@ TEST(SearchStack, DeepestChainFitsTheReservedStack) {
 
   // The root's frames and the search object: a mated position searches no node.
   OwnSearch mated("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+  std::string out;
+  captureOutput(&out);
   const size_t root = stackUsed(bytes, [&] {
     SimplePVSearch whole(mated.context);
-    whole.uciOutput = false;
     whole.search();
   });
+  captureOutput(nullptr);
   ASSERT_NE(root, SIZE_MAX);
   EXPECT_LE(root, sizeof(SimplePVSearch) + ROOT_FRAMES_BYTES * SANITIZER_FRAME_FACTOR);
 

@@ -13,29 +13,32 @@
 #include "core/Board.h"
 #include "search/SimplePVSearch.h"
 
+// The tests' view inside a search: the node counter, which they reset and
+// read around single node searches, and the killers and history they set up.
+struct SearchProbe {
+  static uint64_t& nodes(SimplePVSearch& search) { return search.nodes; }
+  static MoveHistory& history(SimplePVSearch& search) { return search.moveHistory; }
+};
+
 namespace search_test {
 
-using Move = Move;
-
-// The generator's record of a move given in coordinate text.
-inline Move findMove(const Board& board, const std::string& text) {
-  MoveList list;
-  board.generateAllMoves(board.sideToMove, list);
-  for (uint64_t i = 0; i < list.size; ++i)
-    if (moveText(list.moves[i]) == text) return list.moves[i];
-  ADD_FAILURE() << "no move " << text;
-  return EMPTY_MOVE;
+// The generator's record of a move given in coordinate text: the move with
+// the kind it wrote and no score yet.
+inline ScoredMove findMove(const Board& board, const std::string& text) {
+  return generatedMove<ScoredMove>(board, text);
 }
 
 // A bare record for moves the generators would not write here.
-inline Move rawMove(Square from, Square to, Piece promo = EMPTY, MoveType type = TYPE_UNCLASSIFIED) {
-  return Move{from, to, promo, 0, type};
+inline ScoredMove rawMove(Square from, Square to, Piece promo = EMPTY,
+                          MoveType type = TYPE_UNCLASSIFIED) {
+  return ScoredMove{Move{from, to, promo}, type, 0};
 }
 
 // What a search is given, owned by the test: its own table, stop flag and
 // position. 16 MB is the table size the search signature is counted with.
 struct SearchSetup {
-  explicit SearchSetup(const Board& board = Board()) : position(board) {}
+  explicit SearchSetup(const Board& board = Board(), int64_t tableMegabytes = 16)
+      : table(tableMegabytes), position(board) {}
   SearchSetup(const SearchSetup&) = delete;
   SearchSetup& operator=(const SearchSetup&) = delete;
   SearchContext context() {
@@ -45,10 +48,15 @@ struct SearchSetup {
     c.position = &position;
     return c;
   }
-  TranspositionTable table{"test", 16};
+  TranspositionTable table;
   std::atomic<bool> searching{true};
   Board position;
 };
+
+// The move a table entry holds.
+inline Move storedMoveOf(const TranspositionTable::HashEntry* entry) {
+  return static_cast<ScoredMove>(entry->move).move;
+}
 
 // A search object over a setup of its own, ready to be called node by node.
 struct NodeFixture : ::testing::Test {
@@ -56,8 +64,13 @@ struct NodeFixture : ::testing::Test {
   const TranspositionTable::HashEntry* entryOf(const Board& board) const {
     return setup.table.probe(board.getKey());
   }
+  uint64_t& nodes() { return SearchProbe::nodes(search); }
+  MoveHistory& history() { return SearchProbe::history(search); }
+
   SearchSetup setup;
   SimplePVSearch search{setup.context()};
+  // The same evaluation the search makes: it is a pure function.
+  Evaluator evaluator;
   PrincipalVariation line{};
 };
 
@@ -90,11 +103,11 @@ inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
     SimplePVSearch search(setup.context());
     search.setLimits({.untimed = true, .maxDepth = depth});
     captureOutput(&out);
-    search.search();
+    const SearchResult result = search.search();
     captureOutput(nullptr);
-    run.nodes = search.nodes;
-    run.best = search.bestMove;
-    run.score = search.getScore();
+    run.nodes = result.nodes;
+    run.best = result.bestMove;
+    run.score = result.score;
     run.searchingAfter = setup.searching.load();
   }
   run.lines = splitLines(out);

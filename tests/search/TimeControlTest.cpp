@@ -98,7 +98,7 @@ TEST(TimeKeeper, PollsOnlyTimedSearchesAfterTheFirstNode) {
   // The search's poll is the stop flag first.
   SearchSetup setup;
   SimplePVSearch search(setup.context());
-  search.nodes = 5;
+  SearchProbe::nodes(search) = 5;
   EXPECT_TRUE(search.stopRequested(false));
   EXPECT_FALSE(search.stopRequested(true));
 }
@@ -123,24 +123,36 @@ namespace {
 struct RulesFixture : ::testing::Test {
   void SetUp() override {
     keeper.setLimits({.untimed = false, .searchTime = 1000});
-    root.add(E2, E4, EMPTY, TYPE_QUIET);
-    root.add(D2, D4, EMPTY, TYPE_QUIET);
-    root.moves[0].score = 30;
-    root.moves[1].score = 20;
-    best = root.moves[0];
+    root.size = 2;
+    root.moves[0] = {Move{E2, E4, EMPTY}, TYPE_QUIET, 30, 500};
+    root.moves[1] = {Move{D2, D4, EMPTY}, TYPE_QUIET, 20, 0};
+    best = root.moves[0].move;
   }
   void budget(int64_t ms) { keeper.setLimits({.untimed = false, .searchTime = ms}); }
-  // Iteration j with the given end times and scores (oldest first).
+  // Iteration j with the given end times and scores (oldest first), logged
+  // as the driver logs them; the easy move stays from call to call.
   bool stops(std::vector<int64_t> times, std::vector<int32_t> scores) {
-    return keeper.stopsAfterIteration(static_cast<int32_t>(times.size()) - 1, times.data(),
-                                      scores.data(), root, best, firstMoveNodes, nodes, easy);
+    for (size_t i = 0; i < times.size(); ++i) {
+      keeper.iterationEnded(static_cast<int32_t>(i), times[i]);
+      keeper.iterationAccepted(static_cast<int32_t>(i), scores[i]);
+    }
+    return keeper.stopsAfterIteration(static_cast<int32_t>(times.size()) - 1, root, best, nodes);
+  }
+  // Whether the easy move is the best one: an iteration at depth 8 that took
+  // more than a fifteenth of the budget, with four fifths of the nodes below
+  // the first move, then stops the search (and would not otherwise).
+  bool easyMoveIsBest() {
+    const uint64_t firstNodes = root.moves[0].nodes;
+    root.moves[0].nodes = 800;
+    const bool stopped = stops({1, 2, 3, 4, 5, 6, 10, 67}, {1, 2, 3, 4, 5, 6, 7, 8});
+    root.moves[0].nodes = firstNodes;
+    return stopped;
   }
   TimeKeeper keeper;
-  MoveList root;
+  // The first root move's count is that of the move searched first.
+  RootMoves root;
   Move best = EMPTY_MOVE;
   uint64_t nodes = 1000;
-  uint64_t firstMoveNodes = 500;
-  Move easy = EMPTY_MOVE;
 };
 
 }  // namespace
@@ -152,12 +164,16 @@ TEST_F(RulesFixture, StableScoreStopsAfterFiveEqualIterations) {
 }
 
 TEST_F(RulesFixture, EasyMoveIsTakenAtDepthTwo) {
+  keeper.startIterations();
   root.moves[0].score = 470;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_FALSE(sameMove(easy, root.moves[0]));  // 450 is not more than 450
+  EXPECT_FALSE(easyMoveIsBest());  // 450 is not more than 450
   root.moves[0].score = 471 + 1;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));
-  EXPECT_TRUE(sameMove(easy, root.moves[0]));
+  EXPECT_TRUE(easyMoveIsBest());
+  // A new run of iterations forgets it.
+  keeper.startIterations();
+  EXPECT_FALSE(easyMoveIsBest());
 }
 
 TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
@@ -168,12 +184,13 @@ TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
 }
 
 TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
-  easy = best;
-  firstMoveNodes = 800;  // 80 % of the nodes
+  root.moves[0].score = 472;
+  EXPECT_FALSE(stops({1, 2}, {1, 2}));  // the easy move, at depth 2
+  root.moves[0].nodes = 800;  // 80 % of the nodes
   const std::vector<int32_t> s = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));   // 67 > 1000 / 15
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 66}, s));
-  firstMoveNodes = 799;
+  root.moves[0].nodes = 799;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));
 }
 

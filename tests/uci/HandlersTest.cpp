@@ -63,20 +63,32 @@ TEST_F(Handlers, GoFormsSetModeAndClock) {
   };
   for (const Case& c : cases) {
     go(c.line);
-    EXPECT_EQ(agent.searchMode, c.mode) << c.line;
-    EXPECT_EQ(agent.depth, c.depth) << c.line;
-    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
-    EXPECT_EQ(agent.whiteIncrement, c.winc) << c.line;
-    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
-    EXPECT_EQ(agent.blackIncrement, c.binc) << c.line;
-    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
-    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+    EXPECT_EQ(agent.go.mode, c.mode) << c.line;
+    EXPECT_EQ(agent.go.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.go.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.go.whiteIncrement, c.winc) << c.line;
+    EXPECT_EQ(agent.go.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.go.blackIncrement, c.binc) << c.line;
+    EXPECT_EQ(agent.go.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.go.moveTime, c.moveTime) << c.line;
   }
   run("ucinewgame");
-  EXPECT_EQ(agent.searchMode, TIME_CONTROL);
-  EXPECT_EQ(agent.depth, 5);
-  EXPECT_EQ(agent.whiteTime + agent.blackTime + agent.moveTime, 0);
+  EXPECT_EQ(agent.go.mode, TIME_CONTROL);
+  EXPECT_EQ(agent.go.depth, 5);
+  EXPECT_EQ(agent.go.whiteTime + agent.go.blackTime + agent.go.moveTime, 0);
 }
+
+namespace {
+// Whether the table has this many slots, as its fill estimate sees them: as
+// many stores as slots read as 1 - 1/e of a large table, and as another
+// fraction of any other size.
+bool holdsSlots(TranspositionTable& table, uint64_t slots) {
+  table.setWrites(slots);
+  const bool holds = table.hashFull() == TranspositionTable::hashFullOf(slots, slots);
+  table.setWrites(0);
+  return holds;
+}
+}  // namespace
 
 TEST_F(Handlers, HashOptionRebuildsTheTable) {
   const std::pair<std::string, size_t> cases[] = {
@@ -90,8 +102,12 @@ TEST_F(Handlers, HashOptionRebuildsTheTable) {
       {"setoption name Hash value 256", 8388608},
   };
   for (const auto& [line, slots] : cases) {
+    const TranspositionTable* before = agent.hashTable.get();
     run(line);
-    EXPECT_EQ(agent.hashTable->getEntryCount(), slots) << line;
+    // Every "Hash" line builds a new table of the size the agent keeps.
+    EXPECT_EQ(agent.hashTable.get() != before, line.find("name Hash") != std::string::npos) << line;
+    EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize), slots) << line;
+    EXPECT_TRUE(holdsSlots(*agent.hashTable, slots)) << line;
   }
   EXPECT_EQ(uci.getOption("Hash").getValue(), "256");
   EXPECT_EQ(agent.hashSize, 256);
@@ -99,16 +115,16 @@ TEST_F(Handlers, HashOptionRebuildsTheTable) {
 }
 
 TEST_F(Handlers, ClearHashAndThreads) {
-  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  agent.hashTable->store(42, 7, 3, EXACT, NO_SCORED_MOVE, 0);
   ASSERT_NE(agent.hashTable->probe(42), nullptr);
   run("setoption name Clear Hash");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
   EXPECT_EQ(uci.getOption("Clear Hash").getValue(), "");
-  const size_t before = agent.hashTable->getEntryCount();
+  const TranspositionTable* before = agent.hashTable.get();
   run("setoption name Threads value 3");
   EXPECT_EQ(uci.getOption("Threads").getValue(), "3");
-  EXPECT_EQ(agent.hashTable->getEntryCount(), before);
-  agent.hashTable->store(42, 7, 3, EXACT, EMPTY_MOVE, 0);
+  EXPECT_EQ(agent.hashTable.get(), before);
+  agent.hashTable->store(42, 7, 3, EXACT, NO_SCORED_MOVE, 0);
   run("ucinewgame");
   EXPECT_EQ(agent.hashTable->probe(42), nullptr);
   EXPECT_TRUE(out.empty()) << out;
@@ -136,7 +152,7 @@ TEST_F(Handlers, SecondGoAndPerftDuringASearchAreRefused) {
   run("go infinite");
   run("go depth 3");
   run("perft 4");
-  EXPECT_EQ(agent.depth, 4);  // the refused perft still stored its depth
+  EXPECT_EQ(agent.perftDepth, 4);  // the refused perft still stored its depth
   agent.stopSearch();
   agent.waitForSearch();
   EXPECT_NE(out.find("Search in progress...\nSearch in progress...\n"), std::string::npos) << out;
@@ -175,11 +191,11 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   for (const Case& c : cases) {
     out.clear();
     go(c.line);
-    EXPECT_EQ(agent.depth, c.depth) << c.line;
-    EXPECT_EQ(agent.whiteTime, c.wtime) << c.line;
-    EXPECT_EQ(agent.blackTime, c.btime) << c.line;
-    EXPECT_EQ(agent.movesToGo, c.movesToGo) << c.line;
-    EXPECT_EQ(agent.moveTime, c.moveTime) << c.line;
+    EXPECT_EQ(agent.go.depth, c.depth) << c.line;
+    EXPECT_EQ(agent.go.whiteTime, c.wtime) << c.line;
+    EXPECT_EQ(agent.go.blackTime, c.btime) << c.line;
+    EXPECT_EQ(agent.go.movesToGo, c.movesToGo) << c.line;
+    EXPECT_EQ(agent.go.moveTime, c.moveTime) << c.line;
     EXPECT_EQ(agent.limitsAtStart.searchTime, c.budget) << c.line;
     // Every one of them searched the start position and named a move.
     EXPECT_NE(out.find("bestmove "), std::string::npos) << c.line;
@@ -188,7 +204,8 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   // The largest table the build can address, not a wrapped-around one-slot table.
   run("setoption name Hash value 4294967296");
   EXPECT_EQ(agent.hashSize, MAX_HASH_MB);
-  EXPECT_EQ(agent.hashTable->getEntryCount(), static_cast<size_t>(MAX_HASH_MB) * 32768u);
+  EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize), static_cast<uint64_t>(MAX_HASH_MB) * 32768u);
+  EXPECT_TRUE(holdsSlots(*agent.hashTable, static_cast<uint64_t>(MAX_HASH_MB) * 32768u));
   run("setoption name Hash value -4294967296");
   EXPECT_EQ(agent.hashSize, 1);
   run("setoption name Hash value 256");

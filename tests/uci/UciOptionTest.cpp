@@ -6,19 +6,15 @@
 
 TEST(UciOption, AnnouncementLines) {
   const std::pair<UciOption, std::string> cases[] = {
-      {UciOption("Hash", SPIN, "256", "256", 1, 4096, ""),
+      {UciOption("Hash", SPIN, "256", "256", 1, 4096),
        "option name Hash type spin default 256 min 1 max 4096"},
       {UciOption("Clear Hash", BUTTON, "", ""), "option name Clear Hash type button "},
-      {UciOption("Style", COMBO, "a", "a", 0, 0, "var a var b"),
-       "option name Style type combo default a  var a var b"},
-      {UciOption("Ponder", CHECK, "true", "false"), "option name Ponder type check default false"},
-      {UciOption("Book", STRING, "x.bin", "book.bin"), "option name Book type string default book.bin"},
   };
   for (const auto& [option, line] : cases) EXPECT_EQ(option.toUciString(), line);
 }
 
 TEST(UciOption, ValueChangesButAnnouncementKeepsDefault) {
-  UciOption hash("Hash", SPIN, "256", "256", 1, 4096, "");
+  UciOption hash("Hash", SPIN, "256", "256", 1, 4096);
   hash.setValue("64");
   EXPECT_EQ(hash.getValue(), "64");
   EXPECT_EQ(hash.toUciString(), "option name Hash type spin default 256 min 1 max 4096");

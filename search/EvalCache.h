@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Board.h"
+#include "eval/Evaluator.h"
+
+// The search's memory of static evaluations: one slot per cache key, every
+// new evaluation overwrites its slot. The evaluator itself stays a pure
+// function; the cache only spares recomputing it.
+class EvalCache {
+ public:
+  // Slots (a power of two): enough to hit often, small enough for the L2 cache.
+  static constexpr uint32_t SIZE = 1u << 13;
+
+  void clear() {
+    for (Entry& e : entries) e = Entry{0, 0};
+  }
+  // The evaluation of the position, from the cache when the same position
+  // (with the same move counter and castling history) was evaluated before.
+  int32_t evaluate(const Evaluator& evaluator, const Board& board) {
+    const uint64_t key = keyOf(board);
+    Entry& entry = slotOf(key);
+    if (entry.key == key) return entry.score;
+    const int32_t score = evaluator.evaluate(board);
+    entry = Entry{key, score};
+    return score;
+  }
+  // Starts loading the slot evaluate will read, so the checks before it
+  // overlap the load.
+  void prefetch(const Board& board) { __builtin_prefetch(&slotOf(keyOf(board))); }
+  // Everything the evaluation reads: pieces and side (in the position key),
+  // the move counter and who has castled. Never 0 for a real position, so
+  // the cleared slots match none.
+  static uint64_t keyOf(const Board& board) {
+    uint64_t key = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
+                                     0x9E3779B97F4A7C15ULL);
+    if (board.hasCastled[WHITE]) key ^= 0xD1B54A32D192ED03ULL;
+    if (board.hasCastled[BLACK]) key ^= 0x8CB92BA72F3D8DD7ULL;
+    return key | 1;
+  }
+
+ private:
+  struct Entry {
+    uint64_t key;
+    int32_t score;
+  };
+  Entry& slotOf(uint64_t key) { return entries[static_cast<uint32_t>(key) & (SIZE - 1)]; }
+
+  Entry entries[SIZE];
+};

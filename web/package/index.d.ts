@@ -1,0 +1,34 @@
+// The JavaScript interface of the "morvane" package: the same in Node
+// (index.mjs, the engine in this process) and in a page or a bundle
+// (browser.mjs, the engine in a Web Worker).
+
+export interface EngineOptions {
+  /** Node: receives each line of the error channel (default: standard error). */
+  onError?: (line: string) => void;
+  /** Browser: where morvane.js is served (default: beside this module). */
+  workerUrl?: string | URL;
+}
+
+export declare class Engine {
+  /** The first line the engine wrote, "Morvane. A UCI chess engine by ...". */
+  readonly banner: string;
+  /** Resolves with the exit status once the engine has ended. */
+  readonly exited: Promise<number>;
+  /** Sends one UCI command ("uci", "position startpos moves e2e4", ...). */
+  send(line: string): void;
+  /** Ends the input, as closing standard input does: the engine then quits. */
+  end(): void;
+  /** Calls back with every line from now on; the returned function stops it. */
+  onLine(callback: (line: string) => void): () => void;
+  /** Every line from now on, until the engine ends or the loop breaks. */
+  lines(): AsyncIterableIterator<string>;
+  /** The first line from now on that starts with `prefix`. */
+  waitFor(prefix: string, options?: { timeout?: number }): Promise<string>;
+  /** Sends "go" with these limits ("depth 12", "movetime 500") and resolves with the best move. */
+  go(limits?: string): Promise<string>;
+  /** Sends "quit" and resolves with the exit status. */
+  quit(): Promise<number>;
+}
+
+/** Starts an engine; resolves once it is running. */
+export declare function createEngine(options?: EngineOptions): Promise<Engine>;
