@@ -46,25 +46,12 @@ if [[ ! -f $profile/stamp || $(cat "$profile/stamp") != "$stamp" ]]; then
   configure -DMORVANE_PGO=generate -DMORVANE_PGO_DIR="$profile"
   build
   say "training run for the profile"
-  # The training run: every "go" is answered before the next command is sent.
-  fifo=$(mktemp -d)
-  mkfifo "$fifo/in" "$fifo/out"
-  "$dir/morvane" < "$fifo/in" > "$fifo/out" &
-  engine=$!
-  exec {to}>"$fifo/in" {from}<"$fifo/out"
-  while IFS= read -r line; do
-    echo "$line" >&"$to"
-    if [[ $line == go* || $line == perft* ]]; then
-      while IFS= read -r reply <&"$from"; do
-        [[ $reply == bestmove* || $reply == "info Finished perft"* ]] && break
-      done
-    fi
-  done < scripts/pgo-training.txt
-  exec {to}>&-
-  cat <&"$from" >/dev/null
-  exec {from}<&-
-  wait "$engine"
-  rm -rf "$fifo"
+  # The training run: every "go" and "perft" is answered before the next
+  # command is sent; an engine silent for ten minutes fails the build.
+  source scripts/engine-pipe.sh
+  start_engine "$dir/morvane"
+  run_commands scripts/pgo-training.txt 600
+  stop_engine
   echo "$stamp" > "$profile/stamp"
 fi
 configure -DMORVANE_PGO=use -DMORVANE_PGO_DIR="$profile"

@@ -3,8 +3,10 @@
 # engine of every archive and of the Debian package, run on this machine
 # (Windows under wine, aarch64 under qemu-aarch64), gives the native build's
 # output on the compare list and answers a CR LF client
-# (scripts/cross-check.sh). Usage: scripts/check-release.sh [native engine];
-# by default build-release/morvane, built first when missing.
+# (scripts/cross-check.sh); every archive carries this tree's LICENSE, and
+# the package's copyright file its text.
+# Usage: scripts/check-release.sh [native engine]; by default
+# build-release/morvane, built first when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build-release/morvane}
@@ -16,6 +18,19 @@ trap 'rm -rf "$unpacked"' EXIT
 for archive in dist/*.tar.gz; do tar -C "$unpacked" -xzf "$archive"; done
 for archive in dist/*.zip; do (cd "$unpacked" && unzip -q "$OLDPWD/$archive"); done
 for deb in dist/*.deb; do dpkg-deb -x "$deb" "$unpacked/deb"; done
+for archive in dist/*.tgz; do mkdir -p "$unpacked/npm" && tar -C "$unpacked/npm" -xzf "$archive"; done
+for folder in "$unpacked"/morvane-* "$unpacked"/npm/package; do
+  cmp -s LICENSE "$folder/LICENSE" || { echo "${folder##*/} lacks this LICENSE" >&2; exit 1; }
+done
+# The copyright file's fields, read back: LICENSE's copyright line, and its
+# text after that line.
+copyright=$unpacked/deb/usr/share/doc/morvane/copyright
+holder=$(sed -n 's/^Copyright: //p' "$copyright")
+text=$(sed -e '1,/^License: Expat$/d' -e 's/^ //' -e 's/^\.$//' "$copyright")
+[[ $holder == "$(sed -n 's/^Copyright (c) //p' LICENSE)" &&
+   $text == "$(sed -e '1,/^Copyright (c) /d' LICENSE | sed -e '1{/^$/d}')" ]] ||
+  { echo "The package's copyright file does not carry LICENSE" >&2; exit 1; }
+echo "Every archive carries LICENSE, the package's copyright file its text."
 for engine in "$unpacked"/morvane-*/morvane "$unpacked"/morvane-*/morvane.exe \
               "$unpacked"/deb/usr/games/morvane; do
   echo "=== ${engine#"$unpacked"/}"

@@ -19,30 +19,15 @@ normalize() {
 out_a=$(mktemp) out_b=$(mktemp)
 trap 'rm -f "$out_a" "$out_b"' EXIT
 [ -n "${KEEP_COMPARE:-}" ] && trap - EXIT
+source scripts/engine-pipe.sh
+# Every line the engine writes, in order.
+on_line() { printf '%s\n' "$engine_line"; }
 # A "go" is followed by nothing until its "bestmove" has arrived, so a search
 # is never cut short by the next command and both builds see the same thing.
 run() {
-  local dir
-  dir=$(mktemp -d)
-  mkfifo "$dir/in" "$dir/out"
-  timeout 600 bash scripts/launch.sh "$1" < "$dir/in" > "$dir/out" &
-  local pid=$!
-  exec {to}>"$dir/in" {from}<"$dir/out"
-  local line reply
-  while IFS= read -r line; do
-    echo "$line" >&"$to"
-    if [[ $line == go* ]]; then
-      while IFS= read -r reply <&"$from"; do
-        echo "$reply"
-        [[ $reply == bestmove* ]] && break
-      done
-    fi
-  done < tests/e2e/compare_commands.txt
-  exec {to}>&-
-  cat <&"$from"
-  exec {from}<&-
-  wait "$pid"
-  rm -rf "$dir"
+  start_engine "$1"
+  run_commands tests/e2e/compare_commands.txt 600
+  stop_engine
 }
 run "$a" | normalize > "$out_a"
 run "$b" | normalize > "$out_b"

@@ -27,25 +27,15 @@ for ((i = 0; i < busy; ++i)); do
   pids+=($!)
 done
 
-coproc ENGINE { exec taskset -c "$cpu" "$engine"; }
-pids+=("$ENGINE_PID")
+source scripts/engine-pipe.sh
+start_engine taskset -c "$cpu" "$engine"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Reads engine lines until one starts with $1; fails after 30 s.
-wait_for() {
-  local line
-  while IFS= read -r -t 30 line <&"${ENGINE[0]}"; do
-    [[ $line == "$1"* ]] && return 0
-  done
-  echo "no \"$1\" from the engine" >&2
-  return 1
-}
-send() { echo "$1" >&"${ENGINE[1]}"; }
 
 send uci
-wait_for uciok
+await uciok 30
 send isready
-wait_for readyok
+await readyok 30
 
 # name | go command | allowance in ms (limit + slack)
 # Clock budgets: 500 ms with movestogo 1 keeps 50 ms back (450 ms); 3000 ms
@@ -63,10 +53,10 @@ for t in "${tests[@]}"; do
   for ((r = 0; r < rounds; ++r)); do
     send "position startpos moves e2e4 e7e5 g1f3 b8c6"
     send isready
-    wait_for readyok
+    await readyok 30
     start=$(now_ms)
     send "$go"
-    wait_for bestmove
+    await bestmove 30
     took=$(($(now_ms) - start))
     ((took > worst)) && worst=$took
   done
@@ -74,5 +64,5 @@ for t in "${tests[@]}"; do
   if ((worst > allowed)); then verdict=OVER; status=1; fi
   printf '%-36s wall %5d ms  allowed %5d ms  %s\n' "$name" "$worst" "$allowed" "$verdict"
 done
-send quit
+stop_engine
 exit $status

@@ -10,44 +10,31 @@ cd "$(dirname "$0")/.."
 native=$1 engine=$2
 bash scripts/compare-builds.sh "$native" "$engine"
 
+source scripts/engine-pipe.sh
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-mkfifo "$dir/in" "$dir/out"
-timeout 120 bash scripts/launch.sh "$engine" < "$dir/in" > "$dir/out" 2> "$dir/err" &
-pid=$!
-exec {to}>"$dir/in" {from}<"$dir/out"
-fail() { echo "CR LF session with $engine: $1" >&2; cat "$dir/log" >&2; exit 1; }
-# send <line> [reply to wait for]: the line goes out with CR LF; every reply
-# line is kept in the log, read with a deadline so a hang fails the check.
-send() {
-  printf '%s\r\n' "$1" >&"$to"
-  [[ -z ${2:-} ]] && return 0
-  local reply
-  while IFS= read -r -t 60 reply <&"$from"; do
-    reply=${reply%$'\r'}
-    echo "$reply" >> "$dir/log"
-    [[ $reply == "$2"* ]] && return 0
-  done
-  fail "no '$2' after '$1'"
-}
+# A failed check shows the session so far.
+trap 'status=$?; ((status == 0)) || cat "$dir/log" >&2; rm -rf "$dir"' EXIT
+engine_name="CR LF session with $engine" engine_crlf=1 engine_stderr=$dir/err
+fail() { echo "$engine_name: $1" >&2; exit 1; }
+# Every reply line is kept in the log; each awaited reply has 60 s.
 : > "$dir/log"
-send uci uciok
+on_line() { echo "$engine_line" >> "$dir/log"; }
+start_engine "$engine"
+send uci; await uciok 60
 send "setoption name Hash value 32"
 send "setoption name Clear Hash"
-send isready readyok
+send isready; await readyok 60
 send ucinewgame
 send "position startpos moves e2e4 e7e5"
-send isready readyok
-send "go depth 6" bestmove
+send isready; await readyok 60
+send "go depth 6"; await bestmove 60
 send "go infinite"
 sleep 0.5
-send stop bestmove
+send stop; await bestmove 60
 send "position fen 8/8/8/8/8/8/8/K1k5 w - - 0 1"
-send "go movetime 100" bestmove
+send "go movetime 100"; await bestmove 60
 send quit
-exec {to}>&-
-cat <&"$from" >> "$dir/log"
-wait "$pid" || fail "exit status $?"
+stop_engine 60 || fail "exit status $?"
 grep -q '^id name Morvane' "$dir/log" || fail "no id name"
 grep -q '^option name Hash type spin' "$dir/log" || fail "no Hash option"
 ! grep -q 'Unknown command' "$dir/log" || fail "a CR LF line was not understood"

@@ -20,6 +20,7 @@ stockfish=${STOCKFISH:-/usr/games/stockfish}
 [ -x "$engine" ] || bash scripts/build.sh >&2
 
 source scripts/engine-pipe.sh
+engine_stderr=/dev/null
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
@@ -29,8 +30,8 @@ ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 startup=()
 ready=()
 for ((i = 0; i < runs; i++)); do
-  now_us; t0=$now
   start_engine "$engine"
+  t0=$engine_started
   send uci
   await uciok
   now_us; t1=$now

@@ -42,6 +42,7 @@ stockfish=${STOCKFISH:-/usr/games/stockfish}
 openings=("e2e4 e7e5 g1f3 b8c6" "d2d4 d7d5 c2c4 e7e6" "c2c4 g8f6 b1c3 e7e5")
 
 source scripts/engine-pipe.sh
+engine_stderr=/dev/null
 
 # Milliseconds, one decimal, of the exchange: send $1, await $2.
 timed() {

@@ -8,8 +8,9 @@
 #   morvane-<version>-web.tgz               npm package "morvane" (WebAssembly:
 #                                           a Web Worker, a Node API and command)
 #   SHA256SUMS
-# Each native archive holds the engine, README.md and the manual page
-# morvane.6; the npm package is what "npm pack" makes of build-wasm's stage.
+# Each native archive holds the engine, README.md, LICENSE and the manual
+# page morvane.6; the Debian package has the licence in its copyright file;
+# the npm package is what "npm pack" makes of build-wasm's stage.
 # The engines are static, so they need nothing installed. The same sources
 # give the same bytes: times are the last commit's (SOURCE_DATE_EPOCH),
 # owners and file order are fixed and the binaries carry no build paths.
@@ -76,7 +77,7 @@ settle() {
 stage() {
   local name=morvane-$version-$1
   mkdir -p "$work/stage/$name"
-  cp "$work/$1/$2" README.md doc/morvane.6 "$work/stage/$name/"
+  cp "$work/$1/$2" README.md LICENSE doc/morvane.6 "$work/stage/$name/"
   settle "$work/stage/$name" "$work/stage/$name/$2"
   echo "$name"
 }
@@ -89,7 +90,7 @@ name=$(stage windows-x86-64 morvane.exe)
 # zip writes local times: in UTC they are the fixed time. -X leaves out the
 # owner and the extra time fields, -D the folder entries.
 (cd "$work/stage" && zip -q -X -D -9 "$root/dist/$name.zip" \
-  "$name/morvane.exe" "$name/README.md" "$name/morvane.6")
+  "$name/morvane.exe" "$name/README.md" "$name/LICENSE" "$name/morvane.6")
 
 # The Debian package, where Debian's chess engines live.
 deb=$work/deb
@@ -97,16 +98,22 @@ mkdir -p "$deb/DEBIAN" "$deb/usr/games" "$deb/usr/share/man/man6" "$deb/usr/shar
 cp "$work/linux-x86-64/morvane" "$deb/usr/games/morvane"
 gzip -n -9 -c doc/morvane.6 > "$deb/usr/share/man/man6/morvane.6.gz"
 cp README.md "$deb/usr/share/doc/morvane/README.md"
-cat > "$deb/usr/share/doc/morvane/copyright" <<EOF
+# Debian's machine-readable copyright file, made from LICENSE: its copyright
+# line, then the licence text as one field (an empty line is written " .").
+holder=$(sed -n 's/^Copyright (c) //p' LICENSE)
+[[ -n $holder ]] || { echo "No copyright line in LICENSE" >&2; exit 1; }
+{
+  cat <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: Morvane
 Upstream-Contact: Halvorsk
 
 Files: *
-Copyright: Halvorsk
-License: unstated
- The sources of this release state no licence.
+Copyright: $holder
+License: Expat
 EOF
+  sed -e '1,/^Copyright (c) /d' LICENSE | sed -e '1{/^$/d}' -e 's/^$/./' -e 's/^/ /'
+} > "$deb/usr/share/doc/morvane/copyright"
 cat > "$deb/DEBIAN/control" <<EOF
 Package: morvane
 Version: $version

@@ -26,31 +26,12 @@ positions=(
   "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"
 )
 
-# Starts an engine as a co-process on ENGINE_IN / ENGINE_OUT.
-start_engine() {
-  coproc ENGINE { exec "$1" 2>/dev/null; }
-  # Bash forgets the co-process's names once it ends: keep copies.
-  ENGINE_CHILD=$ENGINE_PID
-  exec {ENGINE_IN}>&"${ENGINE[1]}" {ENGINE_OUT}<&"${ENGINE[0]}"
-}
-send() { echo "$1" >&"$ENGINE_IN"; }
-# Reads engine lines until one starts with $1 (60 s at most); keeps the last
-# "info" line that carries both nodes and time in LAST_INFO.
-wait_for() {
-  local line
-  while IFS= read -r -t 60 line <&"$ENGINE_OUT"; do
-    [[ $line == info*" nodes "*" time "* || $line == info*" time "*" nodes "* ]] && LAST_INFO=$line
-    [[ $line == "$1"* ]] && return 0
-  done
-  echo "no '$1' from the engine within 60 s" >&2
-  return 1
-}
-stop_engine() {
-  send quit
-  exec {ENGINE_IN}>&-
-  cat <&"$ENGINE_OUT" >/dev/null
-  exec {ENGINE_OUT}<&-
-  wait "$ENGINE_CHILD" 2>/dev/null || true
+source scripts/engine-pipe.sh
+engine_stderr=/dev/null
+# Keeps the last "info" line that carries both nodes and time in LAST_INFO.
+on_line() {
+  [[ $engine_line == info*" nodes "*" time "* || $engine_line == info*" time "*" nodes "* ]] && LAST_INFO=$engine_line
+  return 0
 }
 field() {  # field <name> <info line>: the number after the word
   awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) { print $(i + 1); exit } }' <<<"$2"
@@ -60,28 +41,28 @@ field() {  # field <name> <info line>: the number after the word
 search_round() {
   local nodes=0 ms=0 fen
   start_engine "$1"
-  send uci; wait_for uciok
+  send uci; await uciok 60
   send "setoption name Threads value 1"
   for fen in "${positions[@]}"; do
     send ucinewgame
     send "position fen $fen"
-    send isready; wait_for readyok
+    send isready; await readyok 60
     LAST_INFO=
-    send "go movetime 1000"; wait_for bestmove
+    send "go movetime 1000"; await bestmove 60
     nodes=$((nodes + $(field nodes "$LAST_INFO")))
     ms=$((ms + $(field time "$LAST_INFO")))
   done
-  stop_engine
+  stop_engine || true
   awk -v n="$nodes" -v t="$ms" 'BEGIN { printf "%.0f\n", (t > 0 ? n * 1000 / t : 0) }'
 }
 
 # Wall-clock seconds of one whole process that counts perft 6 from the start.
 perft_run() {  # perft_run <engine> <command> <last line prefix>
-  local t0=$EPOCHREALTIME
   start_engine "$1"
-  send "$2"; wait_for "$3"
-  stop_engine
-  awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }'
+  send "$2"; await "$3" 60
+  stop_engine || true
+  now_us
+  awk -v us=$((now - engine_started)) 'BEGIN { printf "%.3f\n", us / 1000000 }'
 }
 
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a ? b : a) }'; }

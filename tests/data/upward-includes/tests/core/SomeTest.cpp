@@ -1,0 +1,3 @@
+#include "e2e/EngineProcess.h"
+#include "tests/search/SearchTestUtil.h"
+#include "common/TestBoards.h"

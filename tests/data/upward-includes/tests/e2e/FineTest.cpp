@@ -1,0 +1,2 @@
+#include "agent/SearchAgent.h"
+#include "uci/Uci.h"

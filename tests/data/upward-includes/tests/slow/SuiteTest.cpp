@@ -1,0 +1,2 @@
+#include "core/Perft.h"
+#include "eval/Evaluator.h"
