@@ -1,5 +1,7 @@
 #include "core/Perft.h"
 
+#include <cassert>
+
 namespace {
 
 // Most pseudo-legal moves a side's material could give: a pawn on its seventh
@@ -123,6 +125,8 @@ template <bool IN_CHECK>
 uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers) {
   const Color side = sideToMove;
   const auto& own = colorPieces[side];
+  assert(pieceBitboard[own[KING]] == squareBit[king]);
+  assert(IN_CHECK == (checkers != 0) && (pinned & ~colorBitboard[side]) == 0);
   const Bitboard occ = occupied();
   // Where a move other than the king's may land. A pinned piece cannot
   // answer a check: its line and the checker's meet only on the king.
@@ -214,6 +218,7 @@ namespace {
 // en passant, pinned pieces, all in check); the level above the leaves
 // counts legal moves without making them (same counts, far fewer makes).
 uint64_t countTree(Board& board, int depth) {
+  assert(depth >= 2);
   MoveList list;
   const Color side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
