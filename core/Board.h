@@ -67,17 +67,22 @@ class Board {
   uint64_t getKey() const { return key; }
   uint64_t generateKey() const;
   // Whether invariantError (core/Invariants.h) finds nothing; the checked
-  // build asserts it after every make and unmake.
-  bool isConsistent() const;
+  // build asserts it after every make and unmake (unkeyed inside a counting
+  // walk, whose key is the walk's root's).
+  bool isConsistent(bool keyed = true) const;
 
   // --- making moves (MakeMove.h) ---
   void doMove(const Move& move, MoveBackup& backup);
   void undoMove(const MoveBackup& backup);
+  // The same for walks that only count (perft): placement, rights, en
+  // passant and side change, the key, its history and the counters do not.
+  void doCountingMove(const Move& move, MoveBackup& backup);
+  void undoCountingMove(const MoveBackup& backup);
   uint64_t likelyKeyAfter(const Move& move) const;
   void doNullMove(MoveBackup& backup);
   void undoNullMove(const MoveBackup& backup);
   // What undoMove and undoNullMove both put back.
-  void restoreTurn(const MoveBackup& backup);
+  template <bool KEYED = true> void restoreTurn(const MoveBackup& backup);
   // The current position stood twice before since the last capture or pawn
   // move: its third occurrence. Deliberately asymmetric: a move records the
   // key its position had before the side to move flipped, while the position
@@ -125,6 +130,7 @@ class Board {
   void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
   template <typename List> void generateCastleMoves(Color c, List& list) const;
 
+  // --- counting (Perft.cpp) ---
   // Number of legal moves of the side to move (perft's last level).
   uint64_t countLegalMoves();
   // The same count by making every generated move and testing it.
@@ -156,6 +162,8 @@ class Board {
   int32_t nullMoveCount;
 
  private:
+  template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
+  template <bool KEYED> void unmakeMove(const MoveBackup& backup);
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);
   void clearRightOfRookSquare(Color c, Square s);
@@ -167,6 +175,7 @@ class Board {
   template <bool BOTH_COLORS>
   Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
+  template <bool IN_CHECK> uint64_t countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers);
 };
 
 #include "core/MakeMove.h"

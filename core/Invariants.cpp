@@ -2,7 +2,7 @@
 
 // Walks the piece sets rather than every square for every piece code: the
 // checked build runs this after every make and unmake.
-std::string invariantError(const Board& b) {
+std::string invariantError(const Board& b, bool keyed) {
   if (b.pieceBitboard[EMPTY] != 0) return "EMPTY bitboard not 0";
   ByColor<Bitboard> colors = {{0, 0}};
   Bitboard all = 0;
@@ -25,6 +25,7 @@ std::string invariantError(const Board& b) {
   if (b.sideToMove != WHITE && b.sideToMove != BLACK) return "side to move";
   for (Color c = WHITE; c <= BLACK; ++c) {
     if (b.castleRights[c] < 0 || b.castleRights[c] > BOTH_CASTLING_RIGHTS) return "castle rights range";
+    if (b.hasCastled[c] && b.castleRights[c] != 0) return "castling rights after castling";
     // A captured king (pseudo-legal trees only) leaves stale rights behind.
     if (b.pieceBitboard[colorPieces[c][KING]] == 0) continue;
     for (const CastlingSide side : CASTLING_SIDES) {
@@ -43,8 +44,8 @@ std::string invariantError(const Board& b) {
   }
   if (b.moveCounter < 0 || b.moveCounter >= KEY_HISTORY_SIZE) return "moveCounter range";
   if (b.fiftyMoveCounter < 0) return "fiftyMoveCounter negative";
-  if (b.key != b.generateKey()) return "key differs from generateKey";
+  if (keyed && b.key != b.generateKey()) return "key differs from generateKey";
   return "";
 }
 
-bool Board::isConsistent() const { return invariantError(*this).empty(); }
+bool Board::isConsistent(bool keyed) const { return invariantError(*this, keyed).empty(); }

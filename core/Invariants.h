@@ -9,4 +9,5 @@
 // counters. An empty text when all hold, otherwise what broke. The tests
 // check it after every kind of change; the checked build asserts it after
 // every make and unmake.
-std::string invariantError(const Board& board);
+// Unkeyed, the key is left out: a counting walk does not keep it.
+std::string invariantError(const Board& board, bool keyed = true);

@@ -27,7 +27,10 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
 // Plays a pseudo-legal move of the side to move; every field updated
 // incrementally. The key and the counter live in locals until the end: the
 // board's other stores could alias them and force a store after each piece.
-inline void Board::doMove(const Move& move, MoveBackup& backup) {
+// Unkeyed, for counting walks, it leaves the key, the history and the
+// counters alone: nothing a count reads depends on them.
+template <bool KEYED>
+inline void Board::makeMove(const Move& move, MoveBackup& backup) {
   const Color side = sideToMove;
   const Color opp = opponentOf(side);
   const Square from = move.from;
@@ -38,7 +41,10 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
   uint64_t k = key;
   int32_t fifty = fiftyMoveCounter + 1;
 
-  backup.key = k;
+  if constexpr (KEYED) {
+    backup.key = k;
+    backup.fiftyMoveCounter = fiftyMoveCounter;
+  }
   backup.from = from;
   backup.to = to;
   backup.movingPiece = p;
@@ -46,12 +52,18 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
   backup.whiteCastleRights = castleRights[WHITE];
   backup.blackCastleRights = castleRights[BLACK];
   backup.castling = nullptr;
-  backup.fiftyMoveCounter = fiftyMoveCounter;
 
-  removePiece(p, from);
+  // The mover is the side's and a capture the opponent's: the colour sets
+  // change by the move's two squares at once.
+  const Bitboard fromBit = squareBit[from];
+  const Bitboard toBit = squareBit[to];
+  pieceBitboard[p] ^= fromBit;
+  colorBitboard[side] ^= fromBit | toBit;
+  squares[from] = EMPTY;
   k ^= zobristPiece[p][from];
   if (captured != EMPTY) {
-    removePiece(captured, to);
+    pieceBitboard[captured] ^= toBit;
+    colorBitboard[opp] ^= toBit;
     k ^= zobristPiece[captured][to];
     backup.hasCapture = true;
     backup.capturedPiece = captured;
@@ -63,7 +75,8 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
     backup.capturedSquare = SQUARE_NONE;
   }
   const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
-  placePiece(placed, to);
+  pieceBitboard[placed] ^= toBit;
+  squares[to] = placed;
   k ^= zobristPiece[placed][to];
 
   // Most moves touch neither a king nor a rook corner and leave the rights
@@ -120,13 +133,18 @@ inline void Board::doMove(const Move& move, MoveBackup& backup) {
     }
   }
 
-  fiftyMoveCounter = fifty;
-  ++moveCounter;
-  keyHistory[moveCounter] = k;
-  key = k ^ zobristSide;
+  if constexpr (KEYED) {
+    fiftyMoveCounter = fifty;
+    ++moveCounter;
+    keyHistory[moveCounter] = k;
+    key = k ^ zobristSide;
+  }
   sideToMove = opp;
-  assert(isConsistent());
+  assert(isConsistent(KEYED));
 }
+
+inline void Board::doMove(const Move& move, MoveBackup& backup) { makeMove<true>(move, backup); }
+inline void Board::doCountingMove(const Move& move, MoveBackup& backup) { makeMove<false>(move, backup); }
 
 // The key after a move as doMove would make it, except for what castling
 // rights, a castling rook, an en-passant capture and a new en-passant square
@@ -142,11 +160,17 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
   return k;
 }
 
-// Restores the position before the doMove that filled backup.
-inline void Board::undoMove(const MoveBackup& backup) {
-  removePiece(squares[backup.to], backup.to);
-  placePiece(backup.movingPiece, backup.from);
-  fiftyMoveCounter = backup.fiftyMoveCounter;
+// Restores the position before the makeMove that filled backup.
+template <bool KEYED>
+inline void Board::unmakeMove(const MoveBackup& backup) {
+  const Bitboard fromBit = squareBit[backup.from];
+  const Bitboard toBit = squareBit[backup.to];
+  pieceBitboard[squares[backup.to]] ^= toBit;
+  pieceBitboard[backup.movingPiece] ^= fromBit;
+  colorBitboard[opponentOf(sideToMove)] ^= fromBit | toBit;
+  squares[backup.to] = EMPTY;
+  squares[backup.from] = backup.movingPiece;
+  if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
   if (backup.castling != nullptr) {
     const Color owner = pieceColor[backup.movingPiece];
@@ -155,9 +179,12 @@ inline void Board::undoMove(const MoveBackup& backup) {
     hasCastled[owner] = false;
   }
   // The rest is what passing the turn changed too.
-  restoreTurn(backup);
-  assert(isConsistent());
+  restoreTurn<KEYED>(backup);
+  assert(isConsistent(KEYED));
 }
+
+inline void Board::undoMove(const MoveBackup& backup) { unmakeMove<true>(backup); }
+inline void Board::undoCountingMove(const MoveBackup& backup) { unmakeMove<false>(backup); }
 
 // Passes the turn: only the en-passant square, the side and the history change.
 inline void Board::doNullMove(MoveBackup& backup) {
@@ -179,14 +206,18 @@ inline void Board::doNullMove(MoveBackup& backup) {
 }
 
 // Rights, en-passant square, history, side and key as the backup holds them:
-// what every move and null move changes.
+// what every move and null move changes (a counting move leaves history and
+// key alone).
+template <bool KEYED>
 inline void Board::restoreTurn(const MoveBackup& backup) {
   castleRights[WHITE] = backup.whiteCastleRights;
   castleRights[BLACK] = backup.blackCastleRights;
   enPassant = backup.enPassant;
-  --moveCounter;
   sideToMove = opponentOf(sideToMove);
-  key = backup.key;
+  if constexpr (KEYED) {
+    --moveCounter;
+    key = backup.key;
+  }
 }
 
 inline void Board::undoNullMove(const MoveBackup& backup) {

@@ -1,11 +1,224 @@
 #include "core/Perft.h"
 
-// Evasions when in check, legality tested after each move that could uncover
-// the king (king moves, en passant, pinned pieces, all in check); the last
-// level counts legal moves without recursing (same counts, far fewer makes).
-uint64_t perft(Board& board, int depth) {
-  if (depth <= 0) return 1;
-  if (depth == 1) return board.countLegalMoves();
+#include <cassert>
+
+namespace {
+
+// Most pseudo-legal moves a side's material could give: a pawn on its seventh
+// rank has three destinations of four promotions each, plus king and castling.
+int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
+  return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) +
+         13 * popCount(pb[own[BISHOP]]) + 14 * popCount(pb[own[ROOK]]) +
+         27 * popCount(pb[own[QUEEN]]) + 8 + 2;
+}
+
+// Whether c's material could write more moves than a list holds. Sixteen
+// pieces with at most one queen never can (at most 14 x 14 + 27 + 10), so
+// the sum is only taken for boards beyond that.
+inline bool mayOverfillList(const Board& board, Color c) {
+  const auto& own = colorPieces[c];
+  const Bitboard queens = board.pieceBitboard[own[QUEEN]];
+  if (popCount(board.colorBitboard[c]) <= 16 && (queens & (queens - 1)) == 0) return false;
+  return pseudoMoveBound(board.pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES);
+}
+
+// A pawn set moved one rank towards c's far side.
+inline Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
+
+// Moves of pieces that move as KIND onto allowed squares.
+template <PieceType KIND>
+inline uint64_t countPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed) {
+  uint64_t count = 0;
+  for (; pieces != 0; pieces &= pieces - 1)
+    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(pieces), occ) & allowed));
+  return count;
+}
+
+// Moves of c's pinned pieces onto allowed squares of the line through each
+// and c's king; a pawn's advances and captures as records, four for a
+// promotion. Pins are rare enough to take the pieces one by one.
+uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pinned, Bitboard allowed) {
+  const Bitboard occ = board.occupied();
+  const Bitboard lastRank = c == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
+  uint64_t count = 0;
+  for (Bitboard b = pinned; b != 0; b &= b - 1) {
+    const Square from = bitScanForward(b);
+    const Piece piece = board.squares[from];
+    const Bitboard line = allowed & lineThrough[king][from];
+    if (pieceType[piece] != PAWN) {
+      count += static_cast<uint64_t>(popCount(pieceAttacks(piece, from, occ) & line));
+      continue;
+    }
+    Bitboard dest = pawnAttacks[c][from] & board.colorBitboard[opponentOf(c)];
+    if ((forward(c, squareBit[from]) & occ) == 0) dest |= pawnPushes[c][from] & ~occ;
+    dest &= line;
+    count += static_cast<uint64_t>(popCount(dest) + 3 * popCount(dest & lastRank));
+  }
+  return count;
+}
+
+// Every square the pieces of colour `by` attack under the occupancy.
+inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
+  const auto& pieces = colorPieces[by];
+  const ByPiece<Bitboard>& pb = board.pieceBitboard;
+  const Bitboard pawns = pb[pieces[PAWN]];
+  Bitboard attacked = by == WHITE ? ((pawns << 7) & ~FILE_H_SQUARES) | ((pawns << 9) & ~FILE_A_SQUARES)
+                                  : ((pawns >> 9) & ~FILE_H_SQUARES) | ((pawns >> 7) & ~FILE_A_SQUARES);
+  for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
+  const Bitboard queens = pb[pieces[QUEEN]];
+  for (Bitboard b = pb[pieces[BISHOP]] | queens; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<BISHOP>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[ROOK]] | queens; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<ROOK>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[KING]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KING>(bitScanForward(b), occ);
+  return attacked;
+}
+
+}  // namespace
+
+// Legal moves of the generated list, by making each one and asking whether
+// the mover's king is left attacked.
+uint64_t Board::countByMaking() {
+  const Color side = sideToMove;
+  MoveList list;
+  if (isInCheck(side)) generateEvasions(side, list);
+  else generateAllMoves(side, list);
+  uint64_t count = 0;
+  MoveBackup backup;
+  for (uint64_t i = 0; i < list.size; ++i) {
+    doCountingMove(list.moves[i], backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoCountingMove(backup);
+  }
+  return count;
+}
+
+// Legal-move count without a move list: destinations are counted as sets. A
+// pinned piece keeps only the squares of its pin line, king steps must land
+// on unattacked squares, en passant is made and tested. In check a move
+// other than the king's must take the one checker or step between; against
+// two only the king moves. Odd boards (not exactly one king) and material
+// that could overfill the generator's list take the make-and-test route, so
+// the count is always that route's.
+uint64_t Board::countLegalMoves() {
+  const Color side = sideToMove;
+  const auto& own = colorPieces[side];
+  const Bitboard kings = pieceBitboard[own[KING]];
+  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(*this, side)) return countByMaking();
+
+  // The scan that finds the pins also finds a slider's check.
+  const Square king = bitScanForward(kings);
+  const auto& enemy = colorPieces[opponentOf(side)];
+  const Bitboard occ = occupied();
+  const KingLines lines = kingLines(side, king, occ);
+  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
+                            (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
+                            (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]) |
+                            lines.sliderCheckers;
+  return checkers == 0 ? countLegalMovesOf<false>(king, lines.pinned, 0)
+                       : countLegalMovesOf<true>(king, lines.pinned, checkers);
+}
+
+// The count for a side with one king on `king`, in check from `checkers` or
+// not; out of check every target mask is all squares and folds away.
+template <bool IN_CHECK>
+uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers) {
+  const Color side = sideToMove;
+  const auto& own = colorPieces[side];
+  assert(pieceBitboard[own[KING]] == squareBit[king]);
+  assert(IN_CHECK == (checkers != 0) && (pinned & ~colorBitboard[side]) == 0);
+  const Bitboard occ = occupied();
+  // Where a move other than the king's may land. A pinned piece cannot
+  // answer a check: its line and the checker's meet only on the king.
+  Bitboard target = ~Bitboard{0};
+  if constexpr (IN_CHECK)
+    target = (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
+  const Bitboard empty = ~occ;
+  const Bitboard enemies = colorBitboard[opponentOf(side)];
+  const Bitboard notOwn = ~colorBitboard[side];
+  uint64_t count = 0;
+
+  // Pawns off the pin lines, all at once; a double step passes its first
+  // square whether or not that square answers a check.
+  const Bitboard pawns = pieceBitboard[own[PAWN]];
+  const Bitboard freePawns = pawns & ~pinned;
+  const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
+  const Bitboard single = forward(side, freePawns) & empty;
+  const Bitboard twice =
+      forward(side, single & (side == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6])) & empty;
+  const Bitboard ahead = forward(side, freePawns);
+  const Bitboard singles = single & target;
+  const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies & target;
+  const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies & target;
+  count += static_cast<uint64_t>(popCount(singles) + popCount(twice & target) + popCount(leftCaptures) +
+                                 popCount(rightCaptures));
+  // A promotion is four records: three more for each destination on the last rank.
+  if (((singles | leftCaptures | rightCaptures) & lastRank) != 0)
+    count += 3 * static_cast<uint64_t>(popCount(singles & lastRank) + popCount(leftCaptures & lastRank) +
+                                       popCount(rightCaptures & lastRank));
+  const Bitboard allowed = notOwn & target;
+  // Pinned pieces, one by one, along their line (a knight never can move).
+  if (pinned != 0) count += countPinnedMoves(*this, side, king, pinned, allowed);
+  // En passant can uncover the king along the rank of both pawns, and may
+  // answer a check or not: make it.
+  const Square ep = epTarget(side);
+  for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
+    MoveBackup backup;
+    doCountingMove(Move{bitScanForward(b), ep, EMPTY}, backup);
+    if (!isLastMoveIllegal()) ++count;
+    undoCountingMove(backup);
+  }
+
+  // Knights, bishops, rooks, queens off the pin lines.
+  count += countPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]] & ~pinned, occ, allowed);
+  count += countPieceMoves<BISHOP>(pieceBitboard[own[BISHOP]] & ~pinned, occ, allowed);
+  count += countPieceMoves<ROOK>(pieceBitboard[own[ROOK]] & ~pinned, occ, allowed);
+  count += countPieceMoves<QUEEN>(pieceBitboard[own[QUEEN]] & ~pinned, occ, allowed);
+
+  // The king's steps and castlings, against the squares the enemy attacks
+  // once the king has left its own (a slider's ray then runs on past it):
+  // up to three steps square by square, more or any castling against one
+  // set of every attacked square. Out of check, a ray through the king's
+  // home square that reached a square castling crosses would have reached
+  // the king first, so that set serves castling as it stands.
+  const Bitboard steps = pieceAttacks<KING>(king, occ) & notOwn;
+  Bitboard crossed = 0;
+  if constexpr (!IN_CHECK) {
+    // Castling leaves its side no rights (a board invariant), so the rights
+    // alone say which castlings are still to be tried.
+    const int32_t rights = castleRights[side];
+    if (rights != 0) {
+      for (const CastlingSide cs : CASTLING_SIDES) {
+        const Castling& castling = castlingOf(side, cs);
+        if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0)
+          crossed |= castling.mustNotBeAttacked;
+      }
+    }
+  }
+  const Bitboard occWithoutKing = occ ^ squareBit[king];
+  if (crossed == 0 && popCount(steps) <= 3) {
+    for (Bitboard dest = steps; dest != 0; dest &= dest - 1)
+      if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
+    return count;
+  }
+  const Bitboard attacked = attackedSquares(*this, opponentOf(side), occWithoutKing);
+  count += static_cast<uint64_t>(popCount(steps & ~attacked));
+  if constexpr (!IN_CHECK) {
+    for (const CastlingSide cs : CASTLING_SIDES) {
+      const Bitboard path = castlingOf(side, cs).mustNotBeAttacked;
+      if ((crossed & path) == path && (attacked & path) == 0) ++count;
+    }
+  }
+  return count;
+}
+
+namespace {
+// The tree below a node at depth 2 or more. Evasions when in check,
+// legality tested after each move that could uncover the king (king moves,
+// en passant, pinned pieces, all in check); the level above the leaves
+// counts legal moves without making them (same counts, far fewer makes).
+uint64_t countTree(Board& board, int depth) {
+  assert(depth >= 2);
   MoveList list;
   const Color side = board.sideToMove;
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
@@ -15,11 +228,18 @@ uint64_t perft(Board& board, int depth) {
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& move = list.moves[i];
-    board.doMove(move, backup);
+    board.doCountingMove(move, backup);
     // Moves from other squares cannot uncover the king: legal as generated.
     if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())
-      sum += perft(board, depth - 1);
-    board.undoMove(backup);
+      sum += depth == 2 ? board.countLegalMoves() : countTree(board, depth - 1);
+    board.undoCountingMove(backup);
   }
   return sum;
+}
+}  // namespace
+
+uint64_t perft(Board& board, int depth) {
+  if (depth <= 0) return 1;
+  if (depth == 1) return board.countLegalMoves();
+  return countTree(board, depth);
 }

@@ -68,6 +68,16 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
       "PPPPPPPP/8/4k3/8/8/4K3/8/pppppppp w - - 0 1",
       "4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1",
       "rnbqkbnr/ppppp1pp/8/5p1Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2",
+      // In check: en passant takes the checking pawn; en passant blocks a
+      // bishop's check; a double check; a pinned rook that could take the checker.
+      "8/8/8/3k4/4Pp2/8/8/4K3 b - e3 0 1",
+      "8/8/8/5k2/2pP4/8/8/1B5K b - d3 0 1",
+      "4k3/8/3N4/8/8/8/8/4RK2 b - - 0 1",
+      "4k3/5r2/5N2/7B/8/8/8/4K3 b - - 0 1",
+      // Pinned pieces moving along their line: a pawn promoting by taking its
+      // pinner, a pawn's double step, a rook along its rank.
+      "2b4k/1P6/K7/8/8/8/8/8 w - - 0 1",
+      "4r2k/8/8/8/8/8/4P3/r2RK3 w - - 0 1",
   };
   for (const char* fen : fens) {
     for (int depth = 1; depth <= 3; ++depth) {
