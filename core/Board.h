@@ -114,6 +114,7 @@ class Board {
   int32_t staticExchange(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(Color c) const;
+  Bitboard squaresNeedingLegalityTest(Color c, bool inCheck) const;
 
   // --- generators (MoveGen.h); each appends to a MoveListOf list ---
   template <typename List> void generateAllMoves(Color c, List& list) const;

@@ -246,10 +246,13 @@ inline KingLines Board::kingLines(Color c, Square king, Bitboard occ) const {
 
 // Out of check only a king move, en passant or a pinned piece can uncover the
 // king; in check, and on boards without exactly one king, every move counts.
-inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
+// The search knows whether the side is in check and passes it.
+inline Bitboard Board::squaresNeedingLegalityTest(Color c, bool inCheck) const {
   const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
-  if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
-  const Square king = bitScanForward(kings);
-  if (isSquareAttacked(c, king)) return ~Bitboard{0};
-  return kings | kingLines(c, king, occupied()).pinned | enPassantCapturers(c);
+  if (inCheck || kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
+  return kings | kingLines(c, bitScanForward(kings), occupied()).pinned | enPassantCapturers(c);
+}
+
+inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
+  return squaresNeedingLegalityTest(c, isInCheck(c));
 }
