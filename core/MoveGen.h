@@ -95,13 +95,15 @@ inline void appendPromotions(List& list, Square from, Square to,
   list.add(from, to, own[KNIGHT], type);
 }
 
-// Pawn captures of c onto targets (which already hold the en-passant square).
+// Pawn captures of c onto targets (which already hold the en-passant square),
+// pawn by pawn; only the pawns that attack a target are visited.
 template <typename List>
 inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
-  for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
+  for (Bitboard pawns = pieceBitboard[own[PAWN]] & pawnAttackOrigins(c, targets); pawns != 0;
+       pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnAttacks[c][from] & targets;
     if (squareRank[from] == promoRank) {
