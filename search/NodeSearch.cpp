@@ -309,14 +309,15 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
   // Step 1. Stop and draws
-  evalCache.prefetch(board);
+  const uint64_t evalKey = EvalCache::keyOf(board);
+  evalCache.prefetch(evalKey);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Stand pat, and the delta cut far below alpha
-  const int32_t standPat = evalCache.evaluate(evaluator, board);
+  const int32_t standPat = evalCache.evaluate(evaluator, board, evalKey);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
   if (ply >= MAX_PLY) return standPat;
