@@ -49,6 +49,10 @@ void resolveCapture(const Board& board, ScoredMove& m) {
 
 template <bool LAZY_CAPTURES>
 void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first) {
+  // The four promotions of one pawn capture stand together and share its
+  // exchange: the pawn is what captures.
+  Move exchanged = EMPTY_MOVE;
+  int32_t exchangeGain = 0;
   for (uint64_t i = first; i < list.size; ++i) {
     ScoredMove& m = list.moves[i];
     const Square from = m.move.from;
@@ -72,7 +76,11 @@ void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& 
       if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[to]]);
       else resolveCapture(board, m);
     } else {
-      m.score = board.staticExchange(m.move) + kindBonus(m.type);
+      if (m.move.from != exchanged.from || m.move.to != exchanged.to) {
+        exchanged = m.move;
+        exchangeGain = board.staticExchange(m.move);
+      }
+      m.score = exchangeGain + kindBonus(m.type);
     }
   }
 }
