@@ -336,9 +336,16 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
-    // Step 4. Losing captures are dropped in zero-window nodes below the first ply
-    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0)
-      continue;
+    // Step 4. Losing captures are dropped in zero-window nodes below the first
+    // ply. The moves come best first and a capturing promotion never scores
+    // below its bonus, so once one is dropped every move after it would be.
+    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0) {
+#ifndef NDEBUG
+      for (ScoredMove rest = picker.next(); rest.move.from != SQUARE_NONE; rest = picker.next())
+        assert(rest.type != TYPE_PROMO_CAPTURE && rest.score <= picked.score);
+#endif
+      break;
+    }
     if (!makeLegalMove(board, move, backup, tested)) continue;
     ++movesSearched;
     child.length = 0;
