@@ -90,6 +90,14 @@ inline constexpr ByColor<BySquare<Bitboard>> pawnPushes = {{
     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(WHITE, s); }),
     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(BLACK, s); })}};
 
+// The squares from which a pawn of colour c attacks some square of targets:
+// the targets moved one rank back and one file aside, either way.
+inline constexpr Bitboard pawnAttackOrigins(Color c, Bitboard targets) {
+  const Bitboard notA = targets & ~FILE_A_SQUARES;
+  const Bitboard notH = targets & ~FILE_H_SQUARES;
+  return c == WHITE ? (notH >> 7) | (notA >> 9) : (notA << 7) | (notH << 9);
+}
+
 // The four lines through a square, the square itself left out.
 inline constexpr BySquare<Bitboard> fileNoSq = types_detail::bySquare<Bitboard>(
     [](Square s) { return fileSquares[squareFile[s]] & ~squareBit[s]; });

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -115,10 +116,11 @@ class Board {
   // enemy king (sliders seen through the current occupancy).
   bool givesDirectCheck(const Move& move) const;
   // Material gain of a capture for the moving side by the swap-list
-  // exchange on its destination square (Exchange.cpp).
+  // exchange on its destination square (Exchange.h).
   int32_t staticExchange(const Move& move) const;
   // Origin squares of c's moves that may leave c's king attacked.
   Bitboard squaresNeedingLegalityTest(Color c) const;
+  Bitboard squaresNeedingLegalityTest(Color c, bool inCheck) const;
 
   // --- generators (MoveGen.h); each appends to a MoveListOf list ---
   template <typename List> void generateAllMoves(Color c, List& list) const;
@@ -180,3 +182,4 @@ class Board {
 
 #include "core/MakeMove.h"
 #include "core/MoveGen.h"
+#include "core/Exchange.h"

@@ -95,13 +95,15 @@ inline void appendPromotions(List& list, Square from, Square to,
   list.add(from, to, own[KNIGHT], type);
 }
 
-// Pawn captures of c onto targets (which already hold the en-passant square).
+// Pawn captures of c onto targets (which already hold the en-passant square),
+// pawn by pawn; only the pawns that attack a target are visited.
 template <typename List>
 inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
-  for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
+  for (Bitboard pawns = pieceBitboard[own[PAWN]] & pawnAttackOrigins(c, targets); pawns != 0;
+       pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnAttacks[c][from] & targets;
     if (squareRank[from] == promoRank) {
@@ -246,10 +248,13 @@ inline KingLines Board::kingLines(Color c, Square king, Bitboard occ) const {
 
 // Out of check only a king move, en passant or a pinned piece can uncover the
 // king; in check, and on boards without exactly one king, every move counts.
-inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
+// The search knows whether the side is in check and passes it.
+inline Bitboard Board::squaresNeedingLegalityTest(Color c, bool inCheck) const {
   const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
-  if (kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
-  const Square king = bitScanForward(kings);
-  if (isSquareAttacked(c, king)) return ~Bitboard{0};
-  return kings | kingLines(c, king, occupied()).pinned | enPassantCapturers(c);
+  if (inCheck || kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
+  return kings | kingLines(c, bitScanForward(kings), occupied()).pinned | enPassantCapturers(c);
+}
+
+inline Bitboard Board::squaresNeedingLegalityTest(Color c) const {
+  return squaresNeedingLegalityTest(c, isInCheck(c));
 }

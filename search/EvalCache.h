@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 
 #include "core/Board.h"
@@ -16,18 +17,22 @@ class EvalCache {
     for (Entry& e : entries) e = Entry{0, 0};
   }
   // The evaluation of the position, from the cache when the same position
-  // (with the same move counter and castling history) was evaluated before.
-  int32_t evaluate(const Evaluator& evaluator, const Board& board) {
-    const uint64_t key = keyOf(board);
+  // (with the same move counter and castling history) was evaluated before;
+  // `key` is the position's keyOf, for a caller that has it already.
+  int32_t evaluate(const Evaluator& evaluator, const Board& board, uint64_t key) {
+    assert(key == keyOf(board));
     Entry& entry = slotOf(key);
     if (entry.key == key) return entry.score;
     const int32_t score = evaluator.evaluate(board);
     entry = Entry{key, score};
     return score;
   }
-  // Starts loading the slot evaluate will read, so the checks before it
-  // overlap the load.
-  void prefetch(const Board& board) { __builtin_prefetch(&slotOf(keyOf(board))); }
+  int32_t evaluate(const Evaluator& evaluator, const Board& board) {
+    return evaluate(evaluator, board, keyOf(board));
+  }
+  // Starts loading the slot evaluate will read for the key, so the checks
+  // before it overlap the load.
+  void prefetch(uint64_t key) { __builtin_prefetch(&slotOf(key)); }
   // Everything the evaluation reads: pieces and side (in the position key),
   // the move counter and who has castled. Never 0 for a real position, so
   // the cleared slots match none.

@@ -39,42 +39,70 @@ constexpr int32_t captureScore(int32_t gain) {
   return EVEN_CAPTURE_SCORE;
 }
 
-}  // namespace
+// The two kinds of record, read and labelled alike.
+Move moveOf(const ScoredMove& m) { return m.move; }
+Move moveOf(const PickerEntry& m) { return m.move(); }
+MoveType typeOf(const ScoredMove& m) { return m.type; }
+MoveType typeOf(const PickerEntry& m) { return m.type(); }
+int32_t scoreOf(const ScoredMove& m) { return m.score; }
+int32_t scoreOf(const PickerEntry& m) { return m.score(); }
+void label(ScoredMove& m, MoveType type, int32_t score) {
+  m.type = type;
+  m.score = score;
+}
+void label(PickerEntry& m, MoveType type, int32_t score) { m.label(type, score); }
 
-void resolveCapture(const Board& board, ScoredMove& m) {
-  const int32_t gain = board.staticExchange(m.move);
-  m.type = gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
-  m.score = captureScore(gain);
+MoveType captureKind(int32_t gain) {
+  return gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
 }
 
-template <bool LAZY_CAPTURES>
-void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first) {
+}  // namespace
+
+void resolveCapture(const Board& board, PickerEntry& m) {
+  const int32_t gain = board.staticExchange(m.move());
+  m.label(captureKind(gain), captureScore(gain));
+}
+
+template <bool LAZY_CAPTURES, typename Entry>
+void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry>& list,
+                uint64_t first) {
+  // The four promotions of one pawn capture stand together and share its
+  // exchange: the pawn is what captures.
+  Move exchanged = EMPTY_MOVE;
+  int32_t exchangeGain = 0;
   for (uint64_t i = first; i < list.size; ++i) {
-    ScoredMove& m = list.moves[i];
-    const Square from = m.move.from;
-    const Square to = m.move.to;
+    Entry& m = list.moves[i];
+    const Move move = moveOf(m);
+    const Square from = move.from;
+    const Square to = move.to;
+    const MoveType type = typeOf(m);
     if (board.squares[to] == EMPTY) {
-      if (m.type == TYPE_UNCLASSIFIED) {
-        m.type = TYPE_QUIET;
+      if (type == TYPE_UNCLASSIFIED) {
         const Piece piece = board.squares[from];
         const int32_t h = history.of(piece, to);
-        if (h != 0) {
-          m.score = h * 100 + QUIET_BONUS;
-        } else {
-          m.score = pieceSquareValue(piece, to, board.moveCounter) -
-                    pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
-        }
+        const int32_t score = h != 0 ? h * 100 + QUIET_BONUS
+                                     : pieceSquareValue(piece, to, board.moveCounter) -
+                                           pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
+        label(m, TYPE_QUIET, score);
       } else {
-        m.score += kindBonus(m.type);
+        label(m, type, scoreOf(m) + kindBonus(type));
       }
-    } else if (m.type == TYPE_UNCLASSIFIED) {
+    } else if (type == TYPE_UNCLASSIFIED) {
       // An exchange never gains more than the piece taken.
-      if constexpr (LAZY_CAPTURES) m.score = captureScore(PIECE_VALUE[board.squares[to]]);
-      else resolveCapture(board, m);
+      if constexpr (LAZY_CAPTURES) {
+        label(m, type, captureScore(PIECE_VALUE[board.squares[to]]));
+      } else {
+        const int32_t gain = board.staticExchange(move);
+        label(m, captureKind(gain), captureScore(gain));
+      }
     } else {
-      m.score = board.staticExchange(m.move) + kindBonus(m.type);
+      if (from != exchanged.from || to != exchanged.to) {
+        exchanged = move;
+        exchangeGain = board.staticExchange(move);
+      }
+      label(m, type, exchangeGain + kindBonus(type));
     }
   }
 }
 template void scoreMoves<false>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
-template void scoreMoves<true>(const Board&, const MoveHistory&, ScoredMoveList&, uint64_t);
+template void scoreMoves<true>(const Board&, const MoveHistory&, PickerList&, uint64_t);

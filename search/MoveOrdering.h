@@ -14,6 +14,8 @@
 // lower than its exchange score would give (what it takes, unanswered);
 // resolveCapture gives it the exact one. The picker resolves only the
 // captures that come up for selection.
-template <bool LAZY_CAPTURES = false>
-void scoreMoves(const Board& board, const MoveHistory& history, ScoredMoveList& list, uint64_t first);
-void resolveCapture(const Board& board, ScoredMove& scored);
+// The records are ScoredMove (the root list) or a picker's PickerEntry.
+template <bool LAZY_CAPTURES = false, typename Entry>
+void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry>& list,
+                uint64_t first);
+void resolveCapture(const Board& board, PickerEntry& entry);

@@ -66,29 +66,29 @@ class MovePicker {
     uint64_t best;
     for (;;) {
       best = first;
-      int32_t bestScore = list.moves[first].score;
+      int32_t bestScore = list.moves[first].score();
       for (uint64_t i = first + 1; i < list.size; ++i) {
-        const int32_t score = list.moves[i].score;
+        const int32_t score = list.moves[i].score();
         const bool higher = score > bestScore;
         best = higher ? i : best;
         bestScore = higher ? score : bestScore;
       }
-      ScoredMove& candidate = list.moves[best];
-      if (candidate.type != TYPE_UNCLASSIFIED) break;
+      PickerEntry& candidate = list.moves[best];
+      if (candidate.type() != TYPE_UNCLASSIFIED) break;
       resolveCapture(board, candidate);
       // Still its bound (the capture goes unanswered): still the first best.
-      if (candidate.score == bestScore) break;
+      if (candidate.score() == bestScore) break;
     }
-    const ScoredMove picked = list.moves[best];
+    const PickerEntry picked = list.moves[best];
     list.moves[best] = list.moves[first];
     list.moves[first] = picked;
     current = first + 1;
-    return picked;
+    return picked.scored();
   }
 
   const Board& board;
   const MoveHistory& history;
-  ScoredMoveList list;
+  PickerList list;
   uint64_t current = 0;
   // Cleared when refused, so that the same move (a castling) is still handed
   // out by its own stage.

@@ -240,6 +240,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   int32_t quietCount = 0;
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
   MovePicker picker(board, hashMove, moveHistory, ply, inCheck);
+  const Bitboard tested = board.squaresNeedingLegalityTest(board.sideToMove, inCheck);
   for (;;) {
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
@@ -254,7 +255,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     // The child probes its slot first thing: start loading it before the
     // move is made. Children at the horizon go to quiescence, which never probes.
     if (depth > 1) hashTable->prefetch(board.likelyKeyAfter(move));
-    if (!makeLegalMove(board, move, backup)) continue;
+    if (!makeLegalMove(board, move, backup, tested)) continue;
     ++movesSearched;
     if (picked.type == TYPE_QUIET) ++quietCount;
     // Step 12 (pvSearch 9.2, zwSearch 13.3). Extensions and reductions (none
@@ -308,14 +309,15 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
   // Step 1. Stop and draws
-  evalCache.prefetch(board);
+  const uint64_t evalKey = EvalCache::keyOf(board);
+  evalCache.prefetch(evalKey);
   ++nodes;
   if (stopRequested()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
   // Step 2. Stand pat, and the delta cut far below alpha
-  const int32_t standPat = evalCache.evaluate(evaluator, board);
+  const int32_t standPat = evalCache.evaluate(evaluator, board, evalKey);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
   if (ply >= MAX_PLY) return standPat;
@@ -325,6 +327,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
 
   // Step 3. Captures, or every evasion, best first
   MovePicker picker(board, moveHistory, inCheck);
+  const Bitboard tested = board.squaresNeedingLegalityTest(board.sideToMove, inCheck);
   PrincipalVariation child;
   child.length = 0;
   MoveBackup backup;
@@ -333,10 +336,17 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
-    // Step 4. Losing captures are dropped in zero-window nodes below the first ply
-    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0)
-      continue;
-    if (!makeLegalMove(board, move, backup)) continue;
+    // Step 4. Losing captures are dropped in zero-window nodes below the first
+    // ply. The moves come best first and a capturing promotion never scores
+    // below its bonus, so once one is dropped every move after it would be.
+    if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0) {
+#ifndef NDEBUG
+      for (ScoredMove rest = picker.next(); rest.move.from != SQUARE_NONE; rest = picker.next())
+        assert(rest.type != TYPE_PROMO_CAPTURE && rest.score <= picked.score);
+#endif
+      break;
+    }
+    if (!makeLegalMove(board, move, backup, tested)) continue;
     ++movesSearched;
     child.length = 0;
     const int32_t score = -qSearch(board, -beta, -alpha, qdepth - 1, ply + 1, child);

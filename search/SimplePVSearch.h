@@ -29,11 +29,14 @@ struct PrincipalVariation {
 };
 
 // Makes the move and keeps it when it is legal; a move that leaves the
-// mover's king attacked is taken back at once. Always inlined: the node
-// searches then compile as if they spelled it out.
-[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const Move& move, MoveBackup& backup) {
+// mover's king attacked is taken back at once. Only a move from `tested`
+// (Board::squaresNeedingLegalityTest) is asked; any other is legal as
+// generated. Always inlined: the node searches then compile as if they
+// spelled it out.
+[[gnu::always_inline]] inline bool makeLegalMove(Board& board, const Move& move, MoveBackup& backup,
+                                                 Bitboard tested = ~Bitboard{0}) {
   board.doMove(move, backup);
-  if (!board.isLastMoveIllegal()) return true;
+  if (((tested >> move.from) & 1) == 0 || !board.isLastMoveIllegal()) return true;
   board.undoMove(backup);
   return false;
 }

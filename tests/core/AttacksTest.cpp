@@ -86,3 +86,20 @@ TEST(Attacks, LineMasks) {
   EXPECT_EQ(betweenSquares[A1][B3], 0u);
   EXPECT_EQ(lineThrough[B2][C3], 0x8040201008040201ULL);
 }
+
+// The origins of a target set are the squares whose pawn attacks reach it:
+// for single squares (the board's edges included) and for random sets.
+TEST(Attacks, PawnAttackOriginsReachTheTargets) {
+  TestRandom random(26);
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    for (Square s = A1; s <= H8; ++s)
+      EXPECT_EQ(pawnAttackOrigins(c, squareBit[s]), pawnAttacks[opponentOf(c)][s]) << squareName[s];
+    for (int i = 0; i < 200; ++i) {
+      const Bitboard targets = random.next() & random.next();
+      Bitboard expected = 0;
+      for (Square from = A1; from <= H8; ++from)
+        if (pawnAttacks[c][from] & targets) expected |= squareBit[from];
+      EXPECT_EQ(pawnAttackOrigins(c, targets), expected);
+    }
+  }
+}

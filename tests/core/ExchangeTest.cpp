@@ -2,10 +2,42 @@
 // of the position it is played in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/PerftSuite.h"
+
+namespace {
+// The exchange by its definition, asking every attacker afresh after each
+// capture (so every x-ray is seen without knowing where it comes from).
+int32_t referenceExchange(const Board& b, const Move& move) {
+  const Square to = move.to;
+  int32_t gain[64];
+  gain[0] = PIECE_VALUE[b.squares[to]];
+  Piece capturer = b.squares[move.from];
+  Bitboard occ = b.occupied() & ~squareBit[move.from];
+  Color side = opponentOf(pieceColor[capturer]);
+  int32_t k = 0;
+  for (;;) {
+    const Bitboard own = b.attackersTo(to, occ) & occ & b.colorBitboard[side];
+    if (own == 0 || k + 2 >= 40) break;
+    PieceType kind = PAWN;
+    while ((own & b.pieceBitboard[colorPieces[side][kind]]) == 0) ++kind;
+    gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
+    ++k;
+    const Bitboard pieces = own & b.pieceBitboard[colorPieces[side][kind]];
+    occ &= ~(pieces & (0 - pieces));
+    capturer = colorPieces[side][kind];
+    side = opponentOf(side);
+  }
+  if (k == 0) return gain[0];
+  gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
+  for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
+  return gain[0];
+}
+}  // namespace
 
 TEST(Exchange, StaticExchange) {
   struct Case {
@@ -36,6 +68,36 @@ TEST(Exchange, StaticExchange) {
     EXPECT_EQ(board.staticExchange(generatedMove(board, c.move)), c.gain);
     EXPECT_EQ(board.getKey(), keyBefore);
   }
+}
+
+// Every capture (promotions too) of every suite position and of every
+// position one move on: the exchange equals its definition.
+TEST(Exchange, AgreesWithTheDefinition) {
+  int checked = 0;
+  const auto check = [&](const Board& b) {
+    MoveList list;
+    b.generateCaptures(b.sideToMove, list);
+    for (uint64_t i = 0; i < list.size; ++i) {
+      const Move& m = list.moves[i];
+      if (b.squares[m.to] == EMPTY) continue;
+      ASSERT_EQ(b.staticExchange(m), referenceExchange(b, m)) << moveText(m);
+      ++checked;
+    }
+  };
+  for (const PerftCase& c : loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/perft_suite.epd")) {
+    Board b = fromFen(c.fen);
+    SCOPED_TRACE(c.fen);
+    check(b);
+    MoveList list;
+    b.generateAllMoves(b.sideToMove, list);
+    MoveBackup backup;
+    for (uint64_t i = 0; i < list.size; ++i) {
+      b.doMove(list.moves[i], backup);
+      if (!b.isLastMoveIllegal()) check(b);
+      b.undoMove(backup);
+    }
+  }
+  EXPECT_GT(checked, 5000);
 }
 
 TEST(Exchange, DirectCheck) {

@@ -1,12 +1,12 @@
-#include <algorithm>
-
-#include "core/Board.h"
+#pragma once
+// Inline part of Board: the exchange evaluation. Included by Board.h only.
 
 // Swap-list exchange on the destination square, on copies of the occupancy.
 // The capturer leaves first, so sliders behind it count from the start; a
 // later capturer uncovers new sliders only along its own line to the square.
-// A capture nobody answers, the common case, returns before any list is kept.
-int32_t Board::staticExchange(const Move& move) const {
+// Inline in the scoring, so that a capture nobody answers, the common case,
+// returns before any list is kept and without a call.
+inline int32_t Board::staticExchange(const Move& move) const {
   const Square to = move.to;
   const int32_t taken = PIECE_VALUE[squares[to]];
   Piece capturer = squares[move.from];
@@ -26,10 +26,12 @@ int32_t Board::staticExchange(const Move& move) const {
   gain[0] = taken;
   gain[1] = PIECE_VALUE[capturer] - taken;
   for (;;) {
-    // The least valuable attacker of the side to capture takes next.
+    // The least valuable attacker of the side to capture takes next. The
+    // side has one, so the scan needs no bound: it ends at the king.
+    assert(own != 0);
     const auto& pieces = colorPieces[side];
     PieceType kind = PAWN;
-    while (kind < KING && (own & pb[pieces[kind]]) == 0) ++kind;
+    while ((own & pb[pieces[kind]]) == 0) ++kind;
     const Bitboard candidates = own & pb[pieces[kind]];
     const Bitboard next = candidates & (0 - candidates);
     capturer = pieces[kind];
