@@ -3,7 +3,8 @@
 # engine of every archive and of the Debian package, run on this machine
 # (Windows under wine, aarch64 under qemu-aarch64), gives the native build's
 # output on the compare list and answers a CR LF client
-# (scripts/cross-check.sh); every archive carries this tree's LICENSE, and
+# (scripts/cross-check.sh); so does the npm package, under Node and as a
+# Worker in chromium; every archive carries this tree's LICENSE, and
 # the package's copyright file its text.
 # Usage: scripts/check-release.sh [native engine]; by default
 # build-release/morvane, built first when missing.
@@ -35,4 +36,22 @@ for engine in "$unpacked"/morvane-*/morvane "$unpacked"/morvane-*/morvane.exe \
               "$unpacked"/deb/usr/games/morvane; do
   echo "=== ${engine#"$unpacked"/}"
   bash scripts/cross-check.sh "$native" "$engine"
+done
+# The npm package as a user unpacks it: its UCI command under Node, and its
+# Worker on an isolated page in chromium, each against the native engine,
+# with "stop" during "go infinite" answered at once (web/test/).
+for archive in dist/*.tgz; do
+  package=$unpacked/npm/package
+  echo "=== ${archive#dist/} under Node"
+  bash scripts/cross-check.sh "$native" "$package/bin/morvane.js"
+  page=$unpacked/page
+  mkdir -p "$page"
+  cp web/page/notices.html web/page/style.css "$page/"
+  cp -R "$package" "$page/morvane"
+  [[ web/node_modules/.package-lock.json -nt web/package-lock.json ]] ||
+    (cd web && npm ci --no-audit --no-fund >/dev/null)
+  echo "=== ${archive#dist/}: the package's API under Node, its Worker in chromium"
+  native_path=$(realpath "$native")
+  (cd web && MORVANE_NATIVE=$native_path MORVANE_PACKAGE=$package MORVANE_PAGE=$page \
+    node --test --test-name-pattern='Worker|go infinite|callback' test/node.test.mjs test/browser.test.mjs)
 done
