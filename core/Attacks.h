@@ -90,12 +90,18 @@ inline constexpr ByColor<BySquare<Bitboard>> pawnPushes = {{
     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(WHITE, s); }),
     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(BLACK, s); })}};
 
+// Every square some pawn of colour c among `pawns` attacks: the set moved one
+// rank forward and one file aside, either way.
+inline constexpr Bitboard pawnAttacksOf(Color c, Bitboard pawns) {
+  const Bitboard notA = pawns & ~FILE_A_SQUARES;
+  const Bitboard notH = pawns & ~FILE_H_SQUARES;
+  return c == WHITE ? (notA << 7) | (notH << 9) : (notH >> 7) | (notA >> 9);
+}
+
 // The squares from which a pawn of colour c attacks some square of targets:
-// the targets moved one rank back and one file aside, either way.
+// those a pawn of the other colour on the targets attacks.
 inline constexpr Bitboard pawnAttackOrigins(Color c, Bitboard targets) {
-  const Bitboard notA = targets & ~FILE_A_SQUARES;
-  const Bitboard notH = targets & ~FILE_H_SQUARES;
-  return c == WHITE ? (notH >> 7) | (notA >> 9) : (notA << 7) | (notH << 9);
+  return pawnAttacksOf(opponentOf(c), targets);
 }
 
 // The four lines through a square, the square itself left out.

@@ -61,9 +61,7 @@ uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pin
 inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
   const auto& pieces = colorPieces[by];
   const ByPiece<Bitboard>& pb = board.pieceBitboard;
-  const Bitboard pawns = pb[pieces[PAWN]];
-  Bitboard attacked = by == WHITE ? ((pawns << 7) & ~FILE_H_SQUARES) | ((pawns << 9) & ~FILE_A_SQUARES)
-                                  : ((pawns >> 9) & ~FILE_H_SQUARES) | ((pawns >> 7) & ~FILE_A_SQUARES);
+  Bitboard attacked = pawnAttacksOf(by, pb[pieces[PAWN]]);
   for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
   const Bitboard queens = pb[pieces[QUEEN]];
   for (Bitboard b = pb[pieces[BISHOP]] | queens; b != 0; b &= b - 1)

@@ -56,12 +56,16 @@ MoveType captureKind(int32_t gain) {
   return gain > 0 ? TYPE_WINNING_CAPTURE : gain < 0 ? TYPE_LOSING_CAPTURE : TYPE_EVEN_CAPTURE;
 }
 
+// A capture's exact label and score, from its exchange.
+template <typename Entry>
+void labelCapture(const Board& board, Entry& m) {
+  const int32_t gain = board.staticExchange(moveOf(m));
+  label(m, captureKind(gain), captureScore(gain));
+}
+
 }  // namespace
 
-void resolveCapture(const Board& board, PickerEntry& m) {
-  const int32_t gain = board.staticExchange(m.move());
-  m.label(captureKind(gain), captureScore(gain));
-}
+void resolveCapture(const Board& board, PickerEntry& m) { labelCapture(board, m); }
 
 template <bool LAZY_CAPTURES, typename Entry>
 void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry>& list,
@@ -92,8 +96,7 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
       if constexpr (LAZY_CAPTURES) {
         label(m, type, captureScore(PIECE_VALUE[board.squares[to]]));
       } else {
-        const int32_t gain = board.staticExchange(move);
-        label(m, captureKind(gain), captureScore(gain));
+        labelCapture(board, m);
       }
     } else {
       if (from != exchanged.from || to != exchanged.to) {

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "core/Move.h"
 #include "search/RootMoves.h"
+#include "search/Score.h"
 
 // What a "go" asks for; the agent records it, the search is given the limits
 // that follow from it.
@@ -21,7 +22,7 @@ using enum SearchMode;
 inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the iteration log holds this
 // many entries.
-inline constexpr int32_t MAX_ITERATIONS = 100;
+inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
 // Nodes between two readings of the clocks in a timed search; at the
 // engine's node rates this is a fraction of a millisecond.
 inline constexpr uint64_t CLOCK_POLL_NODES = 512;
