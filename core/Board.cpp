@@ -64,8 +64,7 @@ std::string fenSyntaxError(const std::string& fen) {
   if (ep != "-" && (ep.size() != 2 || !isSquareText(ep[0], ep[1])))
     return "en-passant field '" + ep + "'";
   for (int32_t i = 4; i < count; ++i) {
-    if (fields[i].empty() || fields[i].size() > 9 ||
-        fields[i].find_first_not_of("0123456789") != std::string::npos)
+    if (fields[i].empty() || fields[i].find_first_not_of("0123456789") != std::string::npos)
       return "move counter '" + fields[i] + "'";
   }
   return {};

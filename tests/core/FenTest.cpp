@@ -185,6 +185,7 @@ TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
       {"k7/pp6/8/8/8/8/Q6K/QQQQQQQQ b - - 0 1", ""},  // nine queens
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},  // stalemate
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", ""},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 99999999999", ""},  // clamped
   };
   for (const auto& [fen, expected] : cases) {
     Board b;
