@@ -18,10 +18,10 @@
 
 namespace eval_terms {
 
-// Closeness to a king square (CLOSENESS_NEAREST less a step per
-// CLOSENESS_STEP of distance); row 64 stands for "no king"
-// and is all zero, so a board without an opposing king scores no tropism and
-// the lookup never leaves the table.
+// Closeness to a king square (CLOSENESS_NEAREST less one per CLOSENESS_STEP
+// of distance); row 64 stands for "no king" and is all zero, so a board
+// without an opposing king scores no tropism and the lookup never leaves the
+// table.
 using ClosenessTable = Table<Square, BySquare<uint8_t>, 65>;
 
 // Filled at compile time from the file and rank gaps of every square pair.
@@ -33,7 +33,8 @@ constexpr ClosenessTable buildCloseness() {
                                                             : squareFile[sq] - squareFile[king];
       const int rankGap = squareRank[king] > squareRank[sq] ? squareRank[king] - squareRank[sq]
                                                             : squareRank[sq] - squareRank[king];
-      table[king][sq] = static_cast<uint8_t>(CLOSENESS_NEAREST - (fileGap + rankGap) / CLOSENESS_STEP);
+      table[king][sq] =
+          static_cast<uint8_t>(CLOSENESS_NEAREST - (fileGap + rankGap) / CLOSENESS_STEP);
     }
   }
   return table;

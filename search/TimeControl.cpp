@@ -220,7 +220,8 @@ uint64_t multiplyFixed(uint64_t a, uint64_t b) {
 int64_t log2Fixed(uint64_t n) {
   assert(n >= 1);
   const int high = 63 - std::countl_zero(n);
-  uint64_t mantissa = high >= FRACTION_BITS ? n >> (high - FRACTION_BITS) : n << (FRACTION_BITS - high);
+  uint64_t mantissa =
+      high >= FRACTION_BITS ? n >> (high - FRACTION_BITS) : n << (FRACTION_BITS - high);
   int64_t result = int64_t{high} * ONE;
   for (int64_t bit = ONE >> 1; bit != 0; bit >>= 1) {
     mantissa = multiplyFixed(mantissa, mantissa);

@@ -40,14 +40,15 @@ TEST(CastlingBonus, Cases) {
       {"castled, king wandered off", "3qk3/8/8/8/4K3/8/8/5R2 w - - 0 1", WHITE, 20, true},
       {"not castled, king on g1", "3qk3/8/8/8/8/8/8/5RK1 w - - 0 1", WHITE, 0},
       {"own queen does not count", "4k3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", WHITE, 10, true},
-      {"the other side's castling is not black's", "3qk3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", BLACK, 0, true},
+      {"white's castling is not black's", "3qk3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", BLACK, 0, true},
   });
 }
 
 // Castling on the board sets the flag; taking the last queen halves the bonus.
 TEST(CastlingBonus, FollowsMovesOnTheBoard) {
   const Evaluator eval;
-  EXPECT_FALSE(fromFen("3qk3/8/8/8/8/8/8/5RK1 w - - 0 1").hasCastled[WHITE]);  // only a move sets it
+  // Only a move sets the flag, never a FEN.
+  EXPECT_FALSE(fromFen("3qk3/8/8/8/8/8/8/5RK1 w - - 0 1").hasCastled[WHITE]);
   const Board castled = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1");
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
   const Board queenless = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d8h4 f3h4");

@@ -84,7 +84,9 @@ std::vector<Pair> pairs() {
     MoveBackup second;
     nulled.doNullMove(first);
     nulled.doNullMove(second);
-    const Board counted = fromFen(setField(setField(fen, 3, "-"), 5, std::to_string(std::stoi(f[5]) + 2)));
+    const std::string twoOn =
+        setField(setField(fen, 3, "-"), 5, std::to_string(std::stoi(f[5]) + 2));
+    const Board counted = fromFen(twoOn);
     out.push_back({"null moves on the board", nulled, counted});
   }
   // The same pieces, rights and counters, castled or walked there.
