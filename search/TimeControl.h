@@ -144,6 +144,14 @@ class TimeKeeper {
   Move easyMove = EMPTY_MOVE;
 };
 
+// The forecast after an iteration: with the last three iterations ending
+// `older`, `previous` and `last` ms into the search, whether the next one is
+// predicted to end past `budget` ms (the prediction last * e^(e^r * last /
+// budget), r = 0.4 older / previous + 0.6 previous / last, truncated). False
+// when a time or the budget is 0. Integer arithmetic: the same decision on
+// every processor.
+bool forecastOverruns(int64_t older, int64_t previous, int64_t last, int64_t budget);
+
 // Milliseconds a timed search may use under the given clock.
 int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime);
