@@ -291,7 +291,8 @@ async function startGame(game) {
 }
 
 async function orient() {
-  await state.board.setOrientation(state.mode === 'play' && state.user === 'b' ? COLOR.black : COLOR.white);
+  const wanted = state.mode === 'play' && state.user === 'b' ? COLOR.black : COLOR.white;
+  if (state.board.getOrientation() !== wanted) await state.board.setOrientation(wanted);
 }
 
 function newGame() {
@@ -303,6 +304,7 @@ async function changeSettings() {
   const mode = $('mode').value;
   const user = $('colour').value;
   const modeChanged = mode !== state.mode;
+  setStatus('Setting up…');
   await state.session.cancel();
   ++state.version;
   state.mode = mode;
@@ -389,6 +391,7 @@ async function setUp(game) {
     $('io-error').textContent = `FEN refused: ${refused}; the game is unchanged.`;
     return;
   }
+  setStatus('Setting up…');
   if (game.startFen !== START_FEN && new Chess(game.startFen).moves().length > 0) {
     await state.session.cancel();
     const accepted = await state.session.accepts(game.startFen);
