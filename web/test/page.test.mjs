@@ -53,6 +53,7 @@ async function open({ width = 1200, height = 900 } = {}) {
   await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
   await waitText(page, 'status', /^Your move\.$/);
   await page.select('#time', 'movetime 200');
+  await waitText(page, 'status', /^Your move\.$/);
   return { page, errors };
 }
 
@@ -98,7 +99,7 @@ test('the move list scrolls to the shown move; clicks and the keys step through 
   await waitMoves(page, 70);
   // The last move, the one shown, is in sight within the list.
   const inSight = () => page.$eval('#moves', (list) => {
-    const current = list.querySelector('[data-ply="70"]');
+    const current = [...list.querySelectorAll('[data-uci]')].at(-1);
     const box = list.getBoundingClientRect();
     const cell = current.getBoundingClientRect();
     return cell.top >= box.top && cell.bottom <= box.bottom && cell.left >= box.left && cell.right <= box.right;
@@ -235,18 +236,30 @@ test('resign, and a draw offer Morvane takes when it is worse and declines when 
   await page.close();
 });
 
-test('the clock starts with the first moves, and a flag against a side that cannot mate is a draw', async () => {
+test('the player\'s clock starts only with the first moves', async () => {
   const { page } = await open();
   await selectClock(page, 2500, 0);
-  await load(page, 'fen', '4k3/8/8/8/8/8/8/Q3K3 w - - 0 1');
   await waitText(page, 'status', /^Your move\.$/);
   await new Promise((resolve) => setTimeout(resolve, 800));
   assert.equal(await text(page, 'clock-bottom'), '0:02.5');
   assert.equal(await page.$eval('#clock-bottom', (c) => c.classList.contains('running')), false);
+  await clickSquare(page, 'e2');
+  await clickSquare(page, 'e4');
+  await waitMoves(page, 2);
+  // Both first moves made: now the player's time runs.
+  await page.waitForFunction(() => document.getElementById('clock-bottom').classList.contains('running'), { timeout: 5000 });
+  await page.close();
+});
+
+test('a flag against a side that cannot mate is a draw', async () => {
+  const { page } = await open();
+  await selectClock(page, 2500, 0);
+  await waitText(page, 'status', /^Your move\.$/);
+  await load(page, 'fen', '4k3/8/8/8/8/8/8/Q3K3 w - - 0 1');
+  await waitText(page, 'status', /^Your move\.$/);
   await clickSquare(page, 'e1');
   await clickSquare(page, 'e2');
   await waitMoves(page, 2);
-  // Both first moves made: the player's time runs out.
   await waitText(page, 'result', /^½-½, White's time ran out, Black cannot mate$/, 8000);
   assert.equal(await text(page, 'clock-bottom'), '0:00.0');
   assert.match(await value(page, 'pgn'), /\[Result "1\/2-1\/2"\]/);
@@ -277,23 +290,28 @@ test('keyboard play: a typed move, and the board\'s cursor', async () => {
 test('on a 390 by 844 phone the board, both clocks, the result and the engine\'s line fit one screen', async () => {
   const { page, errors } = await open({ width: 390, height: 844 });
   await page.select('#time', 'clock 60000 1000');
+  await waitText(page, 'status', /^Your move\.$/);
   await clickSquare(page, 'e2');
   await clickSquare(page, 'e4');
   await waitMoves(page, 2);
   await waitText(page, 'status', /Your move\.$/);
   await waitText(page, 'pv', /\S/);
-  await page.click('#resign');
-  await waitText(page, 'result', /resigns/);
-  const boxes = await page.evaluate(() => Object.fromEntries(['board', 'clock-top', 'clock-bottom', 'result', 'pv']
-    .map((id) => {
+  const fits = async (ids) => {
+    const boxes = await page.evaluate((list) => Object.fromEntries(list.map((id) => {
       const box = document.getElementById(id).getBoundingClientRect();
       return [id, { top: box.top, bottom: box.bottom, right: box.right, height: box.height }];
-    })));
-  for (const [id, box] of Object.entries(boxes)) {
-    assert.ok(box.bottom <= 844 && box.top >= 0 && box.right <= 390 && box.height > 0, `${id}: ${JSON.stringify(box)}`);
-  }
+    })), ids);
+    for (const [id, box] of Object.entries(boxes)) {
+      assert.ok(box.bottom <= 844 && box.top >= 0 && box.right <= 390 && box.height > 0, `${id}: ${JSON.stringify(box)}`);
+    }
+    return boxes;
+  };
+  const boxes = await fits(['board', 'clock-top', 'clock-bottom', 'pv']);
   assert.ok(boxes.board.height >= 300, `a board of ${boxes.board.height} px`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'the page is wider than the phone');
+  await page.click('#resign');
+  await waitText(page, 'result', /resigns/);
+  await fits(['board', 'clock-top', 'clock-bottom', 'result', 'pv']);
   await shoot(page, 'page-phone.png');
   assert.deepEqual(errors, []);
   await page.close();
