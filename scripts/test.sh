@@ -11,10 +11,10 @@
 #      session whose lines end in CR LF (scripts/cross-check.sh);
 #   5. the WebAssembly engine (emscripten) under Node: the same output and
 #      the CR LF session, the engine-process tests of the protocol, hostile
-#      input and search control, and the package's own tests; then the page
-#      (scripts/web.sh) in Debian's chromium: the Worker against the native
-#      engine and a game played by clicks (screenshot kept in
-#      build-wasm/test-artifacts/);
+#      input and search control, the package's own tests and the page's
+#      logic; then the page (scripts/web.sh) in Debian's chromium: the Worker
+#      against the native engine, a game played by clicks and the page as a
+#      player uses it (screenshots kept in build-wasm/test-artifacts/);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
 #   7. the checked build (assertions): unit tests and the whole perft suite;

@@ -127,6 +127,7 @@ test('the move list scrolls to the shown move; clicks and the keys step through 
   await waitText(page, 'pv', /^3\. \S+/);
   await page.keyboard.press('ArrowRight');
   await waitText(page, 'pv', /^3\.\.\. \S+/);
+  await shoot(page, 'page-analysis.png');
   assert.deepEqual(errors, []);
   await page.close();
 });
