@@ -132,9 +132,10 @@ function show(ply, animate = true) {
   const chess = shownChess();
   view.clearTargets(state.board);
   const drawn = state.board.setPosition(chess.fen(), animate);
-  view.showMarkers(state.board, chess, chess.history({ verbose: true }).at(-1));
+  const history = state.game.history();
+  view.showMarkers(state.board, chess, history[state.ply - 1]);
   drawCursor();
-  view.showMoves(liveChess().history({ verbose: true }), state.game.startFen, state.ply);
+  view.showMoves(history, state.game.startFen, state.ply);
   view.showGraph(state.scores, state.ply, lastPly());
   $('fen').value = chess.fen();
   $('pgn').value = state.game.pgn();
@@ -149,7 +150,7 @@ function showButtons() {
   const playing = state.mode === 'play' && !state.game.result;
   $('resign').disabled = !playing || lastPly() === 0;
   $('offer-draw').disabled = !playing || lastPly() === 0;
-  $('stop').textContent = state.mode === 'analyse' && !state.analysing ? 'Analyse' : 'Stop';
+  $('stop').textContent = state.mode !== 'analyse' ? 'Move now' : state.analysing ? 'Stop' : 'Analyse';
   document.body.dataset.mode = state.mode;
 }
 
@@ -333,12 +334,11 @@ async function takeBack() {
   await state.session.cancel();
   if (lastPly() === 0) return;
   ++state.version;
-  const moves = state.game.moves;
-  moves.pop();
+  state.game.truncate(lastPly() - 1);
   if (state.mode === 'play') {
-    while (moves.length > 0 && liveChess().turn() !== state.user) moves.pop();
+    while (lastPly() > 0 && liveChess().turn() !== state.user) state.game.truncate(lastPly() - 1);
   }
-  state.game.result = null;
+  if (state.clock) state.clock.moves = Math.min(state.clock.moves, lastPly());
   state.scores.length = Math.min(state.scores.length, lastPly() + 1);
   if (state.clock) state.clock.resume(liveChess().turn());
   view.clearAnalysis();
@@ -498,7 +498,7 @@ function typedMove(event) {
   event.preventDefault();
   const text = $('move-input').value.trim();
   if (text === '') return;
-  const chess = shownChess();
+  const chess = new Chess(shownChess().fen());
   let move = null;
   try {
     move = chess.move(text);

@@ -107,20 +107,41 @@ export class GameRecord {
     return new GameRecord(headers.FEN ?? START_FEN, moves, players);
   }
 
-  // The game after its first `ply` moves (all of them by default).
+  // The game after its first `ply` moves (all of them by default), with
+  // its history for the repetition rule. Kept while the moves stay the
+  // same, so the caller must not change it.
   chessAt(ply = this.moves.length) {
-    const chess = new Chess(this.startFen);
-    for (const uci of this.moves.slice(0, ply)) chess.move(uciMove(uci));
+    const key = `${this.startFen} ${this.moves.join(' ')}`;
+    if (key !== this.#key) {
+      this.#cache.clear();
+      this.#key = key;
+    }
+    let chess = this.#cache.get(ply);
+    if (!chess) {
+      chess = new Chess(this.startFen);
+      for (const uci of this.moves.slice(0, ply)) chess.move(uciMove(uci));
+      this.#cache.set(ply, chess);
+    }
     return chess;
+  }
+
+  #cache = new Map();
+  #key = '';
+
+  // chess.js's moves of the whole game (san, lan, from, to...), kept as
+  // chessAt's positions are.
+  history() {
+    const chess = this.chessAt();
+    if (!this.#cache.has('history')) this.#cache.set('history', chess.history({ verbose: true }));
+    return this.#cache.get('history');
   }
 
   // Plays a UCI move after the first `ply` moves, dropping any that came
   // after them; returns chess.js's move, or null when it is not legal there.
   play(uci, ply = this.moves.length) {
-    const chess = this.chessAt(ply);
     let move;
     try {
-      move = chess.move(uciMove(uci));
+      move = new Chess(this.chessAt(ply).fen()).move(uciMove(uci));
     } catch {
       return null;
     }
@@ -130,20 +151,33 @@ export class GameRecord {
     return move;
   }
 
+  // Keeps the first `ply` moves.
+  truncate(ply) {
+    this.moves.length = Math.min(ply, this.moves.length);
+    this.result = null;
+  }
+
   // The game as PGN with its players, date and result.
   pgn({ date = new Date(), event = 'Casual game' } = {}) {
     const { white = '?', black = '?' } = this.players;
-    const chess = this.chessAt();
-    chess.setHeader('Event', event);
-    chess.setHeader('Site', 'Morvane');
-    chess.setHeader('Date', pgnDate(date));
-    chess.setHeader('White', white);
-    chess.setHeader('Black', black);
-    chess.setHeader('Result', this.result?.score ?? '*');
-    if (this.result) {
-      chess.setHeader('Termination', this.result.reason.includes('time') ? 'time forfeit' : 'normal');
-      chess.setComment(this.result.reason);
+    const headers = [['Event', event], ['Site', 'Morvane'], ['Date', pgnDate(date)], ['Round', '?'],
+      ['White', white], ['Black', black], ['Result', this.result?.score ?? '*']];
+    if (this.startFen !== START_FEN) headers.push(['SetUp', '1'], ['FEN', this.startFen]);
+    if (this.result) headers.push(['Termination', this.result.reason.includes('time') ? 'time forfeit' : 'normal']);
+    const quoted = (text) => String(text).replace(/[\\"]/g, '\\$&');
+    const [, turn, , , , number] = this.startFen.split(' ');
+    let moveNumber = Number(number) || 1;
+    let whiteMoves = turn !== 'b';
+    const words = [];
+    for (const { san } of this.history()) {
+      if (whiteMoves) words.push(`${moveNumber}.`);
+      else if (words.length === 0) words.push(`${moveNumber}...`);
+      words.push(san);
+      if (!whiteMoves) ++moveNumber;
+      whiteMoves = !whiteMoves;
     }
-    return chess.pgn();
+    if (this.result) words.push(`{${this.result.reason}}`);
+    words.push(this.result?.score ?? '*');
+    return `${headers.map(([key, value]) => `[${key} "${quoted(value)}"]`).join('\n')}\n\n${words.join(' ')}`;
   }
 }

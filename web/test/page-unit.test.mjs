@@ -156,7 +156,7 @@ test('GameRecord: moves replace what followed them, and the PGN carries players,
   assert.deepEqual([again.moves, again.players], [game.moves, game.players]);
   const setUp = new GameRecord('4k3/8/8/8/8/8/8/Q3K3 b - - 0 1');
   setUp.play('e8d7');
-  assert.match(setUp.pgn(), /\[FEN "4k3\/8\/8\/8\/8\/8\/8\/Q3K3 b - - 0 1"\][\s\S]*1\. \.\.\. Kd7 \*$/);
+  assert.match(setUp.pgn(), /\[FEN "4k3\/8\/8\/8\/8\/8\/8\/Q3K3 b - - 0 1"\][\s\S]*\n\n1\.\.\. Kd7 \*$/);
   assert.equal(pgnDate(new Date(2026, 11, 31)), '2026.12.31');
 });
 
