@@ -189,7 +189,7 @@ async function engineMove() {
   const fen = chess.fen();
   const atPly = lastPly();
   setStatus('Morvane is thinking…');
-  const move = await state.session.search(state.game.startFen, state.game.moves, limitsForMove(),
+  const move = await state.session.search(state.game.startFen, [...state.game.moves], limitsForMove(),
     (info) => onInfo(info, fen, atPly));
   // Taken back, reset or set up anew meanwhile: the reply belongs to no position now.
   if (move === null || version !== state.version || state.game.result || state.mode !== 'play') return;
@@ -200,12 +200,15 @@ async function engineMove() {
     setStatus(`Morvane cannot play here (it answered ${move}): it refused this position.`);
     return;
   }
-  ++state.version;
+  const after = ++state.version;
   if (state.clock) state.clock.switchAfterMove(chess.turn());
   const result = boardResult(liveChess());
   if (result) endGame(result);
+  // Said once the board shows it, unless the game has changed meanwhile.
   await show(followed ? lastPly() : state.ply);
-  if (!result && atLive()) setStatus(`Morvane played ${played.san}. Your move.`);
+  if (!result && atLive() && state.version === after && state.mode === 'play') {
+    setStatus(`Morvane played ${played.san}. Your move.`);
+  }
 }
 
 async function analyse() {

@@ -34,8 +34,15 @@ after(async () => {
 
 const text = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
 const value = (page, id) => page.$eval(`#${id}`, (element) => element.value);
-const waitText = (page, id, pattern, timeout = 10000) => page.waitForFunction(
-  (i, source) => new RegExp(source).test(document.getElementById(i).textContent), { timeout }, id, pattern.source);
+// Waits for an element's text to match; a timeout says what it was instead.
+async function waitText(page, id, pattern, timeout = 10000) {
+  try {
+    await page.waitForFunction((i, source) => new RegExp(source).test(document.getElementById(i).textContent),
+      { timeout }, id, pattern.source);
+  } catch (error) {
+    throw new Error(`#${id} is "${await text(page, id)}", not ${pattern}: ${error.message}`);
+  }
+}
 const clickSquare = (page, square) => page.click(`#board [data-square="${square}"]`);
 const movesShown = (page) => page.$$eval('#moves [data-uci]', (cells) => cells.map((c) => c.dataset.uci));
 const waitMoves = (page, count, timeout = 15000) => page.waitForFunction(
