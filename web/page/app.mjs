@@ -546,6 +546,11 @@ async function start() {
   $('load-pgn').addEventListener('click', loadPgn);
   $('copy-pgn').addEventListener('click', copyPgn);
   $('move-form').addEventListener('submit', typedMove);
+  // A click on the graph shows the position at that point of the game.
+  $('graph').addEventListener('click', (event) => {
+    const box = $('graph').getBoundingClientRect();
+    show(Math.round(((event.clientX - box.left) / box.width) * lastPly()));
+  });
   $('moves').addEventListener('click', (event) => {
     const ply = event.target.dataset?.ply;
     if (ply !== undefined) show(Number(ply));

@@ -120,6 +120,10 @@ test('the move list scrolls to the shown move; clicks and the keys step through 
     await page.keyboard.press(key);
     await page.waitForFunction((f) => document.getElementById('fen').value === f, { timeout: 5000 }, fenAfter(ply));
   }
+  // The graph's left edge is the starting position.
+  const graph = await page.$eval('#graph', (g) => { const b = g.getBoundingClientRect(); return { x: b.left, y: b.top + b.height / 2 }; });
+  await page.mouse.click(graph.x + 1, graph.y);
+  await page.waitForFunction((f) => document.getElementById('fen').value === f, { timeout: 5000 }, fenAfter(0));
   // A click on black's second move: that position on the board, and the
   // engine's line starts from it.
   await page.click('#moves [data-ply="4"]');
