@@ -47,6 +47,7 @@ const shownChess = () => state.game.chessAt(state.ply);
 const liveChess = () => state.game.chessAt();
 const atLive = () => state.ply === lastPly();
 const engineSide = () => other(state.user);
+const playingPlayers = () => (state.user === 'w' ? { white: 'You', black: 'Morvane' } : { white: 'Morvane', black: 'You' });
 const playerNames = () => (state.mode === 'play'
   ? { [state.user]: 'You', [engineSide()]: 'Morvane' }
   : { w: state.game.players.white ?? 'White', b: state.game.players.black ?? 'Black' });
@@ -280,7 +281,7 @@ async function startGame(game) {
   await state.session.cancel();
   ++state.version;
   state.game = game;
-  if (state.mode === 'play') state.game.players = { white: 'You', black: 'Morvane', ...(state.user === 'b' ? { white: 'Morvane', black: 'You' } : {}) };
+  if (state.mode === 'play') state.game.players = playingPlayers();
   state.scores = [];
   state.analysing = true;
   $('io-error').textContent = '';
@@ -314,7 +315,7 @@ async function changeSettings() {
   state.mode = mode;
   state.user = user;
   if (mode === 'play') {
-    state.game.players = user === 'w' ? { white: 'You', black: 'Morvane' } : { white: 'Morvane', black: 'You' };
+    state.game.players = playingPlayers();
     if (modeChanged || !sameTime()) state.clock = clockFromSetting();
     state.ply = lastPly();
   } else {
