@@ -78,6 +78,10 @@ async function selectClock(page, baseMs, incrementMs) {
   await page.select('#time', option);
 }
 
+// The classes of the board's markers on a square.
+const marker = (page, square) => page.$$eval(`#board .markers [data-square="${square}"] use`,
+  (uses) => uses.map((u) => u.getAttribute('class')).join(' '));
+
 function shoot(page, name) {
   mkdirSync(artifactDir, { recursive: true });
   return page.screenshot({ path: join(artifactDir, name) });
@@ -130,15 +134,28 @@ test('the move list scrolls to the shown move; clicks and the keys step through 
   await page.waitForFunction((f) => document.getElementById('fen').value === f, { timeout: 5000 }, fenAfter(4));
   await waitText(page, 'pv', /^3\. \S+/);
   assert.equal(await page.$eval('#moves .current', (cell) => cell.dataset.ply), '4');
-  // "Stop" ends the analysis; asked again, it runs on the same position.
+  await page.keyboard.press('ArrowRight');
+  await waitText(page, 'pv', /^3\.\.\. \S+/);
+  await shoot(page, 'page-analysis.png');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('analysis stopped starts again on the same position, and a move analyses the next', async () => {
+  const { page, errors } = await open();
+  await page.select('#mode', 'analyse');
+  await waitText(page, 'status', /^Analysing…$/);
+  await waitText(page, 'pv', /^1\. \S+/);
   await page.click('#stop');
   await waitText(page, 'status', /^Analysis stopped\.$/);
   await page.click('#stop');
   await waitText(page, 'status', /^Analysing…$/);
-  await waitText(page, 'pv', /^3\. \S+/);
-  await page.keyboard.press('ArrowRight');
-  await waitText(page, 'pv', /^3\.\.\. \S+/);
-  await shoot(page, 'page-analysis.png');
+  await waitText(page, 'depth', /^\d+$/);
+  await waitText(page, 'pv', /^1\. \S+/);
+  await clickSquare(page, 'e2');
+  await clickSquare(page, 'e4');
+  await waitText(page, 'pv', /^1\.\.\. \S+/);
+  assert.equal(await text(page, 'status'), 'Analysing…');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -203,21 +220,23 @@ test('changing mode, colour or time keeps the game', async () => {
   await page.close();
 });
 
-test('captures get a ring, empty squares a dot, and a king in check is marked', async () => {
+test('captures get a ring and empty squares a dot', async () => {
   const { page } = await open();
   await load(page, 'fen', '4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1');
   await waitText(page, 'status', /^Your move\.$/);
   await clickSquare(page, 'e4');
-  const marker = (square) => page.$$eval(`#board .markers [data-square="${square}"] use`,
-    (uses) => uses.map((u) => u.getAttribute('class')).join(' '));
-  assert.match(await marker('d5'), /marker-bevel/);
-  assert.doesNotMatch(await marker('d5'), /marker-dot/);
-  assert.match(await marker('e5'), /marker-dot/);
-  assert.doesNotMatch(await page.$eval('#board', (b) => b.innerHTML), /marker-check/);
+  assert.match(await marker(page, 'd5'), /marker-bevel/);
+  assert.doesNotMatch(await marker(page, 'd5'), /marker-dot/);
+  assert.match(await marker(page, 'e5'), /marker-dot/);
+  await page.close();
+});
 
+test('a king in check is marked', async () => {
+  const { page } = await open();
+  assert.doesNotMatch(await page.$eval('#board', (b) => b.innerHTML), /marker-check/);
   await load(page, 'fen', '4k3/8/8/8/8/8/4q3/4K3 w - - 0 1');
   await waitText(page, 'status', /^Your move\.$/);
-  assert.match(await marker('e1'), /marker-check/);
+  assert.match(await marker(page, 'e1'), /marker-check/);
   await page.close();
 });
 
