@@ -40,7 +40,16 @@ const state = {
   // Counts changes of the game, so that a reply that was on its way when
   // the game changed is dropped.
   version: 0,
+  // The set-ups and setting changes, one after the other (the board turns
+  // only once at a time).
+  setting: Promise.resolve(),
 };
+
+// Runs `change` after the set-ups and setting changes asked for before it.
+function inTurn(change) {
+  state.setting = state.setting.then(change, change);
+  return state.setting;
+}
 
 const lastPly = () => state.game.moves.length;
 const shownChess = () => state.game.chessAt(state.ply);
@@ -301,7 +310,7 @@ async function orient() {
 }
 
 function newGame() {
-  startGame(new GameRecord());
+  inTurn(() => startGame(new GameRecord()));
 }
 
 // Mode, colour and time change how the game goes on, not the game.
@@ -405,7 +414,7 @@ async function setUp(game) {
       return;
     }
   }
-  await startGame(game);
+  await inTurn(() => startGame(game));
 }
 
 function loadFen() {
@@ -564,7 +573,14 @@ async function start() {
   $('board').addEventListener('keydown', onBoardKey);
   $('board').addEventListener('focus', drawCursor);
   $('board').addEventListener('blur', drawCursor);
-  for (const id of ['mode', 'colour', 'time']) $(id).addEventListener('change', () => state.session && changeSettings());
+  for (const id of ['mode', 'colour', 'time']) {
+    $(id).addEventListener('change', () => {
+      if (!state.session) return;
+      // Said at once, so that nothing reads "Your move." from before the change.
+      setStatus('Setting up…');
+      inTurn(changeSettings);
+    });
+  }
 
   let engine;
   try {
@@ -586,7 +602,7 @@ async function start() {
   state.mode = $('mode').value;
   state.user = $('colour').value;
   setInterval(tick, 100);
-  await startGame(new GameRecord());
+  await inTurn(() => startGame(new GameRecord()));
 }
 
 start();
