@@ -37,6 +37,7 @@ const state = {
   board: null,
   cursor: 'e2', // the keyboard's square on the board
   picked: null, // the square picked up with the keyboard
+  inputFor: null, // the colour the board takes moves for, or null
   // Counts changes of the game, so that a reply that was on its way when
   // the game changed is dropped.
   version: 0,
@@ -69,10 +70,15 @@ function userMayMove() {
   return !state.game.result && atLive() && liveChess().turn() === state.user;
 }
 
+// Only a change of who may move touches the board's input: starting it
+// afresh would drop a piece the player has just picked up.
 function enableInput() {
   const { board } = state;
+  const colour = userMayMove() ? (shownChess().turn() === 'w' ? COLOR.white : COLOR.black) : null;
+  if (colour === state.inputFor && board.isMoveInputEnabled() === (colour !== null)) return;
+  state.inputFor = colour;
   board.disableMoveInput();
-  if (userMayMove()) board.enableMoveInput(onBoardInput, shownChess().turn() === 'w' ? COLOR.white : COLOR.black);
+  if (colour) board.enableMoveInput(onBoardInput, colour);
 }
 
 function onBoardInput(event) {

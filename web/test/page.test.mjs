@@ -45,8 +45,14 @@ async function waitText(page, id, pattern, timeout = 10000) {
 }
 const clickSquare = (page, square) => page.click(`#board [data-square="${square}"]`);
 const movesShown = (page) => page.$$eval('#moves [data-uci]', (cells) => cells.map((c) => c.dataset.uci));
-const waitMoves = (page, count, timeout = 15000) => page.waitForFunction(
-  (n) => document.querySelectorAll('#moves [data-uci]').length >= n, { timeout }, count);
+async function waitMoves(page, count, timeout = 15000) {
+  try {
+    await page.waitForFunction((n) => document.querySelectorAll('#moves [data-uci]').length >= n, { timeout }, count);
+  } catch (error) {
+    const moves = (await movesShown(page)).join(' ');
+    throw new Error(`moves "${moves}", status "${await text(page, 'status')}", not ${count} moves: ${error.message}`);
+  }
+}
 
 // A page of the site at the given size, the engine ready and the first game
 // set up; every console and uncaught error is kept in `errors`.
