@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Output.h"
+#include "search/ReportedLine.h"
 
 namespace {
 
@@ -116,6 +117,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   timeKeeper.startIterations();
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
+  // A search that ends inside an iteration printed nothing of its last
+  // nodes: one statistics line before "bestmove" tells the whole search.
+  bool stoppedInIteration = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
@@ -126,14 +130,20 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
-    if (depth > 1 && stopRequestedNow()) break;
+    if (depth > 1 && stopRequestedNow()) {
+      stoppedInIteration = true;
+      break;
+    }
 
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    PrincipalVariation shown;
+    if (hashTable != nullptr) reportedLine(board, *hashTable, bestMoveScore, line, shown);
+    else shown = line;
+    printInfo(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -150,6 +160,8 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
   if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
+  if (stoppedInIteration)
+    writeStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
   writeBestMove();
   return bestMoveScore;
 }
@@ -252,8 +264,13 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
   for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);
   writeLine(pv.view());
 
+  writeStatistics(ms, hashfull);
+}
+
+// "info nodes": the search's figures so far.
+void SimplePVSearch::writeStatistics(int64_t ms, int32_t hashfull) const {
   LineBuffer stats;
-  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ").number(nps);
-  stats.text(" hashfull ").number(hashfull);
+  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ");
+  stats.number(perSecond(nodes, ms)).text(" hashfull ").number(hashfull);
   writeLine(stats.view());
 }
