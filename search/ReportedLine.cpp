@@ -119,6 +119,29 @@ class MateProof {
   // Writes the `plies` moves from a position exactly that far from the mate:
   // the mating side proves its mate, the mated side takes a move that holds
   // out to the end.
+  // Writes `plies` moves from here that end in checkmate with both sides
+  // playing towards it: the line a search that pruned the defence saw.
+  bool writeAnyMate(int32_t plies, Move* out) {
+    if (++nodes > budget) return false;
+    MoveList list;
+    orderedMoves(list);
+    MoveBackup backup;
+    for (uint64_t i = 0; i < list.size; ++i) {
+      const Move move = list.moves[i];
+      if (!makeLegalMove(board, move, backup)) continue;
+      bool fits;
+      if (plies == 1) fits = isCheckmate(board);
+      else fits = !isRulesDraw(board) && hasLegalMove(board) && writeAnyMate(plies - 1, out + 1);
+      board.undoMove(backup);
+      if (fits) {
+        out[0] = move;
+        return true;
+      }
+      if (spent()) return false;
+    }
+    return false;
+  }
+
   bool writeLine(int32_t plies, Move* out) {
     if (plies == 0) return true;
     MoveList list;
@@ -180,7 +203,7 @@ bool walkTable(Board& board, const TranspositionTable& table, int32_t plies, Mov
 
 }  // namespace
 
-void reportedLine(Board& board, const TranspositionTable& table, int32_t score,
+bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
                   const PrincipalVariation& searched, PrincipalVariation& reported) {
   const int32_t mate = matePlies(score);
   const int32_t wanted = std::clamp(searched.length, 0, MAX_PLY + 1);
@@ -202,7 +225,7 @@ void reportedLine(Board& board, const TranspositionTable& table, int32_t score,
   reported.length = kept;
   const bool proven = mate == 0 || (kept == mate && isCheckmate(board));
   for (int32_t i = kept; i > 0; --i) board.undoMove(backups[i - 1]);
-  if (proven || kept == 0) return;
+  if (proven || kept == 0) return proven;
 
   // The rest from the table, from the longest start of the search's line on
   // that leads there; then by the mate search, nearest the end first.
@@ -214,22 +237,29 @@ void reportedLine(Board& board, const TranspositionTable& table, int32_t score,
     for (int32_t i = start + played; i > 0; --i) board.undoMove(backups[i - 1]);
     if (mated) {
       reported.length = mate;
-      return;
+      return true;
     }
   }
+  // A forced mate where one is proven near the end of the search's line;
+  // else, as the pruned search may have seen it, any line to that mate.
   Move found[MAX_PLY + 1];
-  MateProof proof(board, table, REPORT_PROOF_NODES);
-  for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
-    if (mate - start > REPORT_PROOF_PLIES) break;
-    for (int32_t i = 0; i < start; ++i) playIfLegal(board, reported.moves[i], backups[i]);
-    const bool written = proof.exact(mate - start) && proof.writeLine(mate - start, found);
-    for (int32_t i = start; i > 0; --i) board.undoMove(backups[i - 1]);
-    if (written) {
-      for (int32_t i = start; i < mate; ++i) reported.moves[i] = found[i - start];
-      reported.length = mate;
-      return;
+  for (const bool forced : {true, false}) {
+    MateProof proof(board, table, REPORT_PROOF_NODES);
+    for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
+      const int32_t rest = mate - start;
+      if (rest > REPORT_PROOF_PLIES) break;
+      for (int32_t i = 0; i < start; ++i) playIfLegal(board, reported.moves[i], backups[i]);
+      const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, found)
+                                  : proof.writeAnyMate(rest, found);
+      for (int32_t i = start; i > 0; --i) board.undoMove(backups[i - 1]);
+      if (written) {
+        for (int32_t i = start; i < mate; ++i) reported.moves[i] = found[i - start];
+        reported.length = mate;
+        return true;
+      }
     }
   }
   // Not proven: the search's own moves up to the mate, as they are.
   reported.length = kept;
+  return false;
 }

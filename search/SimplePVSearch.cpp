@@ -120,6 +120,11 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   // A search that ends inside an iteration printed nothing of its last
   // nodes: one statistics line before "bestmove" tells the whole search.
   bool stoppedInIteration = false;
+  // The line the last report printed, for its score, and whether it was whole.
+  PrincipalVariation shown;
+  shown.length = 0;
+  int32_t shownScore = 0;
+  bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
@@ -140,9 +145,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    PrincipalVariation shown;
-    if (hashTable != nullptr) reportedLine(board, *hashTable, bestMoveScore, line, shown);
-    else shown = line;
+    // A mate line that was whole stays while the mate and its first move do.
+    const bool sameMate = shownWhole && isMateScore(bestMoveScore) && bestMoveScore == shownScore &&
+                          shown.length > 0 && sameMove(shown.moves[0], bestMove);
+    if (hashTable == nullptr) shown = line;
+    else if (!sameMate) shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown);
+    shownScore = bestMoveScore;
     printInfo(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
