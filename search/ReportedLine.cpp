@@ -204,7 +204,8 @@ bool walkTable(Board& board, const TranspositionTable& table, int32_t plies, Mov
 }  // namespace
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
-                  const PrincipalVariation& searched, PrincipalVariation& reported) {
+                  const PrincipalVariation& searched, PrincipalVariation& reported,
+                  uint64_t proofNodes) {
   const int32_t mate = matePlies(score);
   const int32_t wanted = std::clamp(searched.length, 0, MAX_PLY + 1);
   MoveBackup backups[MAX_PLY + 1];
@@ -244,7 +245,7 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
   // else, as the pruned search may have seen it, any line to that mate.
   Move found[MAX_PLY + 1];
   for (const bool forced : {true, false}) {
-    MateProof proof(board, table, REPORT_PROOF_NODES);
+    MateProof proof(board, table, proofNodes);
     for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
       const int32_t rest = mate - start;
       if (rest > REPORT_PROOF_PLIES) break;

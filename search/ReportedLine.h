@@ -22,10 +22,11 @@
 // Reads the table without writing to it and leaves `board` (the root
 // position) as it was: the search is the same with or without reports.
 // Returns whether the line is all it should be (for a mate: the whole mate).
-bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
-                  const PrincipalVariation& searched, PrincipalVariation& reported);
-
-// Nodes each of the two searches of one report may visit.
+// Nodes each of the two searches of one report may visit at most.
 inline constexpr uint64_t REPORT_PROOF_NODES = 50000;
+
+bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
+                  const PrincipalVariation& searched, PrincipalVariation& reported,
+                  uint64_t proofNodes = REPORT_PROOF_NODES);
 // The longest rest of a mate line that the searches complete.
 inline constexpr int32_t REPORT_PROOF_PLIES = 15;

@@ -120,9 +120,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   // A search that ends inside an iteration printed nothing of its last
   // nodes: one statistics line before "bestmove" tells the whole search.
   bool stoppedInIteration = false;
-  // The line the last report printed, for its score, and whether it was whole.
+  // The line the last report printed, the search's line and score it was
+  // made from, and whether it was whole.
   PrincipalVariation shown;
+  PrincipalVariation shownFor;
   shown.length = 0;
+  shownFor.length = 0;
   int32_t shownScore = 0;
   bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
@@ -145,11 +148,23 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    // A mate line that was whole stays while the mate and its first move do.
-    const bool sameMate = shownWhole && isMateScore(bestMoveScore) && bestMoveScore == shownScore &&
-                          shown.length > 0 && sameMove(shown.moves[0], bestMove);
-    if (hashTable == nullptr) shown = line;
-    else if (!sameMate) shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown);
+    // A whole mate line stays while the mate and its first move do, and any
+    // line while the search's line and score do: a report pays once.
+    const bool sameScore = shownFor.length > 0 && bestMoveScore == shownScore;
+    const bool sameMate = sameScore && shownWhole && isMateScore(bestMoveScore) &&
+                          sameMove(shown.moves[0], bestMove);
+    const bool sameLine = sameScore && sameLineAs(shownFor, line);
+    if (hashTable == nullptr) {
+      shown = line;
+    } else if (!sameMate && !sameLine) {
+      // A timed search gives the report's mate searches a small share of
+      // the nodes it has searched itself, so that a report never costs it
+      // its clock.
+      const uint64_t proofNodes =
+          timeKeeper.isTimed() ? std::min(REPORT_PROOF_NODES, nodes / 32) : REPORT_PROOF_NODES;
+      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownFor = line;
+    }
     shownScore = bestMoveScore;
     printInfo(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
@@ -241,6 +256,13 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   root.sortByScore();
   if (moveNumber == 0) return inCheck ? matedIn(0) : 0;
   return alpha;
+}
+
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {
+  if (a.length != b.length) return false;
+  for (int32_t i = 0; i < a.length && i <= MAX_PLY; ++i)
+    if (!sameMove(a.moves[i], b.moves[i])) return false;
+  return true;
 }
 
 // The move, then the child's line; the length never exceeds the record count.

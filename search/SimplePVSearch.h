@@ -37,6 +37,8 @@ static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
+// The same moves, as many.
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b);
 
 // The two kinds of node below the root, fixed at compile time.
 enum class NodeKind { PV, ZERO_WINDOW };

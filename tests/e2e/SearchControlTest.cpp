@@ -148,7 +148,8 @@ TEST(SearchControl, TheLastLinesBeforeBestmoveGiveTheWholeSearch) {
   };
   const Ending stopped = endingOf(stoppedAfter("position startpos", "info depth 7 "));
   EXPECT_TRUE(stopped.extra);
-  EXPECT_GT(stopped.whole, stopped.lastIteration);
+  // A "stop" read as the next iteration begins finds it without a node yet.
+  EXPECT_GE(stopped.whole, stopped.lastIteration);
 
   // A mate in one runs out of iterations at once and waits for the "stop".
   const Ending finished =
