@@ -229,9 +229,19 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
   if (proven || kept == 0) return proven;
 
   // The rest from the table, from the longest start of the search's line on
-  // that leads there; then by the mate search, nearest the end first.
+  // that leads there; then by the mate search, nearest the end first. The
+  // start is replayed from the search's line: the attempts write over the
+  // reported one.
+  const auto playStart = [&](int32_t start) {
+    for (int32_t i = 0; i < start; ++i) {
+      const bool legal = playIfLegal(board, searched.moves[i], backups[i]);
+      assert(legal);
+      (void)legal;
+      reported.moves[i] = searched.moves[i];
+    }
+  };
   for (int32_t start = kept; start >= 1; --start) {
-    for (int32_t i = 0; i < start; ++i) playIfLegal(board, reported.moves[i], backups[i]);
+    playStart(start);
     int32_t played = 0;
     const bool mated =
         walkTable(board, table, mate - start, &reported.moves[start], &backups[start], played);
@@ -249,7 +259,7 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
     for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
       const int32_t rest = mate - start;
       if (rest > REPORT_PROOF_PLIES) break;
-      for (int32_t i = 0; i < start; ++i) playIfLegal(board, reported.moves[i], backups[i]);
+      playStart(start);
       const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, found)
                                   : proof.writeAnyMate(rest, found);
       for (int32_t i = start; i > 0; --i) board.undoMove(backups[i - 1]);
@@ -261,6 +271,7 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
     }
   }
   // Not proven: the search's own moves up to the mate, as they are.
+  for (int32_t i = 0; i < kept; ++i) reported.moves[i] = searched.moves[i];
   reported.length = kept;
   return false;
 }

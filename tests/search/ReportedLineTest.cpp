@@ -88,6 +88,24 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
   }
 }
 
+// The table's moves lead elsewhere before the search completes the line:
+// the start of the search's line is played again as it was.
+TEST(ReportedLine, ATableWalkThatFailsLeavesTheSearchsStart) {
+  const Board root = fromFen("1r4k1/pr4b1/6p1/2pp4/b2PpQP1/P1q4P/1B1R1P2/1K5R w - - 0 29");
+  TranspositionTable table(1);
+  Board board = root;
+  MoveBackup backup;
+  board.doMove(findMove(board, "f4b8").move, backup);
+  table.store(board.getKey(), 0, 1, EXACT, findMove(board, "g8h7"), 0);
+  board.undoMove(backup);
+  PrincipalVariation reported;
+  EXPECT_TRUE(reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported));
+  EXPECT_EQ(board.getKey(), root.getKey());
+  EXPECT_EQ(textOf(reported).substr(0, 14), "f4b8 b7b8 b1a2");
+  EXPECT_EQ(reported.length, 10);
+  EXPECT_TRUE(isMate(root, reported)) << textOf(reported);
+}
+
 // An ordinary score's line stops at the third occurrence and at the
 // fiftieth move, and before a move that is not legal there.
 TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
