@@ -22,8 +22,10 @@
 // Reads the table without writing to it and leaves `board` (the root
 // position) as it was: the search is the same with or without reports.
 // Returns whether the line is all it should be (for a mate: the whole mate).
-// Nodes each of the two searches of one report may visit at most.
+// Nodes each of the two searches of one report may visit at most, and what
+// a timed search grants them however few nodes it has searched itself.
 inline constexpr uint64_t REPORT_PROOF_NODES = 50000;
+inline constexpr uint64_t REPORT_PROOF_NODES_TIMED = 3000;
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
                   const PrincipalVariation& searched, PrincipalVariation& reported,

@@ -158,10 +158,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       shown = line;
     } else if (!sameMate && !sameLine) {
       // A timed search gives the report's mate searches a small share of
-      // the nodes it has searched itself, so that a report never costs it
-      // its clock.
+      // the nodes it has searched itself, and a few thousand at least (a
+      // few milliseconds), so that a report never costs it its clock.
       const uint64_t proofNodes =
-          timeKeeper.isTimed() ? std::min(REPORT_PROOF_NODES, nodes / 32) : REPORT_PROOF_NODES;
+          timeKeeper.isTimed()
+              ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+              : REPORT_PROOF_NODES;
       shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
       shownFor = line;
     }
