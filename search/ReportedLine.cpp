@@ -122,6 +122,7 @@ class MateProof {
   // Writes `plies` moves from here that end in checkmate with both sides
   // playing towards it: the line a search that pruned the defence saw.
   bool writeAnyMate(int32_t plies, Move* out) {
+    assert(plies >= 1);
     if (++nodes > budget) return false;
     MoveList list;
     orderedMoves(list);
@@ -258,6 +259,8 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
     MateProof proof(board, table, proofNodes);
     for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
       const int32_t rest = mate - start;
+      // The search's whole line to the mate's length was tried above.
+      if (rest < 1) continue;
       if (rest > REPORT_PROOF_PLIES) break;
       playStart(start);
       const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, found)

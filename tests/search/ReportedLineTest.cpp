@@ -71,6 +71,8 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
        mateIn(1)},
       {"a mate no forced line backs, as a pruned search may score one", START_FEN, "f2f3",
        matedIn(4)},
+      {"the same, the search's line as long as the mate but not ending in it", START_FEN,
+       "f2f3 e7e5 e2e4 d8h4", matedIn(4)},
   };
   for (const Case& c : cases) {
     const Board root = fromFen(c.fen);
