@@ -29,7 +29,7 @@ struct Session {
 
 void run(std::istream& in, linecheck::Tally& tally, std::map<std::string, Session>& sessions,
          bool verbose, const std::string& only) {
-  static const std::regex logLine(R"(^[0-9.]+ (g\S+ \S+) ([<>!]) (.*)$)");
+  static const std::regex logLine(R"(^[0-9.]+ (g\S+ .+?) ([<>!]) (.*)$)");
   std::string raw;
   while (std::getline(in, raw)) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -37,7 +37,8 @@ void run(std::istream& in, linecheck::Tally& tally, std::map<std::string, Sessio
     std::string engine, line;
     bool sent;
     if (std::regex_match(raw, m, logLine)) {
-      // One engine process per game and name: the game's number is part of it.
+      // One engine process per game and name (names may hold spaces): the
+      // game's number is part of it.
       engine = m[1];
       sent = m[2] == ">";
       line = m[3];
