@@ -105,6 +105,13 @@ class TimeKeeper {
   // clocks read at most once every CLOCK_POLL_NODES nodes and not before
   // the first node. Once true it stays true.
   bool expired(uint64_t nodes) {
+#if MORVANE_ONE_THREAD
+    // The command loop's turn comes from here in the one-threaded web build.
+    if (nodes >= nextTurn) {
+      nextTurn = nodes + CLOCK_POLL_NODES;
+      yieldToCommands();
+    }
+#endif
     if (!timed || nodes == 0) return false;
     if (timeUp) return true;
     if (nodes >= nextPoll) {
@@ -138,6 +145,9 @@ class TimeKeeper {
   // Elapsed microseconds at which a timed search stops.
   int64_t deadline = 0;
   uint64_t nextPoll = 0;
+#if MORVANE_ONE_THREAD
+  uint64_t nextTurn = 0;
+#endif
   bool timeUp = false;
   int64_t endMs[MAX_ITERATIONS];
   int32_t scores[MAX_ITERATIONS];
