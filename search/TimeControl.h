@@ -105,13 +105,6 @@ class TimeKeeper {
   // clocks read at most once every CLOCK_POLL_NODES nodes and not before
   // the first node. Once true it stays true.
   bool expired(uint64_t nodes) {
-#if MORVANE_ONE_THREAD
-    // The command loop's turn comes from here in the one-threaded web build.
-    if (nodes >= nextTurn) {
-      nextTurn = nodes + CLOCK_POLL_NODES;
-      yieldToCommands();
-    }
-#endif
     if (!timed || nodes == 0) return false;
     if (timeUp) return true;
     if (nodes >= nextPoll) {
@@ -122,6 +115,17 @@ class TimeKeeper {
   }
   // The same with a fresh reading, between iterations.
   bool expiredNow(uint64_t nodes);
+#if MORVANE_ONE_THREAD
+  // Where the one-threaded web build's command loop gets its turn: a look at
+  // the clock every CLOCK_POLL_NODES nodes (yieldToCommands hands over once
+  // the search's turn has lasted long enough).
+  void giveTurn(uint64_t nodes) {
+    if (nodes >= nextTurn) {
+      nextTurn = nodes + CLOCK_POLL_NODES;
+      yieldToCommands();
+    }
+  }
+#endif
 
   // The iteration log, for one run of iterations: when iteration j (depth
   // j + 1) ended, in milliseconds since the start, and the score it was
