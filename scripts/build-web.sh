@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly engine with Debian's emscripten (build-wasm/) and
-# stages the npm package "morvane" from it in build-wasm/package/: the
-# threaded engine's three files, the one-threaded engine's two, the JavaScript of web/package/, the licence, and
+# Builds the WebAssembly engines with Debian's emscripten (build-wasm/ and
+# build-wasm/single/) and stages the npm package "morvane" from them in
+# build-wasm/package/: the threaded engine's three files, the one-threaded
+# engine's two, the JavaScript of web/package/, the licence, and
 # package.json with the version the engine announces. Extra arguments go to
 # CMake. JOBS sets the parallel compile jobs (default: every processor),
 # BUILD_DIR the build folder (default: build-wasm).
