@@ -81,6 +81,7 @@ int32_t processorCount() {
 #ifdef __EMSCRIPTEN_PTHREADS__
   const int n = emscripten_num_logical_cores();
 #else
+  // The same count, asked directly: emscripten's comes with its threads only.
   const int n = EM_ASM_INT({
     if (typeof navigator != 'undefined' && navigator.hardwareConcurrency) return navigator.hardwareConcurrency;
     return typeof require == 'function' ? require('os').cpus().length : 1;
