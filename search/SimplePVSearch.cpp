@@ -184,7 +184,15 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
+  if (limits.infinite && searchingFlag != nullptr) {
+#if MORVANE_ONE_THREAD
+    // Nobody else runs while this one waits: the command loop must have its
+    // turns until it says "stop".
+    while (searchingFlag->load()) yieldToCommands(true);
+#else
+    searchingFlag->wait(true);
+#endif
+  }
   if (stoppedInIteration)
     writeStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
   writeBestMove();

@@ -106,7 +106,18 @@ class SimplePVSearch {
                         ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
                      int32_t depth, const ScoredMove& best, int32_t ply);
-  bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
+  bool stopRequested() {
+#if MORVANE_ONE_THREAD
+    timeKeeper.giveTurn(nodes);
+#endif
+    return stopRequestedInQuiescence();
+  }
+  // The quiescence search's poll never hands over the turn: its trees are
+  // small, and a function that can be switched away from costs the
+  // one-threaded build time at every call.
+  bool stopRequestedInQuiescence() {
+    return stopRequested(searchingFlag->load(std::memory_order_relaxed));
+  }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
   void resetTables();
