@@ -132,6 +132,8 @@ void SearchAgent::startSearch() {
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
+  searchMovesAtStart = go.searchMoves;
+  ponderSignal.state.store(go.ponder ? PONDERING : PONDER_NONE);
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
@@ -168,11 +170,25 @@ void* SearchAgent::searchThreadMain(void* arg) {
   return nullptr;
 }
 
+// The time rule reads the clock and "movetime" less the overhead, and never
+// a negative time made of a positive one.
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const GoClock clock{white ? go.whiteTime : go.blackTime,
-                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime};
-  return searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
+  const auto lessOverhead = [this](int64_t ms) {
+    return ms > moveOverhead ? ms - moveOverhead : std::min<int64_t>(ms, 0);
+  };
+  const GoClock clock{lessOverhead(white ? go.whiteTime : go.blackTime),
+                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo,
+                      lessOverhead(go.moveTime)};
+  SearchLimits limits = searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
+  if (go.hasMoveTime && go.mode == TIME_CONTROL)
+    limits.searchTime = std::min(limits.searchTime, searchLimitsFor(MOVE_TIME, 0, clock).searchTime);
+  if (go.hasDepth) limits.maxDepth = go.depth;
+  limits.nodes = go.nodes;
+  limits.mate = go.mate;
+  limits.ponder = go.ponder;
+  limits.namePonderMove = ponderOption;
+  return limits;
 }
 
 void SearchAgent::learnClockLag() {
@@ -180,7 +196,9 @@ void SearchAgent::learnClockLag() {
   const int64_t time = white ? go.whiteTime : go.blackTime;
   const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
-  const bool clockSearch = go.mode == TIME_CONTROL;
+  // A ponder's clock is the one before the opponent's move: it says nothing
+  // of the lag.
+  const bool clockSearch = go.mode == TIME_CONTROL && !go.ponder;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
@@ -191,14 +209,29 @@ void SearchAgent::learnClockLag() {
 
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
-                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs};
+                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
+                              &searchMovesAtStart, &ponderSignal};
   goCpuUs = goWallUs = 0;
   return context;
 }
 
 // Also what the search thread does when it ends, so the one flag means both
 // "a search runs" and "it may go on".
-void SearchAgent::stopSearch() { endSearch(searching); }
+// A pondering search waiting for its "ponderhit" is woken as well.
+void SearchAgent::stopSearch() {
+  endSearch(searching);
+  int32_t pondering = PONDERING;
+  if (ponderSignal.state.compare_exchange_strong(pondering, PONDER_NONE))
+    ponderSignal.state.notify_all();
+}
+
+void SearchAgent::ponderHit() {
+  if (!searching.load() || ponderSignal.state.load() != PONDERING) return;
+  ponderSignal.hitCpuUs = processTimeUs();
+  ponderSignal.hitWallUs = wallClockUs();
+  ponderSignal.state.store(PONDER_HIT, std::memory_order_release);
+  ponderSignal.state.notify_all();
+}
 
 void SearchAgent::waitForSearch() {
   preparing.store(false);

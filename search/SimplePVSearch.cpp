@@ -55,7 +55,10 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       startPosition(context.position),
       goCpuUs(context.goCpuUs),
       goWallUs(context.goWallUs),
-      bestMoveWallUs(context.bestMoveWallUs) {
+      bestMoveWallUs(context.bestMoveWallUs),
+      rootMoveFilter(context.rootMoves),
+      ponderSignal(context.ponder) {
+  timeKeeper.setPonderSignal(ponderSignal);
   resetTables();
 }
 
@@ -78,6 +81,7 @@ SearchResult SimplePVSearch::search() {
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   bestMoveScore = 0;
+  ponderMove = EMPTY_MOVE;
   resetTables();
   const int32_t score = iterativeDeepening(board);
   endSearch(*searchingFlag);
@@ -94,9 +98,15 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   else board.generateAllMoves(side, legal);
 
   MoveBackup backup;
+  const bool filtered = rootMoveFilter != nullptr && rootMoveFilter->size > 0;
   for (uint64_t i = 0; i < legal.size;) {
     board.doMove(legal.moves[i].move, backup);
-    const bool illegal = board.isLastMoveIllegal();
+    bool illegal = board.isLastMoveIllegal();
+    if (filtered && !illegal) {
+      illegal = true;
+      for (uint64_t k = 0; k < rootMoveFilter->size && illegal; ++k)
+        illegal = !sameMove(rootMoveFilter->moves[k], legal.moves[i].move);
+    }
     board.undoMove(backup);
     if (illegal) {
       legal.moves[i] = legal.moves[legal.size - 1];
@@ -131,6 +141,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
+    ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
     printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
@@ -146,12 +157,52 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (timeKeeper.isTimed() &&
         timeKeeper.stopsAfterIteration(j, root, bestMove, nodes))
       break;
+    // "go mate N": a mate in N moves or fewer for the side to move is found.
+    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
+      break;
   }
 
-  // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
-  writeBestMove();
+  holdBestMove();
+  writeBestMove(board);
   return bestMoveScore;
+}
+
+// A GUI in infinite mode expects "bestmove" only after its "stop", and a
+// pondering one only after "ponderhit" or "stop"; a ponder turned into an
+// infinite search by its "ponderhit" then waits for the "stop".
+void SimplePVSearch::holdBestMove() {
+  if (searchingFlag == nullptr) return;
+  const SearchLimits& limits = timeKeeper.getLimits();
+  if (limits.ponder && ponderSignal != nullptr) {
+    while (searchingFlag->load() && ponderSignal->state.load() == PONDERING)
+      ponderSignal->state.wait(PONDERING);
+  }
+  if (limits.infinite) searchingFlag->wait(true);
+}
+
+Move SimplePVSearch::expectedReply(Board& board) const {
+  if (ponderMove.from != SQUARE_NONE || bestMove.from == SQUARE_NONE || hashTable == nullptr)
+    return ponderMove;
+  MoveBackup backup;
+  board.doMove(bestMove, backup);
+  Move reply = EMPTY_MOVE;
+  if (const TranspositionTable::HashEntry* entry = hashTable->probe(board.getKey())) {
+    const Move stored = static_cast<ScoredMove>(entry->move).move;
+    ScoredMoveList moves;
+    const Color side = board.sideToMove;
+    if (board.isInCheck(side)) board.generateEvasions(side, moves);
+    else board.generateAllMoves(side, moves);
+    for (uint64_t i = 0; i < moves.size && reply.from == SQUARE_NONE; ++i) {
+      if (!sameMove(moves.moves[i].move, stored)) continue;
+      MoveBackup inner;
+      if (makeLegalMove(board, stored, inner)) {
+        board.undoMove(inner);
+        reply = stored;
+      }
+    }
+  }
+  board.undoMove(backup);
+  return reply;
 }
 
 bool SimplePVSearch::stopRequestedNow() {
@@ -159,13 +210,15 @@ bool SimplePVSearch::stopRequestedNow() {
   return timeKeeper.expiredNow(nodes);
 }
 
-void SimplePVSearch::writeBestMove() const {
+void SimplePVSearch::writeBestMove(Board& board) {
+  const Move reply = timeKeeper.getLimits().namePonderMove ? expectedReply(board) : EMPTY_MOVE;
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
   LineBuffer out;
   out.text("bestmove ");
   if (bestMove.from == SQUARE_NONE) out.text("(none)");
   else out.move(bestMove);
+  if (bestMove.from != SQUARE_NONE && reply.from != SQUARE_NONE) out.text(" ponder ").move(reply);
   writeLine(out.view());
 }
 

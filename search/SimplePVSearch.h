@@ -114,7 +114,13 @@ class SimplePVSearch {
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
   void resetTables();
-  void writeBestMove() const;
+  void writeBestMove(Board& board);
+  // Waits, once the iterations are over, for what a "go infinite" or
+  // "go ponder" needs before its "bestmove": "stop", or "ponderhit".
+  void holdBestMove();
+  // The reply to the best move: the line's second move, else the table's
+  // move for the position after it when that move is legal there.
+  Move expectedReply(Board& board) const;
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
@@ -139,6 +145,10 @@ class SimplePVSearch {
   int64_t goCpuUs;
   int64_t goWallUs;
   int64_t* bestMoveWallUs;
+  const MoveList* rootMoveFilter;
+  PonderSignal* ponderSignal;
+  // The reply the last accepted line expects (its second move), if any.
+  Move ponderMove = EMPTY_MOVE;
   EvalCache evalCache;
 };
 

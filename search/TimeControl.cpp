@@ -146,9 +146,24 @@ void TimeKeeper::start(int64_t cpuUs, int64_t wallUs) {
 }
 
 bool TimeKeeper::expiredNow(uint64_t nodes) {
-  if (!timed || nodes == 0) return false;
-  if (!timeUp) timeUp = elapsedUs() >= deadline;
+  if (!polled || nodes == 0) return false;
+  if (!timeUp) timeUp = pollNow(nodes);
   return timeUp;
+}
+
+// After "ponderhit" the search is the one the "go" line asked for without
+// "ponder", its clock started when the move was played.
+bool TimeKeeper::pollNow(uint64_t nodes) {
+  if (limits.ponder && !ponderHit && ponderSignal != nullptr &&
+      ponderSignal->state.load(std::memory_order_acquire) == PONDER_HIT) {
+    ponderHit = true;
+    startCpuUs = ponderSignal->hitCpuUs;
+    startWallUs = ponderSignal->hitWallUs;
+    timed = !limits.untimed && !limits.infinite;
+    firstTimedIteration = iterationsEnded;
+  }
+  if (nodes >= nodeLimit) return true;
+  return timed && elapsedUs() >= deadline;
 }
 
 // A stable score, a lone legal move, an easy move or a predicted overrun of
@@ -174,7 +189,9 @@ bool TimeKeeper::stopsAfterIteration(int32_t j, const RootMoves& root, const Mov
     if (endMs[j] > budget / EASY_MOVE_BUDGET_DIVISOR) return true;
   }
 
-  // Predicted end of the next iteration from the growth of the last three.
+  // Predicted end of the next iteration from the growth of the last three,
+  // when all three were timed from the same start.
+  if (j - 2 < firstTimedIteration) return false;
   const long double t2 = static_cast<long double>(endMs[j - 2]);
   const long double t1 = static_cast<long double>(endMs[j - 1]);
   const long double t0 = static_cast<long double>(endMs[j]);
