@@ -153,8 +153,10 @@ void SearchAgent::answerWithoutThread() {
   const Move move = moveWithoutSearch(searchBoard);
   lastClockSearch.bestMoveWallUs = wallClockUs();
   reported.store(true);
-  writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")
-                                                    : moveText(move)));
+  SearchReport report;
+  report.kind = ReportKind::BEST_MOVE;
+  report.move = move;
+  reportSink(report);
   stopSearch();
 }
 
@@ -210,7 +212,7 @@ void SearchAgent::learnClockLag() {
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
-                              &searchMovesAtStart, &ponderSignal};
+                              &searchMovesAtStart, &ponderSignal, reportSink};
   goCpuUs = goWallUs = 0;
   return context;
 }

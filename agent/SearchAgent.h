@@ -115,6 +115,8 @@ class SearchAgent {
   int64_t moveOverhead = 0;
   // "bestmove" names the expected reply.
   bool ponderOption = false;
+  // Where the searches' reports go (the front end installs its writer).
+  ReportSink reportSink;
   // The depth of the last "perft", apart from the last "go"'s.
   int32_t perftDepth = DEFAULT_PERFT_DEPTH;
   std::atomic<bool> searching{false};

@@ -4,6 +4,7 @@
 
 #include "core/Board.h"
 #include "core/Move.h"
+#include "search/SearchReport.h"
 #include "search/TimeControl.h"
 #include "search/TranspositionTable.h"
 
@@ -32,6 +33,8 @@ struct SearchContext {
   const MoveList* rootMoves = nullptr;
   // What a pondering search watches for "ponderhit" (nullptr: none).
   PonderSignal* ponder = nullptr;
+  // Where the reports go.
+  ReportSink reports;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".

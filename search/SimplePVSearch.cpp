@@ -2,46 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
-#include "base/Output.h"
 
-namespace {
-
-// Appends text and numbers into a fixed buffer: report lines are built
-// without touching the heap.
-class LineBuffer {
- public:
-  LineBuffer& text(const char* s) {
-    const size_t n = std::strlen(s);
-    const size_t room = sizeof(buf) - len;
-    const size_t take = n < room ? n : room;
-    std::memcpy(buf + len, s, take);
-    len += take;
-    return *this;
-  }
-  template <typename T>
-  LineBuffer& number(T value) {
-    auto r = std::to_chars(buf + len, buf + sizeof(buf), value);
-    if (r.ec == std::errc()) len = static_cast<size_t>(r.ptr - buf);
-    return *this;
-  }
-  LineBuffer& move(const Move& m) {
-    char text6[8];
-    const int n = moveToChars(m, text6);
-    text6[n] = '\0';
-    return text(text6);
-  }
-  std::string_view view() const { return std::string_view(buf, len); }
-
- private:
-  char buf[1536];
-  size_t len = 0;
-};
-
-}  // namespace
 
 void clearLine(PrincipalVariation& line) {
   line.length = 0;
@@ -57,7 +21,8 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       goWallUs(context.goWallUs),
       bestMoveWallUs(context.bestMoveWallUs),
       rootMoveFilter(context.rootMoves),
-      ponderSignal(context.ponder) {
+      ponderSignal(context.ponder),
+      reports(context.reports) {
   timeKeeper.setPonderSignal(ponderSignal);
   resetTables();
 }
@@ -144,7 +109,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    reportIteration(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -163,7 +128,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   holdBestMove();
-  writeBestMove(board);
+  reportBestMove(board);
   return bestMoveScore;
 }
 
@@ -210,16 +175,15 @@ bool SimplePVSearch::stopRequestedNow() {
   return timeKeeper.expiredNow(nodes);
 }
 
-void SimplePVSearch::writeBestMove(Board& board) {
-  const Move reply = timeKeeper.getLimits().namePonderMove ? expectedReply(board) : EMPTY_MOVE;
+void SimplePVSearch::reportBestMove(Board& board) {
+  SearchReport report;
+  report.kind = ReportKind::BEST_MOVE;
+  report.move = bestMove;
+  if (timeKeeper.getLimits().namePonderMove && bestMove.from != SQUARE_NONE)
+    report.ponder = expectedReply(board);
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
-  LineBuffer out;
-  out.text("bestmove ");
-  if (bestMove.from == SQUARE_NONE) out.text("(none)");
-  else out.move(bestMove);
-  if (bestMove.from != SQUARE_NONE && reply.from != SQUARE_NONE) out.text(" ponder ").move(reply);
-  writeLine(out.view());
+  reports(report);
 }
 
 // One pass over the root list: every move is tested with a zero window and
@@ -248,9 +212,11 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     ++moveNumber;
     if (rootMove.type == TYPE_QUIET) ++quietCount;
     if (elapsedTime > 1500) {
-      LineBuffer out;
-      out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
-      writeLine(out.view());
+      SearchReport report;
+      report.kind = ReportKind::CURRENT_MOVE;
+      report.move = move;
+      report.moveNumber = moveNumber;
+      reports(report);
     }
     const ExtensionReduction change =
         extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, 0);
@@ -285,28 +251,27 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
   line.length = copied + 1;
 }
 
-// The three lines of a finished iteration.
-void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int32_t score,
-                               int64_t ms, int32_t hashfull, int32_t depth) const {
+// The three records of a finished iteration: its depth, its line, its figures.
+void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move& best,
+                                     int32_t score, int64_t ms, int32_t hashfull,
+                                     int32_t depth) const {
   if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
-  const uint64_t nps = perSecond(nodes, ms);
-
-  LineBuffer depthLine;
-  depthLine.text("info depth ").number(depth);
-  writeLine(depthLine.view());
-
-  LineBuffer pv;
-  pv.text("info depth ").number(depth).text(" score ");
-  if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
-  else pv.text("mate ").number(mateMoves(score));
-  pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");
-  const int32_t length = std::min(line.length, MAX_PLY + 1);
-  for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);
-  writeLine(pv.view());
-
-  LineBuffer stats;
-  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ").number(nps);
-  stats.text(" hashfull ").number(hashfull);
-  writeLine(stats.view());
+  SearchReport report;
+  report.depth = depth;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
+  const bool mate = std::abs(score) > MATE_REPORT_THRESHOLD;
+  report.scoreKind = mate ? ScoreKind::MATE : ScoreKind::CENTIPAWNS;
+  report.score = mate ? mateMoves(score) : score;
+  report.line = line.moves;
+  report.lineLength = std::min(line.length, MAX_PLY + 1);
+  report.kind = ReportKind::DEPTH;
+  reports(report);
+  report.kind = ReportKind::LINE;
+  reports(report);
+  report.kind = ReportKind::STATISTICS;
+  reports(report);
 }

@@ -6,6 +6,7 @@
 #include "base/Output.h"
 #include "base/Platform.h"
 #include "base/StringUtil.h"
+#include "uci/Report.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ const OptionRow OPTIONS[] = {
 std::string_view commandName(const UciCommand* command) {
   return command == nullptr ? std::string_view("(unknown)") : command->name;
 }
+
+// The searches report in the protocol's text from the moment a front end exists.
+Uci::Uci() { installReportWriter(); }
 
 Uci& Uci::getInstance() {
   static Uci instance;

@@ -51,7 +51,7 @@ class Uci {
   std::string getCommandLine() const { return commandLine; }
 
  private:
-  Uci() = default;
+  Uci();
 
   const UciCommand* command = nullptr;
   std::string commandLine;
