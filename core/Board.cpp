@@ -91,15 +91,18 @@ void Board::loadFromFen(const std::string& fen) {
     }
   }
 
-  // Stored as the square of the pawn that just advanced; kept only when that
-  // pawn is there and the square it passed is empty.
+  // Stored as the square of the pawn that just advanced, kept only when that
+  // pawn is there, the square it passed is empty and a pawn of the side to
+  // move may legally take it: otherwise the position is the same as without
+  // the field.
   const std::string ep = nextField(rest);
   if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
     const Square passed = squareFromChars(ep[0], ep[1]);
     const Rank wantedRank = sideToMove == WHITE ? RANK_6 : RANK_3;
     const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
     if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
-        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN])
+        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN] &&
+        canTakeEnPassant(sideToMove, pawnSquare))
       enPassant = pawnSquare;
   }
 

@@ -85,10 +85,10 @@ class Board {
   // What undoMove and undoNullMove both put back.
   template <bool KEYED = true> void restoreTurn(const MoveBackup& backup);
   // The current position stood twice before since the last capture or pawn
-  // move: its third occurrence. Deliberately asymmetric: a move records the
-  // key its position had before the side to move flipped, while the position
-  // a FEN (or the start) sets up records its own key, so that set-up position
-  // never matches a later one and never counts as an earlier occurrence.
+  // move: its third occurrence. Every history entry, the set-up position's
+  // included, is that position's key, which holds an en-passant term only
+  // when the capture is legal: equal keys are the same side to move, pieces,
+  // castling rights and en-passant captures.
   bool isRepetition() const;
   bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
   bool isDraw() const { return isRepetition() || isFiftyMoveDraw(); }
@@ -145,8 +145,9 @@ class Board {
   ByPiece<Bitboard> pieceBitboard;
   ByColor<int32_t> castleRights;
   ByColor<bool> hasCastled;
-  // The square of the pawn that has just made a double step, SQUARE_NONE
-  // when the last move was no double step.
+  // The square of the pawn that has just made a double step and that a pawn
+  // of the side to move may legally take en passant; SQUARE_NONE otherwise.
+  // (Inside a counting walk any double step sets it.)
   Square enPassant;
   Color sideToMove;
   BySquare<Piece> squares;
@@ -172,6 +173,9 @@ class Board {
   Square epTarget(Color c) const;
   // c's pawns that could take en passant now (none without a target).
   Bitboard enPassantCapturers(Color c) const;
+  // Whether a pawn of c may legally take c's opponent's pawn on pawnSquare,
+  // which has just made a double step, en passant.
+  bool canTakeEnPassant(Color c, Square pawnSquare) const;
   template <typename List> void addPawnCaptures(Color c, List& list, Bitboard targets) const;
   void rebaseKeyHistory();
   template <bool BOTH_COLORS>

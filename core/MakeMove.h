@@ -128,16 +128,26 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
     }
     if ((side == WHITE && squareRank[from] == RANK_2 && squareRank[to] == RANK_4) ||
         (side == BLACK && squareRank[from] == RANK_7 && squareRank[to] == RANK_5)) {
-      enPassant = to;
-      k ^= zobristEnPassant[squareFile[to]];
+      // The key tells positions apart by the captures possible in them: a
+      // double step no pawn can answer en passant leaves none, so the
+      // position equals the same one reached otherwise. A count needs no
+      // such test: it generates the capture and drops it if illegal.
+      if constexpr (KEYED) {
+        if (canTakeEnPassant(opp, to)) {
+          enPassant = to;
+          k ^= zobristEnPassant[squareFile[to]];
+        }
+      } else {
+        enPassant = to;
+      }
     }
   }
 
   if constexpr (KEYED) {
     fiftyMoveCounter = fifty;
     ++moveCounter;
-    keyHistory[moveCounter] = k;
     key = k ^ zobristSide;
+    keyHistory[moveCounter] = key;
   }
   sideToMove = opp;
   assert(isConsistent(KEYED));
@@ -199,8 +209,8 @@ inline void Board::doNullMove(MoveBackup& backup) {
   }
   ++moveCounter;
   ++nullMoveCount;
-  keyHistory[moveCounter] = key;
   key ^= zobristSide;
+  keyHistory[moveCounter] = key;
   sideToMove = opponentOf(sideToMove);
   assert(isConsistent());
 }
@@ -226,18 +236,17 @@ inline void Board::undoNullMove(const MoveBackup& backup) {
   assert(isConsistent());
 }
 
-// Two earlier equal history entries (from index 1 on) make a draw.
+// Two earlier equal history entries make a draw.
 inline bool Board::isRepetition() const {
   const int32_t n = moveCounter;
-  if (n <= 1) return false;
   const uint64_t current = keyHistory[n];
   int count = 0;
   // Positions before the last capture or pawn move cannot come back, so the
-  // scan starts there; the answer is the same as a scan from entry 1. Null
-  // moves add entries without counting towards fiftyMoveCounter.
+  // scan starts there. Null moves add entries without counting towards
+  // fiftyMoveCounter.
   const int32_t back = fiftyMoveCounter + nullMoveCount;
-  const int32_t first = back < n ? n - back : 1;
-  for (int32_t i = first < 1 ? 1 : first; i < n; ++i) {
+  const int32_t first = back < n ? n - back : 0;
+  for (int32_t i = first; i < n; ++i) {
     if (keyHistory[i] == current && ++count >= 2) return true;
   }
   return false;

@@ -85,6 +85,25 @@ inline Bitboard Board::enPassantCapturers(Color c) const {
   return pieceBitboard[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][ep];
 }
 
+// Rare: a pawn must stand beside the one that advanced. The capture is legal
+// when, with both pawns gone from their squares and the capturer on the
+// square passed over, no piece but the taken pawn attacks c's king. Without
+// a king (only in hand-made boards) any capturer counts.
+inline bool Board::canTakeEnPassant(Color c, Square pawnSquare) const {
+  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
+  const Bitboard capturers = pieceBitboard[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][passed];
+  if (capturers == 0) return false;
+  const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  if (king == SQUARE_NONE) return true;
+  const Bitboard taken = squareBit[pawnSquare];
+  for (Bitboard b = capturers; b != 0; b &= b - 1) {
+    const Bitboard capturer = squareBit[bitScanForward(b)];
+    const Bitboard occupancy = (occupied() ^ capturer ^ taken) | squareBit[passed];
+    if ((attackersTo(king, occupancy, opponentOf(c)) & ~taken) == 0) return true;
+  }
+  return false;
+}
+
 // The four promotions of one pawn step, queen first.
 template <typename List>
 inline void appendPromotions(List& list, Square from, Square to,

@@ -28,7 +28,9 @@ TEST(Fen, FieldsAsWritten) {
     int32_t side, white, black, enPassant, fifty, counter;
   };
   const Case cases[] = {
-      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, E4, 0, 1},
+      {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, E4, 0, 1},
+      // No black pawn can take: the same position as without the field.
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, SQUARE_NONE, 0, 1},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", WHITE, 3, 3, SQUARE_NONE, 0, 1},
       {"8/8/8/8/8/8/8/K6k", BLACK, 0, 0, SQUARE_NONE, 0, 0},
       {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 3 17", WHITE, 2, 1, SQUARE_NONE, 3, 17},
@@ -67,10 +69,10 @@ TEST(Fen, MalformedInputStaysConsistent) {
       {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 99999999999", 0, 0, SQUARE_NONE, 1000, 512, 2},
       {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 2},
       {"4k3/8/8/4p3/8/8/8/4K3 w - e3 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
-      {"4k3/8/8/4p3/8/8/8/4K3 w - e6 0 1", 0, 0, E5, 0, 1, 3},
+      {"4k3/8/8/4pP2/8/8/8/4K3 w - e6 0 1", 0, 0, E5, 0, 1, 4},
       {"4k3/8/4n3/4p3/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 4},
       {"4k3/8/8/4P3/8/8/8/4K3 w - e6 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
-      {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", 0, 0, E4, 0, 1, 3},
+      {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 0, 0, E4, 0, 1, 4},
       {"4k3/8/8/8/4P3/8/8/4K3 b - z9 0 1", 0, 0, SQUARE_NONE, 0, 1, 3},
       {"4k3/8/8/8/4P3/8/8/4K3 b - e", 0, 0, SQUARE_NONE, 0, 0, 3},
       {"r3k2r/8/8/8/8/8/8/R3K2R", 0, 0, SQUARE_NONE, 0, 0, 6},

@@ -13,7 +13,7 @@ Move mv(Square from, Square to, Piece promotion = EMPTY) {
 }  // namespace
 
 TEST(MakeMove, DoublePushThenQuietMove) {
-  Board b;
+  Board b = fromFen("rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   const Board before = b;
   MoveBackup backup;
   b.doMove(mv(E2, E4), backup);
@@ -22,7 +22,7 @@ TEST(MakeMove, DoublePushThenQuietMove) {
   EXPECT_EQ(b.fiftyMoveCounter, 0);
   EXPECT_EQ(b.moveCounter, 2);
   EXPECT_EQ(b.sideToMove, BLACK);
-  EXPECT_EQ(b.keyHistory[2], b.key ^ zobristSide);
+  EXPECT_EQ(b.keyHistory[2], b.key);
   EXPECT_BOARD_VALID(b);
   MoveBackup second;
   Board afterE4 = b;
@@ -117,7 +117,8 @@ TEST(MakeMove, EnPassantBackup) {
 }
 
 TEST(MakeMove, NullMove) {
-  Board b = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 7 1");
+  Board b = fromFen("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 7 1");
+  ASSERT_EQ(b.enPassant, E4);
   const Board before = b;
   MoveBackup backup;
   b.doNullMove(backup);
@@ -125,18 +126,19 @@ TEST(MakeMove, NullMove) {
   EXPECT_EQ(b.fiftyMoveCounter, 7);
   EXPECT_EQ(b.sideToMove, WHITE);
   EXPECT_EQ(b.moveCounter, 2);
-  EXPECT_EQ(b.keyHistory[2], b.key ^ zobristSide);
+  EXPECT_EQ(b.keyHistory[2], b.key);
   EXPECT_BOARD_VALID(b);
   b.undoNullMove(backup);
   EXPECT_TRUE(sameBoard(b, before));
 }
 
+// The start position counts as the first occurrence.
 TEST(MakeMove, Repetition) {
   Board b;
-  b.applyMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
+  b.applyMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1");
   EXPECT_FALSE(b.isRepetition());
   EXPECT_FALSE(b.isDraw());
-  b.playMoves("g1f3");
+  b.playMoves("f6g8");
   EXPECT_TRUE(b.isRepetition());
   EXPECT_TRUE(b.isDraw());
   Board fresh;

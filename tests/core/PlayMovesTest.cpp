@@ -84,7 +84,7 @@ TEST(PlayMoves, LongGameRebasesHistory) {
   EXPECT_EQ(b.squares[G1], WHITE_KNIGHT);
   EXPECT_GE(b.moveCounter, REBASED_HISTORY_LENGTH);
   EXPECT_LE(b.moveCounter, MAX_GAME_MOVE_COUNTER);
-  EXPECT_EQ(b.keyHistory[b.moveCounter], b.key ^ zobristSide);
+  EXPECT_EQ(b.keyHistory[b.moveCounter], b.key);
   EXPECT_TRUE(b.isRepetition());
   // Exactly at the rebase: 767 plies reach moveCounter 768, the next one rebases.
   std::string shuffle;

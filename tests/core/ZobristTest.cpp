@@ -20,9 +20,10 @@ TEST(Zobrist, GeneratorAndTableOrder) {
 
 TEST(Zobrist, KeyComponents) {
   Board start;
+  // No black pawn can take e4 en passant: no en-passant term.
   const Board e4 = fromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(start.key ^ e4.key, zobristPiece[WHITE_PAWN][E2] ^ zobristPiece[WHITE_PAWN][E4] ^
-                                    zobristEnPassant[FILE_E] ^ zobristSide);
+                                    zobristSide);
   // The castling entry is always there: 15 for all four rights, 0 for none.
   const Board noRights = fromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
   EXPECT_EQ(start.key ^ noRights.key, zobristCastle[15] ^ zobristCastle[0]);

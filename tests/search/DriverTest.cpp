@@ -246,5 +246,5 @@ TEST(Driver, BenchSignature) {
     bests += moveText(run.best) + " ";
     EXPECT_EQ(moveText(run.best), c.best) << c.fen;
   }
-  EXPECT_EQ(total, 505297u) << bests;
+  EXPECT_EQ(total, 514468u) << bests;
 }
