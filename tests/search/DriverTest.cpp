@@ -138,7 +138,9 @@ TEST(Driver, KnownResults) {
     EXPECT_EQ(last.kind, ReportKind::LINE);
     EXPECT_EQ(last.depth, c.depth);
     EXPECT_EQ(last.scoreKind, c.kind);
-    if (c.kind == ScoreKind::MATE) EXPECT_EQ(last.score, c.mate);
+    if (c.kind == ScoreKind::MATE) {
+      EXPECT_EQ(last.score, c.mate);
+    }
     EXPECT_EQ(run.reports.back().report.kind, ReportKind::BEST_MOVE);
     EXPECT_TRUE(startsWith(moveText(run.reports.back().report.move), c.best))
         << moveText(run.reports.back().report.move);
