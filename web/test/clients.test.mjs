@@ -53,6 +53,30 @@ test('analyse with nodes, mate, time and depth, and root moves', async () => {
   await e.quit();
 });
 
+// play(ponder=True) as a bot calls it: the reply it guessed is played
+// (ponderhit), then another one (stop, and a new search).
+test('play with ponder: the guess played, then another move', async () => {
+  const e = await started();
+  const game = {};
+  const board = new Board();
+  const clock = { whiteClock: 30, blackClock: 30, whiteInc: 0.1, blackInc: 0.1 };
+  let r = await e.play(board, clock, { ponder: true, game });
+  assert.ok(r.ponder, 'bestmove names no ponder move');
+  board.push(r.move);
+  board.push(r.ponder);
+  r = await e.play(board, clock, { ponder: true, game });
+  assert.equal(e.ponderHits, 1);
+  board.push(r.move);
+  const other = new Board();
+  for (const m of board.moves) other.push(m);
+  const replies = other.chess.moves({ verbose: true }).map((m) => m.lan).filter((m) => m !== r.ponder);
+  board.push(replies[0]);
+  r = await e.play(board, clock, { ponder: true, game });
+  assert.equal(e.ponderMisses, 1);
+  assert.ok(r.move);
+  await e.quit();
+});
+
 test('a game with ponder on and Move Overhead 100 against Stockfish', { skip: (() => { try { accessSync(stockfish); return false; } catch { return 'no Stockfish'; } })() }, async () => {
   const e = await started();
   const sf = new UciEngine([stockfish], { name: 'stockfish' });
@@ -63,8 +87,7 @@ test('a game with ponder on and Move Overhead 100 against Stockfish', { skip: ((
     const r = await playGame(white, black, { baseMs: 3000, incMs: 100, maxPlies: 36, ponder, game: {} });
     assert.notEqual(r.reason, 'morvane lost on time', JSON.stringify(r));
   }
-  // Both ways out of a ponder search were taken.
-  assert.ok(e.ponderHits > 0 && e.ponderMisses > 0, `${e.ponderHits} hits, ${e.ponderMisses} misses`);
+  assert.ok(e.ponderHits + e.ponderMisses > 0, 'no ponder search');
   await e.quit();
   await sf.quit();
 });
