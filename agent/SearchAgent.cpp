@@ -172,16 +172,13 @@ void* SearchAgent::searchThreadMain(void* arg) {
   return nullptr;
 }
 
-// The time rule reads the clock and "movetime" less the overhead, and never
-// a negative time made of a positive one.
+// The time rule reads the clock and "movetime" less the overhead.
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const auto lessOverhead = [this](int64_t ms) {
-    return ms > moveOverhead ? ms - moveOverhead : std::min<int64_t>(ms, 0);
-  };
-  const GoClock clock{lessOverhead(white ? go.whiteTime : go.blackTime),
-                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo,
-                      lessOverhead(go.moveTime)};
+  const GoClock clock = reserveOverhead(
+      {white ? go.whiteTime : go.blackTime, white ? go.whiteIncrement : go.blackIncrement,
+       go.movesToGo, go.moveTime},
+      moveOverhead);
   SearchLimits limits = searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
   if (go.hasMoveTime && go.mode == TIME_CONTROL)
     limits.searchTime = std::min(limits.searchTime, searchLimitsFor(MOVE_TIME, 0, clock).searchTime);
@@ -198,9 +195,9 @@ void SearchAgent::learnClockLag() {
   const int64_t time = white ? go.whiteTime : go.blackTime;
   const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
-  // A ponder's clock is the one before the opponent's move: it says nothing
-  // of the lag.
-  const bool clockSearch = go.mode == TIME_CONTROL && !go.ponder;
+  // A ponder counts from its "ponderhit" (ponderHit moves the start there);
+  // one ended by "stop" is no clock search (stopSearch forgets it).
+  const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
@@ -223,14 +220,19 @@ SearchContext SearchAgent::searchContext() {
 void SearchAgent::stopSearch() {
   endSearch(searching);
   int32_t pondering = PONDERING;
-  if (ponderSignal.state.compare_exchange_strong(pondering, PONDER_NONE))
+  if (ponderSignal.state.compare_exchange_strong(pondering, PONDER_NONE)) {
     ponderSignal.state.notify_all();
+    // The guess was wrong: that search's time says nothing of the clock.
+    lastClockSearch.valid = false;
+  }
 }
 
 void SearchAgent::ponderHit() {
   if (!searching.load() || ponderSignal.state.load() != PONDERING) return;
   ponderSignal.hitCpuUs = processTimeUs();
   ponderSignal.hitWallUs = wallClockUs();
+  // The GUI's clock for this move runs from here, and so does the search's.
+  lastClockSearch.goWallUs = ponderSignal.hitWallUs;
   ponderSignal.state.store(PONDER_HIT, std::memory_order_release);
   ponderSignal.state.notify_all();
 }

@@ -193,6 +193,12 @@ class TimeKeeper {
   Move easyMove = EMPTY_MOVE;
 };
 
+// The clock as the time rule should read it when every move costs up to
+// `overheadMs` that the engine cannot see: that much is kept back for this
+// move and for each move the budget counts on after it (the moves to go, or
+// the clock's divisor), and once from "movetime". 0 leaves the clock as it is.
+GoClock reserveOverhead(const GoClock& clock, int64_t overheadMs);
+
 // Milliseconds a timed search may use under the given clock.
 int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime);

@@ -137,13 +137,20 @@ TEST_F(Handlers, GoLinesOfClients) {
   EXPECT_EQ(agent.go.mode, TIME_CONTROL);
 }
 
-// Move Overhead comes off the clock and "movetime" before the time rule reads
-// them; 0 is the rule unchanged, and a clock below the overhead is no time.
+// Move Overhead comes off the clock, once for this move and once for each
+// move the budget counts on after it, and once off "movetime", before the
+// time rule reads them; 0 is the rule unchanged, and a clock below the
+// reserve is no time.
 TEST_F(Handlers, MoveOverheadShortensTheBudget) {
+  const auto clock = [](int64_t ms) { return timeBudgetFor(TIME_CONTROL, ms, 0, 0, 0); };
   const std::pair<std::string, std::vector<int64_t>> cases[] = {
-      {"go wtime 60000 btime 60000", {2400, timeBudgetFor(TIME_CONTROL, 59900, 0, 0, 0), timeBudgetFor(TIME_CONTROL, 55000, 0, 0, 0)}},
+      // 60000 keeps 26 overheads back (its divisor is 25).
+      {"go wtime 60000 btime 60000", {2400, clock(60000 - 2600), 0}},
+      {"go wtime 60000 btime 60000 movestogo 9", {60000 / 9, (60000 - 1000) / 9, (60000 - 50000) / 9}},
       {"go movetime 1000", {1000, 900, 0}},
-      {"go wtime 80 btime 80", {timeBudgetFor(TIME_CONTROL, 80, 0, 0, 0), 0, 0}},
+      // A second's sudden death at 100 ms a move: every move at once.
+      {"go wtime 1000 btime 1000", {clock(1000), 0, 0}},
+      {"go wtime 80 btime 80", {clock(80), 0, 0}},
   };
   const int overheads[] = {0, 100, 5000};
   for (const auto& [line, budgets] : cases) {
@@ -317,5 +324,33 @@ TEST_F(Handlers, ClockSearchesLearnTheClocksLag) {
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
   go("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 60");
   go("go wtime 1000 btime 600 winc 10 binc 10");
+  EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
+}
+
+// A ponder search that "ponderhit" turned into the move is a clock search
+// from the ponderhit on, and teaches the lag like any other; one ended by
+// "stop" (the guess was wrong) teaches nothing.
+TEST_F(Handlers, PonderhitSearchesLearnTheLagAndMissesDoNot) {
+  run("isready");
+  const int64_t plain = timeBudgetFor(TIME_CONTROL, 600, 10, 0, 0);
+  const auto hit = [this](const std::string& position, const std::string& line) {
+    run(position);
+    run(line);
+    run("ponderhit");
+    agent.waitForSearch();
+  };
+  hit("position startpos", "go ponder wtime 1000 btime 1000 winc 10 binc 10");
+  hit("position startpos moves e2e4 e7e5", "go ponder wtime 800 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
+  EXPECT_LT(agent.limitsAtStart.searchTime, plain * 3 / 4);
+
+  run("ucinewgame");
+  go("position startpos");
+  go("go ponder wtime 1000 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5");
+  go("go ponder wtime 800 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
 }

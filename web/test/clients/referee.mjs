@@ -2,9 +2,10 @@
 // with ponder), each line checked, and reports who lost on time:
 //   node web/test/clients/referee.mjs --tc 60+0 --games 2 [--load 3] [--cpus 5]
 //        [--engine build/morvane] [--opponent /usr/games/stockfish]
-//        [--overhead 100] [--no-ponder] [--log]
-// --load starts that many busy loops beside the engines (on --cpus when
-// given, where the engines are pinned too). Exits 1 on a loss on time by
+//        [--overhead 100] [--no-ponder] [--pin-opponent] [--log] [--trace]
+// --load starts that many busy loops beside the engine (on --cpus when
+// given, where the engine is pinned too, and the opponent with
+// --pin-opponent; a bot's opponent is elsewhere). Exits 1 on a loss on time by
 // the engine or on any line the client refuses.
 import { spawn } from 'node:child_process';
 import { resolve } from 'node:path';
@@ -25,10 +26,11 @@ const opponentPath = opt('opponent', '/usr/games/stockfish');
 const overhead = Number(opt('overhead', '100'));
 const ponder = !has('no-ponder');
 const log = has('log') ? (l) => console.log(l) : null;
+const trace = has('trace') ? (l) => console.log(l) : null;
 
-const pinned = (path) => {
+const pinned = (path, pin = true) => {
   const cmd = path.endsWith('.js') ? [process.execPath, path] : [path];
-  return cpus ? ['taskset', '-c', cpus, ...cmd] : cmd;
+  return cpus && pin ? ['taskset', '-c', cpus, ...cmd] : cmd;
 };
 const busy = [];
 for (let i = 0; i < load; i++)
@@ -39,7 +41,7 @@ let failed = 0;
 try {
   for (let g = 0; g < games; g++) {
     const engine = new UciEngine(pinned(enginePath), { name: 'morvane', log });
-    const opponent = new UciEngine(pinned(opponentPath), { name: 'opponent', log });
+    const opponent = new UciEngine(pinned(opponentPath, has('pin-opponent')), { name: 'opponent', log });
     try {
       await engine.initialize();
       await opponent.initialize();
@@ -49,7 +51,7 @@ try {
       const game = {};
       const engineWhite = g % 2 === 0;
       const [white, black] = engineWhite ? [engine, opponent] : [opponent, engine];
-      const r = await playGame(white, black, { baseMs: base * 1000, incMs: inc * 1000, ponder: engineWhite ? [ponder, false] : [false, ponder], game });
+      const r = await playGame(white, black, { baseMs: base * 1000, incMs: inc * 1000, ponder: engineWhite ? [ponder, false] : [false, ponder], game, trace });
       const mine = engineWhite ? 'w' : 'b';
       if (r.reason === `morvane lost on time`) lostOnTime++;
       console.log(`game ${g + 1} ${base}+${inc}: morvane ${engineWhite ? 'white' : 'black'}, ${r.result} (${r.reason}), ${r.plies} plies, morvane's clock at the end ${r.clock[mine]} ms`);

@@ -360,7 +360,7 @@ export class UciEngine {
 // One game as a bot's referee runs it: the clocks in milliseconds, each side
 // charged the wall time from its "go" (or "ponderhit") to its "bestmove"
 // plus the increment; a side whose clock falls below zero loses on time.
-export async function playGame(white, black, { baseMs, incMs, maxPlies = 400, ponder = [false, false], game = {}, startFen = null }) {
+export async function playGame(white, black, { baseMs, incMs, maxPlies = 400, ponder = [false, false], game = {}, startFen = null, trace = null }) {
   const board = new Board(startFen);
   const clock = { w: baseMs, b: baseMs };
   const engines = { w: white, b: black };
@@ -374,6 +374,7 @@ export async function playGame(white, black, { baseMs, incMs, maxPlies = 400, po
     const side = board.turn;
     const limit = { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: incMs / 1000, blackInc: incMs / 1000 };
     const played = await engines[side].play(board, limit, { ponder: pondering[side], game });
+    if (trace) trace(`${engines[side].name} ${played.move} in ${played.usedMs} ms, clock ${clock[side] - played.usedMs}`);
     if (!played.move) throw new EngineError(`${engines[side].name} gave no move in ${board.chess.fen()}`);
     clock[side] -= played.usedMs;
     if (clock[side] < 0) {
