@@ -64,12 +64,12 @@ TEST(Driver, ScoreKindsAndIterationRecords) {
                                            ReportKind::STATISTICS};
     ASSERT_EQ(setup.log.kinds(), kinds) << c.score;
     EXPECT_EQ(setup.log.reports[0].report.depth, 9);
-    const RecordedReport& line = setup.log.reports[1];
-    EXPECT_EQ(line.report.depth, 9);
-    EXPECT_EQ(line.report.scoreKind, c.kind) << c.score;
-    EXPECT_EQ(line.report.score, c.reported) << c.score;
-    ASSERT_EQ(line.line.size(), 2u);
-    EXPECT_EQ(moveText(line.line[0]) + " " + moveText(line.line[1]), "e2e4 e7e5");
+    const RecordedReport& reported = setup.log.reports[1];
+    EXPECT_EQ(reported.report.depth, 9);
+    EXPECT_EQ(reported.report.scoreKind, c.kind) << c.score;
+    EXPECT_EQ(reported.report.score, c.reported) << c.score;
+    ASSERT_EQ(reported.line.size(), 2u);
+    EXPECT_EQ(moveText(reported.line[0]) + " " + moveText(reported.line[1]), "e2e4 e7e5");
     for (const RecordedReport* r : {&setup.log.reports[1], &setup.log.reports[2]}) {
       EXPECT_EQ(r->report.timeMs, 700);
       EXPECT_EQ(r->report.nodes, 5000u);
