@@ -1,11 +1,14 @@
 #include "agent/SearchAgent.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 
 #include "base/Clock.h"
 #include "base/Output.h"
 #include "core/Perft.h"
 #include "eval/PieceSquare.h"
+#include "search/BenchPositions.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -44,6 +47,36 @@ Move moveWithoutSearch(Board board) {
     bestScore = score;
   }
   return best;
+}
+
+// The bench's searches, run on a thread of their own as every search is.
+struct BenchJob {
+  TranspositionTable* table;
+  BenchRun* run;
+};
+
+void* benchThreadMain(void* arg) {
+  BenchJob& job = *static_cast<BenchJob*>(arg);
+  for (const BenchPosition& p : BENCH_POSITIONS) {
+    job.table->clear();
+    Board position;
+    position.loadFromFen(p.fen);
+    std::atomic<bool> searching{true};
+    SearchContext context;
+    context.table = job.table;
+    context.searching = &searching;
+    context.position = &position;
+    // The reports are made as in any search and dropped: "bench" prints its
+    // own lines, none a GUI would read as a search's.
+    context.reports = {[](const SearchReport&, void*) {}, nullptr};
+    SimplePVSearch search(context);
+    search.setLimits({.untimed = true, .maxDepth = p.depth});
+    const int64_t start = wallClockUs();
+    const SearchResult result = search.search();
+    job.run->searchUs += wallClockUs() - start;
+    job.run->positions.push_back({result.nodes, result.bestMove});
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -310,4 +343,30 @@ void SearchAgent::doPerft() {
   writeLine("info Finished perft: " + std::to_string(count));
   // Stopped for the count, whose time is the whole process's processor time.
   prepareInBackground();
+}
+
+BenchRun SearchAgent::runBench() {
+  BenchRun run;
+  if (searching.load() && !reported.load()) {
+    writeLine("Search in progress...");
+    return run;
+  }
+  waitForSearch();
+  std::unique_ptr<TranspositionTable> table = TranspositionTable::tryCreate(BENCH_HASH_MB);
+  if (table == nullptr) {
+    reportTableAllocationFailure();
+    prepareInBackground();
+    return run;
+  }
+  // In memory before the clock starts, as after "isready".
+  table->makeResident();
+  run.positions.reserve(std::size(BENCH_POSITIONS));
+  BenchJob job{table.get(), &run};
+  ThreadHandle thread;
+  run.ran = startThread(thread, SEARCH_STACK_BYTES, &benchThreadMain, &job) ||
+            startThread(thread, SEARCH_STACK_NEED, &benchThreadMain, &job);
+  if (run.ran) joinThread(thread);
+  else writeErrorLine("Could not start a search thread: no bench was run.");
+  prepareInBackground();
+  return run;
 }

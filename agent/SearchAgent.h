@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Platform.h"
 #include "core/Board.h"
@@ -61,6 +62,19 @@ inline constexpr SpinOption MOVE_OVERHEAD_OPTION = {"Move Overhead", 0, 0, 5000}
 // The depth of a "perft" before any names one.
 inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
 
+// What "bench" found: for each position of the list, in its order, the
+// nodes searched and the move chosen; and the wall-clock time of the
+// searches alone. `ran` is false when no search thread could be started.
+struct BenchRun {
+  struct Position {
+    uint64_t nodes = 0;
+    Move best = EMPTY_MOVE;
+  };
+  std::vector<Position> positions;
+  int64_t searchUs = 0;
+  bool ran = false;
+};
+
 // The single owner of the current position, the parameters of the last "go",
 // the searching flag, the hash table and the search thread's whole life.
 class SearchAgent {
@@ -88,6 +102,11 @@ class SearchAgent {
   void ponderHit();
   void newGame();
   void doPerft();
+  // Searches every bench position (search/BenchPositions.h) to its depth on
+  // the search thread's slot, each from an empty table of its own size, and
+  // waits for them. The position, the table, the last "go" and what the
+  // clock has learnt stay as they were.
+  BenchRun runBench();
   // The limits of a search started now: the last "go" read against the
   // clock of the side to move in the position to search.
   SearchLimits limitsForGo() const;

@@ -1,5 +1,5 @@
-// Search speed: nodes per second of fixed-depth searches over a fixed set of
-// positions; of the same trees with the clock polled as in a timed search;
+// Search speed: nodes per second of fixed-depth searches over the bench
+// positions (search/BenchPositions.h); of the same trees with the clock polled as in a timed search;
 // and of the same positions under a per-move time limit.
 #include <benchmark/benchmark.h>
 
@@ -10,23 +10,14 @@
 
 #include "base/Output.h"
 #include "core/Board.h"
+#include "search/BenchPositions.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
 
-struct BenchPosition {
-  const char* fen;
-  int32_t depth;
-};
-
-const BenchPosition POSITIONS[] = {
-    {START_FEN, 9},
-    {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 8},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 13},
-    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 7},
-    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 11},
-};
+// The bench positions, each this much deeper than "bench" searches it, so
+// that every search runs long enough to time.
+constexpr int32_t EXTRA_DEPTH = 2;
 
 constexpr int64_t MOVE_TIME_MS = 400;
 
@@ -46,7 +37,7 @@ uint64_t searchOnce(TranspositionTable& table, const BenchPosition& p, Limit lim
   context.position = &position;
   SimplePVSearch search(context);
   search.setLimits({.untimed = limit == Limit::FIXED_DEPTH,
-                    .maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth,
+                    .maxDepth = limit == Limit::MOVE_TIME ? DEFAULT_MAX_DEPTH : p.depth + EXTRA_DEPTH,
                     .searchTime = limit == Limit::MOVE_TIME ? MOVE_TIME_MS : 100000000});
   // The reports go to a string, kept short, instead of the terminal.
   static std::string reports;
@@ -69,7 +60,7 @@ void runAll(benchmark::State& state, Limit limit) {
   TranspositionTable& table = benchTable();
   uint64_t nodes = 0;
   for (auto _ : state) {
-    for (const BenchPosition& p : POSITIONS) nodes += searchOnce(table, p, limit);
+    for (const BenchPosition& p : BENCH_POSITIONS) nodes += searchOnce(table, p, limit);
   }
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
@@ -85,7 +76,7 @@ void BM_ClockCostPaired(benchmark::State& state) {
   uint64_t fixedNodes = 0;
   uint64_t timedNodes = 0;
   for (auto _ : state) {
-    for (const BenchPosition& p : POSITIONS) {
+    for (const BenchPosition& p : BENCH_POSITIONS) {
       double bestFixed = 1e30;
       double bestTimed = 1e30;
       for (int r = 0; r < RUNS; ++r) {

@@ -3,7 +3,7 @@
 # this machine. Extra arguments go to CMake, for example -DMORVANE_PORTABLE=ON
 # for an engine that runs on any x86-64 with POPCNT. With -DMORVANE_PGO_TRAIN=ON
 # (g++ only) the engine is optimised from a profile of its own training run
-# (fixed searches and perft counts, scripts/pgo-training.txt); the profile is
+# (perft counts and the "bench" searches, scripts/pgo-training.txt); the profile is
 # made again only when a source file, the build options or the compiler changed.
 # It is off by default: on this project's machine it did not measurably pay.
 # What it is doing goes to standard error: the compiler's progress lines,

@@ -17,9 +17,10 @@
 #                             in engine_line, the depth of the last "info
 #                             depth" line read in depth, and the speed of the
 #                             last line with one in nps
-#   run_commands <file> [s]   sends each line of the file; after a "go" or a
-#                             "perft" awaits its "bestmove" or "info Finished
-#                             perft", each within s seconds (default 600)
+#   run_commands <file> [s]   sends each line of the file; after a "go", a
+#                             "perft" or a "bench" awaits its "bestmove",
+#                             "info Finished perft" or "info string bench
+#                             nodes", each within s seconds (default 600)
 #   stop_engine [seconds]     sends "quit", reads the rest of the output
 #                             (within 60 s by default) and returns the
 #                             engine's exit status
@@ -136,6 +137,7 @@ run_commands() {
     case $command in
       go*) await bestmove "${2:-600}" ;;
       perft*) await "info Finished perft" "${2:-600}" ;;
+      bench*) await "info string bench nodes " "${2:-600}" ;;
     esac
   done < "$1"
 }

@@ -8,6 +8,7 @@
 #include "base/Output.h"
 #include "base/StringUtil.h"
 #include "core/Board.h"
+#include "search/BenchPositions.h"
 #include "uci/Uci.h"
 
 namespace {
@@ -200,4 +201,27 @@ void testCommand(Uci&) {
   Board d;
   d.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   d.selfTest();
+}
+
+// One line per position, then the total: the node total is the search
+// signature. Every line is an "info string", which a GUI shows as text, so
+// none reads as a search's own report or as its "bestmove". Each position's
+// line ends with its FEN: the scripts take the list from here. The time is
+// the wall clock of the searches alone.
+void benchCommand(Uci&) {
+  const BenchRun run = SearchAgent::getInstance().runBench();
+  if (!run.ran) return;
+  uint64_t nodes = 0;
+  for (size_t i = 0; i < run.positions.size(); ++i) {
+    const BenchPosition& p = BENCH_POSITIONS[i];
+    const BenchRun::Position& found = run.positions[i];
+    nodes += found.nodes;
+    writeLine("info string bench position " + std::to_string(i + 1) + " depth " +
+              std::to_string(p.depth) + " nodes " + std::to_string(found.nodes) + " move " +
+              moveText(found.best) + " fen " + p.fen);
+  }
+  const int64_t us = std::max<int64_t>(run.searchUs, 1);
+  writeLine("info string bench nodes " + std::to_string(nodes) + " time " +
+            std::to_string(us / 1000) + " nps " +
+            std::to_string(nodes * 1000000 / static_cast<uint64_t>(us)));
 }

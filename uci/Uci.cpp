@@ -10,8 +10,8 @@
 
 namespace {
 
-// Every command the engine knows. "none" does nothing on purpose: some
-// GUIs send it to keep a pipe alive.
+// Every command the engine knows. "none" is the engine's own no-op: it is
+// accepted and answered with nothing.
 const UciCommand COMMANDS[] = {
     {"none", [](Uci&) {}},
     {"quit", stopCommand, true},
@@ -25,6 +25,7 @@ const UciCommand COMMANDS[] = {
     {"ponderhit", ponderHitCommand},
     {"perft", perftCommand},
     {"test", testCommand},
+    {"bench", benchCommand},
 };
 
 const UciCommand& QUIT = COMMANDS[1];

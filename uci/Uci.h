@@ -72,6 +72,7 @@ void stopCommand(Uci& uci);
 void ponderHitCommand(Uci& uci);
 void perftCommand(Uci& uci);
 void testCommand(Uci& uci);
+void benchCommand(Uci& uci);
 
 // The options registered at start-up, in announcement order.
 std::vector<UciOption> defaultOptions();

@@ -1,7 +1,13 @@
-// Position, perft, setoption and the self-test through the real executable.
+// Position, perft, setoption, the self-test and the bench through the real
+// executable.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
+#include "common/BenchSignature.h"
 #include "e2e/EngineProcess.h"
+#include "search/BenchPositions.h"
 
 TEST(Commands, PositionForms) {
   const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
@@ -159,4 +165,57 @@ TEST(Commands, HashOfNothingIsTheSmallestTable) {
   for (const char* option : {"setoption name Hash value 0", "setoption name Hash value abc",
                              "setoption name Hash value", "setoption name Hash"})
     EXPECT_EQ(figures(option), one) << option;
+}
+
+namespace {
+// The number after " word " in a line, or -1.
+int64_t figureAfter(const std::string& line, const std::string& word) {
+  const size_t at = line.find(" " + word + " ");
+  return at == std::string::npos ? -1 : std::stoll(line.substr(at + word.size() + 2));
+}
+}  // namespace
+
+// "bench" prints one line per position of the list and the total, which is
+// the search signature whatever the engine did before: another table size,
+// another position, a search. And it leaves all of that as it was: the same
+// searches after it fill the table as they would have without it.
+TEST(Commands, BenchPrintsTheSignatureAndLeavesTheEngineAsItWas) {
+  const std::vector<std::string> setup = {
+      "setoption name Hash value 1",
+      "position fen r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4"};
+  std::vector<std::vector<std::string>> withoutBench;
+  {
+    StartedEngine engine;
+    for (const std::string& line : setup) engine.send(line);
+    for (int i = 0; i < 2; ++i) {
+      engine.send("go depth 6");
+      withoutBench.push_back(searchFigures(engine.readUntil("bestmove", 60000)));
+    }
+  }
+  StartedEngine engine;
+  for (const std::string& line : setup) engine.send(line);
+  engine.send("go depth 6");
+  EXPECT_EQ(searchFigures(engine.readUntil("bestmove", 60000)), withoutBench[0]);
+  engine.send("bench");
+  const auto lines = engine.readUntil("info string bench nodes ", 120000);
+  ASSERT_EQ(lines.size(), std::size(BENCH_POSITIONS) + 1);
+  int64_t sum = 0;
+  for (size_t i = 0; i < std::size(BENCH_POSITIONS); ++i) {
+    const BenchPosition& p = BENCH_POSITIONS[i];
+    const std::string head = "info string bench position " + std::to_string(i + 1) + " depth " +
+                             std::to_string(p.depth) + " nodes ";
+    EXPECT_TRUE(startsWith(lines[i], head)) << lines[i];
+    EXPECT_TRUE(lines[i].size() > std::strlen(p.fen) &&
+                lines[i].compare(lines[i].size() - std::strlen(p.fen) - 5, std::string::npos,
+                                 std::string(" fen ") + p.fen) == 0)
+        << lines[i];
+    sum += figureAfter(lines[i], "nodes");
+  }
+  const std::string& total = lines.back();
+  EXPECT_EQ(figureAfter(total, "nodes"), static_cast<int64_t>(BENCH_SIGNATURE)) << total;
+  EXPECT_EQ(sum, static_cast<int64_t>(BENCH_SIGNATURE));
+  EXPECT_GE(figureAfter(total, "time"), 0) << total;
+  EXPECT_GT(figureAfter(total, "nps"), 0) << total;
+  engine.send("go depth 6");
+  EXPECT_EQ(searchFigures(engine.readUntil("bestmove", 60000)), withoutBench[1]);
 }

@@ -69,6 +69,8 @@ TEST(Protocol, LineClassification) {
       {"Go", {"Unknown command(Go). "}},
       {"uci\r\r", {"Unknown command(uci\r). "}},  // only one carriage return is dropped
       {"go\tdepth 3", {"Unknown command(go\tdepth 3). "}},
+      // One of the engine's own commands, a no-op: known, so answered with
+      // nothing rather than as an unknown word.
       {"none", {}},
       {"unknow", {"Unknown command(unknow). "}},
       {"hello   world  ", {"Unknown command(hello world ). "}},

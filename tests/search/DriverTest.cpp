@@ -2,8 +2,11 @@
 // from positions with known answers, depth limits and the infinite mode.
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
+#include "common/BenchSignature.h"
+#include "search/BenchPositions.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -227,29 +230,21 @@ TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   EXPECT_TRUE(onlyNoMove(setup.log.reports));
 }
 
-// Node counts of fixed searches from a cleared table: any change to the
-// search, the ordering or the evaluation shows here. Same on 32 and 64 bits.
+// The bench positions' node counts from a cleared table: any change to the
+// search, the ordering or the evaluation shows here. Same on every build;
+// the "bench" command prints the same total.
 TEST(Driver, BenchSignature) {
-  struct Case {
-    const char* fen;
-    int32_t depth;
-    const char* best;
-  };
-  const Case cases[] = {
-      {START_FEN, 7, "b1c3"},
-      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6, "b1c3"},
-      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, "e2a6"},
-      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, "b4f4"},
-      {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5, "c3d5"},
-      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 6, "d1d8"},
-  };
+  // The move each position's search chooses, in the list's order.
+  const char* const bests[] = {"b1c3", "b1c3", "e2a6", "b4f4", "c3d5", "d1d8"};
+  ASSERT_EQ(std::size(bests), std::size(BENCH_POSITIONS));
   uint64_t total = 0;
-  std::string bests;
-  for (const Case& c : cases) {
-    const SearchRun run = runFixedDepth(c.fen, c.depth);
+  std::string found;
+  for (size_t i = 0; i < std::size(BENCH_POSITIONS); ++i) {
+    const BenchPosition& p = BENCH_POSITIONS[i];
+    const SearchRun run = runFixedDepth(p.fen, p.depth, BENCH_HASH_MB);
     total += run.nodes;
-    bests += moveText(run.best) + " ";
-    EXPECT_EQ(moveText(run.best), c.best) << c.fen;
+    found += moveText(run.best) + " ";
+    EXPECT_EQ(moveText(run.best), bests[i]) << p.fen;
   }
-  EXPECT_EQ(total, 514468u) << bests;
+  EXPECT_EQ(total, BENCH_SIGNATURE) << found;
 }

@@ -85,7 +85,7 @@ inline ScoredMove rawMove(Square from, Square to, Piece promo = EMPTY,
 }
 
 // What a search is given, owned by the test: its own table, stop flag and
-// position. 16 MB is the table size the search signature is counted with.
+// position, in a 16 MB table unless told otherwise.
 struct SearchSetup {
   explicit SearchSetup(const Board& board = Board(), int64_t tableMegabytes = 16)
       : table(tableMegabytes), position(board) {}
@@ -147,8 +147,8 @@ struct SearchRun {
 };
 
 // A fixed-depth search from an empty table, the way a "go depth" runs it.
-inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
-  SearchSetup setup(fromFen(fen));
+inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, int64_t tableMegabytes = 16) {
+  SearchSetup setup(fromFen(fen), tableMegabytes);
   SearchRun run;
   {
     SimplePVSearch search(setup.context());

@@ -45,7 +45,8 @@ TEST(Uci, ClassifiesByExactFirstWord) {
       {"position startpos", "position"}, {"setoption name x", "setoption"},
       {"go depth 2", "go"},     {"stop", "stop"},        {"perft 2", "perft"},
       {"test", "test"},         {"ucinewgame", "ucinewgame"}, {"gox", "(unknown)"},
-      {"ponderhit", "ponderhit"}};
+      {"ponderhit", "ponderhit"}, {"bench", "bench"}, {"bench 9", "bench"},
+      {"Bench", "(unknown)"}, {"benchmark", "(unknown)"}};
   for (const auto& [line, name] : cases)
     EXPECT_EQ(commandName(uci.setLine(line)), name) << "[" << line << "]";
   EXPECT_TRUE(commandName(uci.setLine("quit")) == "quit" && uci.quitRequested());
