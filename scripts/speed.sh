@@ -2,8 +2,9 @@
 # Prints the engine's speed, measured in one run on this machine.
 #
 # scripts/speed.sh [engine]: side by side with two reference engines,
-#   search: nodes per second on one thread against Glaurung over the same
-#           positions, "go movetime 1000" each, best of ROUNDS alternating rounds;
+#   search: nodes per second on one thread against Glaurung over the bench
+#           positions (the engine's "bench" prints them), "go movetime 1000"
+#           each, best of ROUNDS alternating rounds;
 #   perft:  "perft 6" from the start, whole process (start-up included),
 #           against Stockfish's "go perft 6", best of PERFT_RUNS alternating runs.
 # A reference engine that is not installed is skipped. The engine is the one
@@ -11,14 +12,17 @@
 #
 # scripts/speed.sh --compare <before> <after>: two engines of ours on
 # identical trees, so that a change's effect shows above this machine's
-# noise. Each round runs both, one after the other on one processor, the
-# order alternating between rounds: the five positions at "go depth DEPTH"
-# (default 9, Hash 64, a fresh table for each) in one process, then a whole
-# "perft PERFT_DEPTH" process (default 6) from the start. Prints each
-# round's time ratio after/before and the medians over ROUNDS rounds
-# (default 7), with each engine's nodes per second. The node and leaf counts
-# must agree between the engines (and between rounds): where they do not,
-# the ratio says nothing and the script exits 1. CPU picks the processor
+# noise. Each round runs before, after and before once more, one after the
+# other on one processor, the order rotating between rounds: the bench
+# positions at "go depth DEPTH" (default 9, Hash 64, a fresh table for each)
+# in one process, then a whole "perft PERFT_DEPTH" process (default 6) from
+# the start. Prints each round's time ratios after/before and before/before
+# (the A/A pair: the same engine against itself, this machine's noise at
+# that moment), and the median and range of each over ROUNDS rounds
+# (default 7), with each engine's nodes per second. An A/B ratio within the
+# A/A pair's range is noise; instruction counts decide changes that small.
+# The node and leaf counts must agree between the engines (and between
+# rounds): where they do not, the ratio says nothing and the script exits 1. CPU picks the processor
 # (default: the first one this script may run on). Either engine may be one
 # scripts/launch.sh starts (aarch64 under qemu, Windows under wine): both are
 # then timed through the same emulator.
@@ -40,23 +44,33 @@ if ((!compare)) && [ ! -x "$engine" ]; then
   bash scripts/build.sh >&2
 fi
 
-positions=(
-  "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-  "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
-  "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
-  "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"
-  "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"
-)
-
 source scripts/engine-pipe.sh
 engine_stderr=/dev/null
 # Keeps the last "info" line that carries both nodes and time in LAST_INFO.
 on_line() {
+  [[ $engine_line == "info string bench position "*" fen "* ]] && positions+=("${engine_line#* fen }")
   [[ $engine_line == info*" nodes "*" time "* || $engine_line == info*" time "*" nodes "* ]] && LAST_INFO=$engine_line
   return 0
 }
 field() {  # field <name> <info line>: the number after the word
   awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) { print $(i + 1); exit } }' <<<"$2"
+}
+
+# The bench positions (search/BenchPositions.h) as the first of the engines
+# given that has a "bench" prints them, into `positions`, so every figure
+# here is over the list the search signature counts. "readyok" follows the
+# bench, or the reply of an engine that has none.
+bench_positions() {  # bench_positions <engine>...
+  local e
+  positions=()
+  for e in "$@"; do
+    start_engine "$e"
+    send bench; send isready; await readyok 600
+    stop_engine || true
+    ((${#positions[@]})) && return 0
+  done
+  echo "no bench positions from $*" >&2
+  exit 1
 }
 
 # One round of timed searches in one process; prints its nodes per second.
@@ -139,15 +153,21 @@ if ((compare)); then
   allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
   cpu=${CPU:-${allowed%%[-,]*}}
   depth=${DEPTH:-9} perft_depth=${PERFT_DEPTH:-6}
+  bench_positions "$before" "$after"
+  # "again" is the before engine once more: its ratio to the first run is
+  # what this machine's noise alone makes of two identical engines.
+  again=$before
   echo "after: $after"
   echo "before: $before"
-  echo "processor $cpu, $rounds rounds, order alternating; ${#positions[@]} positions x go depth $depth, perft $perft_depth"
-  differ=0 search_ratios=() perft_ratios=() search_us=() first_nodes='' first_count=''
+  echo "processor $cpu, $rounds rounds, each running before, after and before again (the A/A pair)" \
+    "in rotating order; ${#positions[@]} bench positions x go depth $depth, perft $perft_depth"
+  differ=0 first_nodes='' first_count=''
+  search_ratios=() perft_ratios=() search_noise=() perft_noise=() search_us=()
   declare -A s_us s_nodes p_us p_count
+  runs=(before after again)
   for ((r = 1; r <= rounds; r++)); do
-    order=(before after)
-    ((r % 2)) || order=(after before)
-    for which in "${order[@]}"; do
+    k=$(((r - 1) % 3))
+    for which in "${runs[@]:k}" "${runs[@]:0:k}"; do
       # A failed engine has said why; the round then has no figure.
       out=$(compare_search "${!which}") || exit 1
       read -r "s_us[$which]" "s_nodes[$which]" <<<"$out"
@@ -155,31 +175,46 @@ if ((compare)); then
       read -r "p_us[$which]" "p_count[$which]" <<<"$out"
     done
     : "${first_nodes:=${s_nodes[before]}}" "${first_count:=${p_count[before]}}"
-    if [[ ${s_nodes[before]} != "$first_nodes" || ${s_nodes[after]} != "$first_nodes" ]]; then
-      echo "  round $r: node counts differ: before ${s_nodes[before]}, after ${s_nodes[after]}, round 1 $first_nodes"
-      differ=1
-    fi
-    if [[ ${p_count[before]} != "$first_count" || ${p_count[after]} != "$first_count" ]]; then
-      echo "  round $r: perft counts differ: before ${p_count[before]}, after ${p_count[after]}, round 1 $first_count"
-      differ=1
-    fi
-    sr=$(awk -v a="${s_us[before]}" -v b="${s_us[after]}" 'BEGIN { printf "%.4f", b / a }')
-    pr=$(awk -v a="${p_us[before]}" -v b="${p_us[after]}" 'BEGIN { printf "%.4f", b / a }')
-    search_ratios+=("$sr") perft_ratios+=("$pr")
+    for which in "${runs[@]}"; do
+      if [[ ${s_nodes[$which]} != "$first_nodes" ]]; then
+        echo "  round $r: node counts differ: $which ${s_nodes[$which]}, round 1 before $first_nodes"
+        differ=1
+      fi
+      if [[ ${p_count[$which]} != "$first_count" ]]; then
+        echo "  round $r: perft counts differ: $which ${p_count[$which]}, round 1 before $first_count"
+        differ=1
+      fi
+    done
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b / a }'; }
+    search_ratios+=("$(ratio "${s_us[before]}" "${s_us[after]}")")
+    perft_ratios+=("$(ratio "${p_us[before]}" "${p_us[after]}")")
+    search_noise+=("$(ratio "${s_us[before]}" "${s_us[again]}")")
+    perft_noise+=("$(ratio "${p_us[before]}" "${p_us[again]}")")
     search_us+=("${s_us[before]} ${s_us[after]}")
-    awk -v r="$r" -v sa="${s_us[before]}" -v sb="${s_us[after]}" -v pa="${p_us[before]}" -v pb="${p_us[after]}" \
-      -v sr="$sr" -v pr="$pr" 'BEGIN { printf "  round %d: search %.0f / %.0f ms (x%.3f), perft %.3f / %.3f s (x%.3f)\n",
-      r, sa / 1000, sb / 1000, sr, pa / 1e6, pb / 1e6, pr }'
+    awk -v r="$r" -v sa="${s_us[before]}" -v sb="${s_us[after]}" -v sc="${s_us[again]}" \
+      -v pa="${p_us[before]}" -v pb="${p_us[after]}" -v pc="${p_us[again]}" \
+      'BEGIN { printf "  round %d: search %.0f / %.0f ms (x%.3f), A/A %.0f ms (x%.3f); perft %.3f / %.3f s (x%.3f), A/A %.3f s (x%.3f)\n",
+      r, sa / 1000, sb / 1000, sb / sa, sc / 1000, sc / sa, pa / 1e6, pb / 1e6, pb / pa, pc / 1e6, pc / pa }'
   done
   total_nodes=$(tr ',' '\n' <<<"$first_nodes" | awk '{ n += $1 } END { print n }')
   nps() {  # nps <column 1 or 2> <nodes>: nodes per second at the median time
     printf '%s\n' "${search_us[@]}" | awk -v c="$1" '{ print $c }' | median |
       awk -v n="$2" '{ printf "%.0f", n * 1e6 / $1 }'
   }
-  echo "search: $total_nodes nodes per round; before $(nps 1 "$total_nodes") nps, after $(nps 2 "$total_nodes") nps;" \
-    "after/before time x$(printf '%s\n' "${search_ratios[@]}" | median | awk '{ printf "%.3f", $1 }') (median of $rounds)"
-  echo "perft $perft_depth: $first_count leaves;" \
-    "after/before time x$(printf '%s\n' "${perft_ratios[@]}" | median | awk '{ printf "%.3f", $1 }') (median of $rounds)"
+  # summary <ratios...>: the median and the range.
+  summary() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+      END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "x%.3f (median of %d, range x%.3f to x%.3f)", m, NR, v[1], v[NR] }'
+  }
+  echo "search: $total_nodes nodes per round; before $(nps 1 "$total_nodes") nps, after $(nps 2 "$total_nodes") nps"
+  echo "  after/before time $(summary "${search_ratios[@]}")"
+  echo "  before/before (A/A) $(summary "${search_noise[@]}")"
+  echo "perft $perft_depth: $first_count leaves"
+  echo "  after/before time $(summary "${perft_ratios[@]}")"
+  echo "  before/before (A/A) $(summary "${perft_noise[@]}")"
+  echo "An A/B median no further from x1.000 than the A/A median and inside the A/A range is noise;" \
+    "count instructions (callgrind, CONTRIBUTING.md) to decide a change that small."
   if ((differ)); then
     echo "the engines do not search the same trees: the ratios compare different work" >&2
     exit 1
@@ -187,6 +222,7 @@ if ((compare)); then
   exit 0
 fi
 
+bench_positions "$engine"
 echo "search: nodes per second, one thread, ${#positions[@]} positions x go movetime 1000, best of $rounds rounds"
 ours=0 theirs=0
 for ((r = 1; r <= rounds; r++)); do

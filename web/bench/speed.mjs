@@ -1,8 +1,8 @@
 // The web engines against the native one, measured side by side in one run:
 // nodes per second of the native engine and of both web builds (threaded,
 // and one-threaded as pages without cross-origin isolation get it) under
-// Node, in chromium and in Firefox, over the positions of scripts/speed.sh
-// at "go movetime 1000", best of ROUNDS alternating rounds; how long
+// Node, in chromium and in Firefox, over the bench positions at "go
+// movetime 1000", best of ROUNDS alternating rounds; how long
 // "isready" and "stop" wait during a "go infinite" in each (the worst of
 // STOPS tries, timed where the engine runs: in the page for a browser); and
 // the page's load to "readyok" and the bytes the server sent for it.
@@ -14,13 +14,16 @@ import { join } from 'node:path';
 import { serve } from '../server.mjs';
 import { launchChromium, nativeEngine, packageDir, pageDir } from '../test/helpers.mjs';
 
-const POSITIONS = [
-  'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
-  'r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4',
-  'r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1',
-  'r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10',
-  '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1',
-];
+// The bench positions (search/BenchPositions.h) as the native engine's
+// "bench" prints them: the list the search signature counts.
+async function benchPositions() {
+  const carrier = await processCarrier(nativeEngine);
+  const lines = await carrier.talk('bench', 'info string bench nodes ');
+  carrier.close();
+  return lines.filter((l) => l.startsWith('info string bench position '))
+    .map((l) => l.slice(l.indexOf(' fen ') + 5));
+}
+const POSITIONS = await benchPositions();
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const STOPS = Number(process.env.STOPS ?? 5);
 const BROWSERS = (process.env.BROWSERS ?? 'chromium,firefox').split(',');
