@@ -218,4 +218,15 @@ TEST(Commands, BenchPrintsTheSignatureAndLeavesTheEngineAsItWas) {
   EXPECT_GT(figureAfter(total, "nps"), 0) << total;
   engine.send("go depth 6");
   EXPECT_EQ(searchFigures(engine.readUntil("bestmove", 60000)), withoutBench[1]);
+  // During a search it is refused as a second "go" is, and the search goes on.
+  engine.send("go infinite");
+  engine.send("bench");
+  const auto refused = engine.readUntil("Search in progress...", 30000);
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused.back(), "Search in progress...");
+  engine.send("stop");
+  const auto stopped = engine.readUntil("bestmove", 30000);
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_TRUE(startsWith(stopped.back(), "bestmove ")) << stopped.back();
+  for (const std::string& line : stopped) EXPECT_FALSE(startsWith(line, "info string bench")) << line;
 }
