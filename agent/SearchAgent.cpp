@@ -57,7 +57,8 @@ struct BenchJob {
 
 void* benchThreadMain(void* arg) {
   BenchJob& job = *static_cast<BenchJob*>(arg);
-  for (const BenchPosition& p : BENCH_POSITIONS) {
+  for (size_t i = 0; i < std::size(BENCH_POSITIONS); ++i) {
+    const BenchPosition& p = BENCH_POSITIONS[i];
     job.table->clear();
     Board position;
     position.loadFromFen(p.fen);
@@ -74,7 +75,7 @@ void* benchThreadMain(void* arg) {
     const int64_t start = wallClockUs();
     const SearchResult result = search.search();
     job.run->searchUs += wallClockUs() - start;
-    job.run->positions.push_back({result.nodes, result.bestMove});
+    job.run->positions[i] = {result.nodes, result.bestMove};
   }
   return nullptr;
 }
@@ -352,21 +353,22 @@ BenchRun SearchAgent::runBench() {
     return run;
   }
   waitForSearch();
-  std::unique_ptr<TranspositionTable> table = TranspositionTable::tryCreate(BENCH_HASH_MB);
-  if (table == nullptr) {
+  // A plain pointer: see BenchRun.
+  TranspositionTable* benchTable = TranspositionTable::tryCreate(BENCH_HASH_MB).release();
+  if (benchTable == nullptr) {
     reportTableAllocationFailure();
     prepareInBackground();
     return run;
   }
   // In memory before the clock starts, as after "isready".
-  table->makeResident();
-  run.positions.reserve(std::size(BENCH_POSITIONS));
-  BenchJob job{table.get(), &run};
+  benchTable->makeResident();
+  BenchJob job{benchTable, &run};
   ThreadHandle thread;
   run.ran = startThread(thread, SEARCH_STACK_BYTES, &benchThreadMain, &job) ||
             startThread(thread, SEARCH_STACK_NEED, &benchThreadMain, &job);
   if (run.ran) joinThread(thread);
   else writeErrorLine("Could not start a search thread: no bench was run.");
+  delete benchTable;
   prepareInBackground();
   return run;
 }

@@ -2,11 +2,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <iterator>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "base/Platform.h"
 #include "core/Board.h"
+#include "search/BenchPositions.h"
 #include "search/SearchContext.h"
 #include "search/TimeControl.h"
 
@@ -65,15 +67,19 @@ inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
 // What "bench" found: for each position of the list, in its order, the
 // nodes searched and the move chosen; and the wall-clock time of the
 // searches alone. `ran` is false when no search thread could be started.
+// Trivially destructible, as every local alive where the one-threaded web
+// build switches to the search's stack must be: Asyncify cannot unwind a
+// frame that calls through an exception handler's landing pad.
 struct BenchRun {
   struct Position {
     uint64_t nodes = 0;
     Move best = EMPTY_MOVE;
   };
-  std::vector<Position> positions;
+  Position positions[std::size(BENCH_POSITIONS)];
   int64_t searchUs = 0;
   bool ran = false;
 };
+static_assert(std::is_trivially_destructible_v<BenchRun>);
 
 // The single owner of the current position, the parameters of the last "go",
 // the searching flag, the hash table and the search thread's whole life.

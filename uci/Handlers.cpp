@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -212,7 +213,7 @@ void benchCommand(Uci&) {
   const BenchRun run = SearchAgent::getInstance().runBench();
   if (!run.ran) return;
   uint64_t nodes = 0;
-  for (size_t i = 0; i < run.positions.size(); ++i) {
+  for (size_t i = 0; i < std::size(BENCH_POSITIONS); ++i) {
     const BenchPosition& p = BENCH_POSITIONS[i];
     const BenchRun::Position& found = run.positions[i];
     nodes += found.nodes;
