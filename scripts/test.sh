@@ -40,6 +40,7 @@ need qemu-user command -v qemu-aarch64
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need emscripten command -v emcc
 need chromium command -v chromium
+need firefox-esr command -v firefox-esr
 need npm command -v npm
 
 # build <dir> <ctest label regex> [cmake options...]

@@ -1,7 +1,8 @@
 // Morvane as a Web Worker: `new Worker('morvane.js')`, then one UCI line
 // per message in each direction. The engine's files (morvane-engine.js,
-// .wasm and .worker.js) are loaded from beside this script. The error
-// channel (a native engine's standard error) goes to the console.
+// .wasm and .worker.js) are loaded from beside this script, or from where
+// browser.mjs says. The error channel (a native engine's standard error)
+// goes to the console.
 'use strict';
 
 (() => {
@@ -25,8 +26,28 @@
     throw new Error(ISOLATION_MESSAGE);
   }
 
-  const engineScript = new URL('morvane-engine.js', self.location.href).href;
-  importScripts(engineScript);
+  // The engine's files: at the addresses browser.mjs gives in the worker's
+  // name (a bundler moves and renames them), else beside this script.
+  const given = (() => {
+    try {
+      const files = JSON.parse(self.name);
+      return typeof files === 'object' && files !== null ? files : {};
+    } catch {
+      return {};
+    }
+  })();
+  const fileUrl = (name) => new URL(given[name] ?? name, self.location.href).href;
+  const engineScript = fileUrl('morvane-engine.js');
+  // Errors name the file, so that a page that serves it elsewhere sees which.
+  const fail = (message) => {
+    postMessage(`info string ${message}`);
+    throw new Error(message);
+  };
+  try {
+    importScripts(engineScript);
+  } catch (error) {
+    fail(`Morvane could not load ${engineScript}: ${error.message}`);
+  }
 
   let engine = null;
   const early = [];
@@ -45,6 +66,7 @@
   };
 
   self.createMorvaneEngine({
+    locateFile: (name) => fileUrl(name),
     // The pthreads' workers load the engine's script by this address.
     mainScriptUrlOrBlob: engineScript,
     print: (line) => postMessage(line),
@@ -54,5 +76,16 @@
   }).then((module) => {
     engine = module;
     for (const text of early.splice(0)) pass(text);
+  }, async (error) => {
+    // Most often a file that is not there: find which.
+    for (const name of ['morvane-engine.wasm', 'morvane-engine.worker.js']) {
+      const url = fileUrl(name);
+      const response = await fetch(url, { method: 'HEAD' }).catch(() => null);
+      if (!response?.ok) {
+        setTimeout(() => fail(`Morvane could not load ${url}: ${response ? `HTTP status ${response.status}` : 'no answer'}`));
+        return;
+      }
+    }
+    setTimeout(() => fail(`Morvane could not start: ${error?.message ?? error}`));
   });
 })();

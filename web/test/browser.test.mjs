@@ -1,22 +1,30 @@
-// The web build in Debian's chromium, on pages served by web/server.mjs (the
-// server of scripts/web.sh): the package's Worker against the native engine,
-// a game played by clicks on the page, and a page without isolation.
+// The web build in chromium and Firefox, on pages served by web/server.mjs
+// (the server of scripts/web.sh): the package's Worker against the native
+// engine, a game played by clicks on the page, a page without isolation, and
+// what the API does at the end and when a file is missing.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 
 import { Chess } from 'chess.js';
 
 import { serve } from '../server.mjs';
-import { artifactDir, compareCommands, launchChromium, normalize, pageDir, runNative } from './helpers.mjs';
+import {
+  artifactDir, browserNames, compareCommands, launchBrowser, normalize, packageDir, pageDir, root, runNative,
+} from './helpers.mjs';
 
+// MORVANE_BROWSERS=firefox (a comma-separated list) runs the tests in those only.
+const wanted = process.env.MORVANE_BROWSERS?.split(',') ?? browserNames;
+
+for (const browserName of browserNames.filter((name) => wanted.includes(name))) {
+describe(browserName, () => {
 let browser;
 let site;
 
 before(async () => {
   site = await serve(pageDir);
-  browser = await launchChromium();
+  browser = await launchBrowser(browserName);
 });
 
 after(async () => {
@@ -83,6 +91,7 @@ test('new Worker("morvane.js") answers the compare list as the native engine doe
     `option name Threads type spin default ${Math.min(result.processors, 8)} min 1 max 8`));
   assert.match(result.bestmove, /^bestmove [a-h][1-8][a-h][1-8]/);
   assert.ok(result.stopMs < 500, `bestmove ${result.stopMs} ms after "stop"`);
+  console.log(`${browserName}: "stop" during "go infinite" answered after ${result.stopMs.toFixed(1)} ms`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -124,7 +133,7 @@ test('a game played by clicks: legal answers in time, the analysis shown, "stop"
     bars.push(await page.$eval('#evalbar-white', (bar) => bar.style.height));
     if (move === 2) {
       mkdirSync(artifactDir, { recursive: true });
-      await page.screenshot({ path: join(artifactDir, 'page-mid-game.png') });
+      await page.screenshot({ path: join(artifactDir, `page-mid-game-${browserName}.png`) });
     }
   }
   assert.ok(new Set(bars).size > 1, `the bar stood still: ${bars.join(' ')}`);
@@ -144,7 +153,7 @@ test('a game played by clicks: legal answers in time, the analysis shown, "stop"
   assert.ok(stopMs < 2000, `stopped after ${stopMs} ms`);
 
   assert.deepEqual(errors, []);
-  console.log(`# page load to "readyok": ${readyMs} ms`);
+  console.log(`${browserName}: page load to "readyok" ${readyMs} ms, the page's "Stop" answered after ${stopMs} ms`);
   await page.close();
 });
 
@@ -162,3 +171,75 @@ test('a page without cross-origin isolation gets a clear message, not a wait', a
     bare.server.close();
   }
 });
+
+// The API in a page of the site (the package beside it in morvane/).
+const withApi = (page, body, arg) => page.evaluate(async (source, value) => {
+  const api = await import('./morvane/browser.mjs');
+  // eslint-disable-next-line no-new-func
+  return new Function('api', 'value', `return (async () => { ${source} })();`)(api, value);
+}, body, arg);
+
+test('"quit" sent as a line, quit() and end() settle exited with 0; a wait after the end is rejected', async () => {
+  const { page, errors } = await open('notices.html');
+  const result = await withApi(page, `
+    const settled = (promise) => Promise.race([
+      promise.then((v) => 'resolved ' + v, (e) => 'rejected: ' + e.message),
+      new Promise((resolve) => setTimeout(() => resolve('pending'), 5000)),
+    ]);
+    const out = {};
+    for (const how of ['send', 'quit', 'end']) {
+      const engine = await api.createEngine();
+      engine.send('isready');
+      await engine.waitFor('readyok');
+      if (how === 'send') engine.send('quit');
+      else if (how === 'quit') engine.quit();
+      else engine.end();
+      out[how] = await settled(engine.exited);
+      out[how + ' waitFor'] = await settled(engine.waitFor('readyok'));
+      try { engine.send('isready'); out[how + ' send'] = 'accepted'; } catch (e) { out[how + ' send'] = e.message; }
+    }
+    return out;
+  `);
+  for (const how of ['send', 'quit', 'end']) {
+    assert.equal(result[how], 'resolved 0', how);
+    assert.match(result[`${how} waitFor`], /^rejected: the engine has ended/, how);
+    assert.match(result[`${how} send`], /ended/, how);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a file that is not there: createEngine() is rejected with its address', async () => {
+  // The package with one file left out, for each file the Worker loads.
+  const base = mkdtempSync(join(root, 'build-wasm', 'missing-'));
+  try {
+    const missing = ['morvane.js', 'morvane-engine.js', 'morvane-engine.wasm'];
+    for (const file of missing) {
+      cpSync(packageDir, join(base, file), { recursive: true });
+      rmSync(join(base, file, file));
+    }
+    cpSync(join(pageDir, 'notices.html'), join(base, 'notices.html'));
+    const bare = await serve(base);
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${bare.url}notices.html`);
+      for (const file of missing) {
+        const message = await page.evaluate(async (folder) => {
+          const { createEngine } = await import(`./${folder}/browser.mjs`);
+          return Promise.race([
+            createEngine().then(() => 'started', (error) => error.message),
+            new Promise((resolve) => setTimeout(() => resolve('no answer'), 20000)),
+          ]);
+        }, file);
+        assert.ok(message.includes(`${bare.url}${file}/${file}`), `${file}: ${message}`);
+      }
+      await page.close();
+    } finally {
+      bare.server.close();
+    }
+  } finally {
+    rmSync(base, { recursive: true, force: true });
+  }
+});
+});
+}
