@@ -12,9 +12,10 @@
 #   5. the WebAssembly engine (emscripten) under Node: the same output and
 #      the CR LF session, the engine-process tests of the protocol, hostile
 #      input and search control, and the package's own tests; then the page
-#      (scripts/web.sh) in Debian's chromium: the Worker against the native
-#      engine and a game played by clicks (screenshot kept in
-#      build-wasm/test-artifacts/);
+#      (scripts/web.sh) in Debian's chromium and firefox-esr: the Worker
+#      against the native engine and a game played by clicks (screenshots
+#      kept in build-wasm/test-artifacts/); and the package's examples (a
+#      plain page, Vite, webpack, esbuild, Node, the TypeScript declarations);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
 #   7. the checked build (assertions): unit tests and the whole perft suite;
@@ -104,16 +105,17 @@ echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The web build: its UCI command under Node answers as the native engine
-# does, then the package's tests under Node and in chromium (the page's
-# packages come from npm, pinned by web/package-lock.json).
+# does, then the package's tests under Node and in chromium and Firefox,
+# and its examples built by each bundler (the page's packages and the
+# bundlers come from npm, pinned by web/package-lock.json).
 echo "=== the web engine under Node at ${SECONDS}s"
 JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 web_engine=$PWD/build-wasm/package/bin/morvane.js
 bash scripts/cross-check.sh build/morvane "$web_engine"
 (cd build && MORVANE_ENGINE="$web_engine" \
   ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput)\.' --timeout 600)
-echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/node.test.mjs test/browser.test.mjs)
+echo "=== the package's tests, its examples and the page in chromium and Firefox at ${SECONDS}s"
+(cd web && node --test test/node.test.mjs test/browser.test.mjs test/examples.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
