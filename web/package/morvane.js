@@ -65,7 +65,16 @@
     else pass(text);
   };
 
-  self.createMorvaneEngine({
+  // Most often a file that is not there: say which, with the server's answer.
+  const failToLoad = async (name, reason) => {
+    const url = fileUrl(name);
+    const response = await fetch(url, { method: 'HEAD' }).catch(() => null);
+    const message = response?.ok ? `Morvane could not start: ${reason}`
+      : `Morvane could not load ${url}: ${response ? `HTTP status ${response.status}` : 'no answer'}`;
+    // Thrown outside the promise, it reaches the Worker's onerror.
+    setTimeout(() => fail(message));
+  };
+  const settings = {
     locateFile: (name) => fileUrl(name),
     // The pthreads' workers load the engine's script by this address.
     mainScriptUrlOrBlob: engineScript,
@@ -73,19 +82,20 @@
     printErr: (line) => console.error(line),
     // After "quit" the worker has nothing more to do.
     quit: () => self.close(),
-  }).then((module) => {
+  };
+  self.createMorvaneEngine(settings).then((module) => {
     engine = module;
     for (const text of early.splice(0)) pass(text);
-  }, async (error) => {
-    // Most often a file that is not there: find which.
-    for (const name of ['morvane-engine.wasm', 'morvane-engine.worker.js']) {
-      const url = fileUrl(name);
-      const response = await fetch(url, { method: 'HEAD' }).catch(() => null);
-      if (!response?.ok) {
-        setTimeout(() => fail(`Morvane could not load ${url}: ${response ? `HTTP status ${response.status}` : 'no answer'}`));
-        return;
-      }
-    }
-    setTimeout(() => fail(`Morvane could not start: ${error?.message ?? error}`));
-  });
+  }, (error) => failToLoad('morvane-engine.wasm', error?.message ?? error));
+  // The threads' workers are made at once; one whose script cannot be loaded
+  // (an error without a message) would leave the engine waiting for it. This
+  // listener comes before the runtime's own handler, which throws the event.
+  for (const thread of settings.PThread?.unusedWorkers ?? []) {
+    thread.addEventListener('error', (event) => {
+      if (event.message) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      failToLoad('morvane-engine.worker.js', 'a thread did not start');
+    });
+  }
 })();

@@ -213,7 +213,7 @@ test('a file that is not there: createEngine() is rejected with its address', as
   // The package with one file left out, for each file the Worker loads.
   const base = mkdtempSync(join(root, 'build-wasm', 'missing-'));
   try {
-    const missing = ['morvane.js', 'morvane-engine.js', 'morvane-engine.wasm'];
+    const missing = ['morvane.js', 'morvane-engine.js', 'morvane-engine.wasm', 'morvane-engine.worker.js'];
     for (const file of missing) {
       cpSync(packageDir, join(base, file), { recursive: true });
       rmSync(join(base, file, file));
