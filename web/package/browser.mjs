@@ -5,9 +5,9 @@ import { Engine } from './engine.mjs';
 export { Engine };
 
 // The engine's files, each written as `new URL('./file', import.meta.url)`:
-// the form Vite, webpack and Parcel recognise, copy into their output and
-// rewrite to the copy's address. The Worker is told these addresses instead
-// of looking beside its own script, which a bundler moves and renames.
+// the form Vite and webpack recognise, copy into their output and rewrite to
+// the copy's address. The Worker is told these addresses instead of looking
+// beside its own script, which a bundler moves and renames.
 const engineFiles = () => ({
   'morvane-engine.js': new URL('./morvane-engine.js', import.meta.url).href,
   'morvane-engine.wasm': new URL('./morvane-engine.wasm', import.meta.url).href,
@@ -42,23 +42,31 @@ const commandOf = (line) => line.replace(/\r$/, '').split(' ')[0];
 // A worker has no exit status: "quit" (sent or by quit()) and end() end it,
 // and exited resolves with 0.
 export function createEngine({ workerUrl } = {}) {
-  let worker;
+  let files = {};
   let scriptUrl;
   if (workerUrl === undefined) {
-    const files = Object.fromEntries(Object.entries(engineFiles()).map(([name, url]) => [name, servable(url)]));
-    // The name is how the Worker learns the addresses before its first message.
-    worker = new Worker(new URL('./morvane.js', import.meta.url), { name: JSON.stringify(files) });
+    files = Object.fromEntries(Object.entries(engineFiles()).map(([name, url]) => [name, servable(url)]));
     // For messages only; written so that no bundler copies the file a second time.
     scriptUrl = new URL('morvane.js', moduleUrl).href;
   } else {
-    worker = new Worker(workerUrl);
     scriptUrl = new URL(workerUrl, globalThis.location?.href).href;
   }
+  // The name is how the Worker learns the addresses before its first message
+  // (none: beside its own script).
+  const spawn = () => (workerUrl === undefined
+    ? new Worker(new URL('./morvane.js', import.meta.url), { name: JSON.stringify(files) })
+    : new Worker(workerUrl, { name: JSON.stringify(files) }));
+  let worker = spawn();
   const ended = () => {
     // After "quit" the engine has nothing more to say: its worker (and the
     // workers of its threads) go at once.
     worker.terminate();
+    release();
     engine.finish(0);
+  };
+  // The blob: URLs live as long as the engine, which may start a thread late.
+  const release = () => {
+    for (const url of Object.values(files)) if (url.startsWith('blob:')) URL.revokeObjectURL(url);
   };
   const engine = new Engine(
     (text) => {
@@ -71,24 +79,54 @@ export function createEngine({ workerUrl } = {}) {
     },
   );
   return new Promise((resolve, reject) => {
-    worker.onmessage = (event) => {
-      if (engine.banner === undefined && !String(event.data).startsWith('info string ')) {
-        engine.banner = event.data;
-        resolve(engine);
-      } else {
-        engine.receive(event.data);
-      }
-    };
-    worker.onerror = async (event) => {
-      event.preventDefault();
-      // A script that could not be loaded comes without a message.
-      const error = new Error(event.message || await unloadable(scriptUrl));
+    const fail = (error) => {
       worker.terminate();
+      release();
       engine.finish(1, error);
       reject(error);
     };
+    let restarts = 0;
+    let watchdog = null;
+    const listen = () => {
+      worker.onmessage = (event) => {
+        const { data } = event;
+        if (typeof data === 'object' && data !== null) {
+          // Making two workers takes milliseconds; a Worker stuck there does
+          // not come back (see morvane.js), so it is replaced.
+          clearTimeout(watchdog);
+          if (data.morvaneStart === 'threads') watchdog = setTimeout(restart, THREADS_MS);
+        } else if (engine.banner === undefined && !String(data).startsWith('info string ')) {
+          engine.banner = data;
+          resolve(engine);
+        } else {
+          engine.receive(data);
+        }
+      };
+      worker.onerror = async (event) => {
+        event.preventDefault();
+        clearTimeout(watchdog);
+        // A script that could not be loaded comes without a message.
+        fail(new Error(event.message || await unloadable(scriptUrl)));
+      };
+    };
+    const restart = () => {
+      worker.terminate();
+      if (++restarts > RESTARTS) {
+        fail(new Error('Morvane could not start its threads: the browser did not make their workers'));
+        return;
+      }
+      worker = spawn();
+      listen();
+    };
+    listen();
   });
 }
+
+// How long a Worker may take to make its threads' workers (milliseconds
+// when it works; generous for a loaded machine), and how many fresh Workers
+// are tried.
+const THREADS_MS = 3000;
+const RESTARTS = 3;
 
 // Why the Worker's script did not start, naming its address.
 async function unloadable(url) {

@@ -31,11 +31,13 @@
   const given = (() => {
     try {
       const files = JSON.parse(self.name);
-      return typeof files === 'object' && files !== null ? files : {};
+      return typeof files === 'object' && files !== null ? files : null;
     } catch {
-      return {};
+      return null;
     }
-  })();
+  })() ?? {};
+  // Started by browser.mjs (a name it gave), which watches the start below.
+  const watched = self.name.startsWith('{');
   const fileUrl = (name) => new URL(given[name] ?? name, self.location.href).href;
   const engineScript = fileUrl('morvane-engine.js');
   // Errors name the file, so that a page that serves it elsewhere sees which.
@@ -83,7 +85,15 @@
     // After "quit" the worker has nothing more to do.
     quit: () => self.close(),
   };
-  self.createMorvaneEngine(settings).then((module) => {
+  // The runtime makes its threads' workers here, before it returns. Firefox
+  // sometimes never returns from making a worker inside a worker while
+  // another engine of the same site is being torn down (a page reloaded,
+  // closed or gone to another one an instant before); browser.mjs then
+  // starts a fresh Worker.
+  if (watched) postMessage({ morvaneStart: 'threads' });
+  const started = self.createMorvaneEngine(settings);
+  if (watched) postMessage({ morvaneStart: 'threads made' });
+  started.then((module) => {
     engine = module;
     for (const text of early.splice(0)) pass(text);
   }, (error) => failToLoad('morvane-engine.wasm', error?.message ?? error));
