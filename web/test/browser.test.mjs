@@ -3,13 +3,14 @@
 // engine, a game played by clicks on the page, a page without isolation, and
 // what the API does at the end and when a file is missing.
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { Chess } from 'chess.js';
 
-import { serve } from '../server.mjs';
+import { ISOLATION_HEADERS, serve } from '../server.mjs';
 import {
   artifactDir, browserNames, compareCommands, launchBrowser, normalize, packageDir, pageDir, root, runNative,
 } from './helpers.mjs';
@@ -240,6 +241,46 @@ test('a file that is not there: createEngine() is rejected with its address', as
     }
   } finally {
     rmSync(base, { recursive: true, force: true });
+  }
+});
+
+test('a Worker stuck making its threads is replaced by a fresh one', async () => {
+  // The first morvane.js served says it is making its threads and never
+  // comes back, as Firefox's Worker sometimes does; every later one is real.
+  let stuck = 0;
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+    const headers = { ...ISOLATION_HEADERS, 'Cache-Control': 'no-store' };
+    const type = name.endsWith('.wasm') ? 'application/wasm' : name.endsWith('.html') ? 'text/html' : 'text/javascript';
+    if (name === 'morvane.js' && stuck++ === 0) {
+      response.writeHead(200, { ...headers, 'Content-Type': type }).end("postMessage({ morvaneStart: 'threads' });\n");
+      return;
+    }
+    try {
+      const body = name === 'index.html' ? '<!doctype html><title>fixture</title>' : readFileSync(join(packageDir, name));
+      response.writeHead(200, { ...headers, 'Content-Type': type }).end(body);
+    } catch {
+      response.writeHead(404, headers).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const page = await browser.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const reply = await page.evaluate(async () => {
+      const { createEngine } = await import('./browser.mjs');
+      const engine = await Promise.race([createEngine(), new Promise((resolve) => setTimeout(resolve, 20000))]);
+      if (!engine) return 'no engine';
+      engine.send('isready');
+      const line = await engine.waitFor('readyok', { timeout: 10000 }).catch((error) => error.message);
+      await engine.quit();
+      return line;
+    });
+    assert.equal(reply, 'readyok');
+    assert.equal(stuck, 2);
+    await page.close();
+  } finally {
+    server.close();
   }
 });
 });
