@@ -48,8 +48,21 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
       const native = await runNative(compareCommands);
       const { page, errors } = await open('notices.html');
       const result = await page.evaluate(async (commands) => {
-        const worker = new Worker('morvane/morvane.js');
-        const lines = [];
+        // As the package README advises for a Worker made by hand: one that
+        // has written nothing after a few seconds (Firefox sometimes leaves
+        // one stuck making its threads) is made again.
+        let worker;
+        let banner;
+        let restarts = 0;
+        for (;;) {
+          worker = new Worker('morvane/morvane.js');
+          const first = new Promise((resolve) => { worker.onmessage = resolve; });
+          banner = await Promise.race([first, new Promise((resolve) => setTimeout(resolve, 5000))]);
+          if (banner) break;
+          worker.terminate();
+          ++restarts;
+        }
+        const lines = [banner.data];
         let waiting = null;
         worker.onmessage = (event) => {
           lines.push(event.data);
@@ -81,7 +94,7 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
         const bestmove = await stopped;
         const stopMs = performance.now() - at;
         worker.postMessage('quit');
-        return { output, bestmove, stopMs, processors: navigator.hardwareConcurrency };
+        return { output, bestmove, stopMs, restarts, processors: navigator.hardwareConcurrency };
       }, compareCommands);
       // The processors a page may use are what the browser reports, not what the
       // system has online (they differ when the browser is pinned to some).
@@ -93,7 +106,8 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
       assert.match(result.bestmove, /^bestmove [a-h][1-8][a-h][1-8]/);
       // Reported for Firefox; chromium keeps its loose bound.
       if (browserName === 'chromium') assert.ok(result.stopMs < 500, `bestmove ${result.stopMs} ms after "stop"`);
-      console.log(`${browserName}: "stop" during "go infinite" answered after ${result.stopMs.toFixed(1)} ms`);
+      console.log(`${browserName}: "stop" during "go infinite" answered after ${result.stopMs.toFixed(1)} ms`
+        + (result.restarts ? `; the Worker was made ${result.restarts + 1} times` : ''));
       assert.deepEqual(errors, []);
       await page.close();
     });

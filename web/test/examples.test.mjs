@@ -111,23 +111,32 @@ export async function best(): Promise<string> {
 });
 
 // The lines a page logs until the engine has quit (or the Worker has
-// answered "bestmove"), with every console error and uncaught error.
+// answered "bestmove"), with every console error and uncaught error. A page
+// that has logged nothing after 10 s is loaded once more, as the package
+// README advises for a Worker made by hand (Firefox sometimes leaves one
+// stuck making its threads; the API does this itself).
 async function pageLines(browser, url, last) {
   const page = await browser.newPage();
   const lines = [];
   const errors = [];
   let done;
-  const finished = new Promise((resolve) => { done = resolve; });
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
     else lines.push(message.text());
     if (message.text().startsWith(last)) done();
   });
   page.on('pageerror', (error) => { errors.push(error.message); done(); });
-  await page.goto(url);
-  const timer = setTimeout(done, 30000);
-  await finished;
-  clearTimeout(timer);
+  for (let load = 1; ; ++load) {
+    const finished = new Promise((resolve) => { done = resolve; });
+    await page.goto(url);
+    const silent = setTimeout(() => { if (lines.length === 0 && load === 1) done('silent'); }, 10000);
+    const timer = setTimeout(done, 30000);
+    const why = await finished;
+    clearTimeout(silent);
+    clearTimeout(timer);
+    if (why !== 'silent') break;
+    console.log(`${url}: nothing after 10 s, loaded again`);
+  }
   const isolated = await page.evaluate(() => crossOriginIsolated);
   await page.close();
   return { lines, errors, isolated };
