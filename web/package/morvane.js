@@ -86,10 +86,10 @@
     quit: () => self.close(),
   };
   // The runtime makes its threads' workers here, before it returns. Firefox
-  // sometimes never returns from making a worker inside a worker while
-  // another engine of the same site is being torn down (a page reloaded,
-  // closed or gone to another one an instant before); browser.mjs then
-  // starts a fresh Worker.
+  // sometimes never returns from making a worker inside a worker, most often
+  // while another engine of the same site is being torn down (a page
+  // reloaded, closed or left an instant before); browser.mjs then starts a
+  // fresh Worker.
   if (watched) postMessage({ morvaneStart: 'threads' });
   const started = self.createMorvaneEngine(settings);
   if (watched) postMessage({ morvaneStart: 'threads made' });
