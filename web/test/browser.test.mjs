@@ -114,7 +114,18 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
 
     // The UCI moves the page's move list shows, in order.
     const movesShown = (page) => page.$$eval('#moves span[data-uci]', (spans) => spans.map((s) => s.dataset.uci));
-    const clickSquare = (page, square) => page.click(`#board [data-square="${square}"]`);
+    // The board may draw its squares afresh between finding one and clicking
+    // it (seen on a loaded machine): then the square is found again.
+    const clickSquare = async (page, square) => {
+      for (let attempt = 1; ; ++attempt) {
+        try {
+          await page.click(`#board [data-square="${square}"]`);
+          return;
+        } catch (error) {
+          if (attempt === 3 || !/detached/i.test(error.message)) throw error;
+        }
+      }
+    };
 
     test('a game played by clicks: legal answers in time, the analysis shown, "stop" answered, no console error', async () => {
       const { page, errors } = await open('index.html');
