@@ -14,10 +14,11 @@
 #      Node: the same output and the CR LF session, the engine-process tests
 #      of the protocol, hostile input and search control, the package's own
 #      tests, the repetition cases checked by chess.js and the page's logic;
-#      then the page (scripts/web.sh) in Debian's chromium: the Worker
-#      against the native engine with and without isolation, a game played
-#      by clicks and the page as a player uses it (screenshots kept in
-#      build-wasm/test-artifacts/);
+#      then the page (scripts/web.sh) in Debian's chromium and firefox-esr:
+#      the Worker against the native engine with and without isolation, a
+#      game played by clicks and the page as a player uses it (screenshots
+#      kept in build-wasm/test-artifacts/); and the package's examples (a
+#      plain page, Vite, webpack, esbuild, Node, the TypeScript declarations);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
 #   7. the checked build (assertions): unit tests and the whole perft suite;
@@ -43,6 +44,7 @@ need qemu-user command -v qemu-aarch64
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need emscripten command -v emcc
 need chromium command -v chromium
+need firefox-esr command -v firefox-esr
 need npm command -v npm
 need stockfish test -x /usr/games/stockfish
 
@@ -107,8 +109,9 @@ echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The web build: its UCI command under Node answers as the native engine
-# does, then the package's tests under Node and in chromium (the page's
-# packages come from npm, pinned by web/package-lock.json).
+# does, then the package's tests under Node and in chromium and Firefox,
+# and its examples built by each bundler (the page's packages and the
+# bundlers come from npm, pinned by web/package-lock.json).
 echo "=== the web engine under Node at ${SECONDS}s"
 JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 # Both engines: the threaded one and the one-threaded one of pages without
@@ -118,8 +121,8 @@ for web_engine in "$PWD"/build-wasm/package/bin/morvane{,-single}.js; do
   (cd build && MORVANE_ENGINE="$web_engine" \
     ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 done
-echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs)
+echo "=== the package's tests, its examples and the page in chromium and Firefox at ${SECONDS}s"
+(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs test/examples.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

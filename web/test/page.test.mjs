@@ -16,8 +16,10 @@ import { serve } from '../server.mjs';
 import * as helpers from './helpers.mjs';
 
 const { artifactDir, pageDir } = helpers;
-// The browser the other page tests use (chromium unless they say otherwise).
-const launch = helpers.launchBrowser ?? helpers.launchChromium;
+// The page as a player uses it, in chromium; MORVANE_PAGE_BROWSER=firefox
+// runs it in Firefox (the page's game and analysis run in both in
+// browser.test.mjs).
+const launch = () => helpers.launchBrowser(process.env.MORVANE_PAGE_BROWSER ?? 'chromium');
 
 let browser;
 let site;
