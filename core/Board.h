@@ -116,6 +116,14 @@ class Board {
   // The castling a move of the side to move's king from its home square to a
   // castling square would be, whatever the rights; none for any other move.
   std::optional<CastlingSide> castlingSideOf(const Move& move) const;
+  // Whether the move, by the side to move here, is a castling (with the
+  // right for it): what the protocol writes in two ways.
+  bool isCastling(const Move& move) const;
+  // This position's castlings: the standard ones, unless its FEN put the
+  // king or a rook with a right elsewhere (Chess960).
+  const Castling& castlingOf(Color c, CastlingSide side) const {
+    return castlings[c][static_cast<int32_t>(side)];
+  }
   // Whether the moving piece, standing on its destination, attacks the
   // enemy king (sliders seen through the current occupancy).
   bool givesDirectCheck(const Move& move) const;
@@ -167,8 +175,19 @@ class Board {
   // Null moves on the board not yet taken back: they advance moveCounter but
   // not fiftyMoveCounter, so the repetition scan reaches back by them too.
   int32_t nullMoveCount;
+  // Fixed by the FEN for the whole game line (a rook that leaves ends its
+  // right, never moves it): the castlings, the rook squares whose leaving or
+  // capture can end a right, and the castling component of the key by
+  // castleIndex. For a standard position they are the standard castlings,
+  // STANDARD_ROOK_SQUARES and zobristCastle itself.
+  Castling castlings[2][2];
+  Bitboard castlingRookSquares;
+  uint64_t castleKeys[16];
 
  private:
+  // Sets castlings, castlingRookSquares and castleKeys from the rights and
+  // the rook of each (by colour and side; unused without the right).
+  void setCastlingRooks(const Square rookSquares[2][2]);
   template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
   template <bool KEYED> void unmakeMove(const MoveBackup& backup);
   void placePiece(Piece p, Square s);

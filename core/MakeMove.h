@@ -14,7 +14,7 @@ inline void Board::removePiece(Piece p, Square s) {
   squares[s] = EMPTY;
 }
 
-// A rook leaving or taken on its corner ends that castling of its colour.
+// A rook leaving or taken on its castling square ends that castling of its colour.
 inline void Board::clearRightOfRookSquare(Color c, Square s) {
   for (const CastlingSide side : CASTLING_SIDES) {
     if (s == castlingOf(c, side).rookFrom) {
@@ -79,27 +79,46 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
   squares[to] = placed;
   k ^= zobristPiece[placed][to];
 
-  // Most moves touch neither a king nor a rook corner and leave the rights
-  // (and so the castle component) as they are.
+  // Most moves touch neither a king nor a castling rook's square and leave
+  // the rights (and so the castle component) as they are.
   if ((castleRights[WHITE] | castleRights[BLACK]) != 0 &&
       (pieceType[p] == KING || pieceType[captured] == KING ||
-       ((squareBit[from] | squareBit[to]) & CASTLING_ROOK_SQUARES) != 0)) {
-    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+       ((squareBit[from] | squareBit[to]) & castlingRookSquares) != 0)) {
+    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
       const Color owner = pieceColor[p];
       if (pieceType[p] == KING) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
-          if (from == castling.kingFrom && to == castling.kingTo) {
-            const Piece rook = colorPieces[owner][ROOK];
+          if (from != castling.kingFrom || to != castling.moveTo || (castleRights[owner] & castlingRight(s)) == 0)
+            continue;
+          const Piece rook = colorPieces[owner][ROOK];
+          if (to != castling.rookFrom) {
+            // The standard castling: the king is where it goes, the rook follows.
             removePiece(rook, castling.rookFrom);
             placePiece(rook, castling.rookTo);
             k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
-            backup.castling = &castling;
-            hasCastled[owner] = true;
-            break;
+          } else {
+            // The king took its own rook: above, the rook went as a capture
+            // (the mover's set already lost both squares) and the king was
+            // put on the rook's square. Undo what was wrong, then place both:
+            // either may land where the other stood. Only castlings pay.
+            pieceBitboard[p] ^= toBit;
+            colorBitboard[opp] ^= toBit;
+            squares[to] = EMPTY;
+            k ^= zobristPiece[p][to];
+            backup.hasCapture = false;
+            backup.capturedPiece = EMPTY;
+            backup.capturedSquare = SQUARE_NONE;
+            fifty = fiftyMoveCounter + 1;
+            placePiece(p, castling.kingTo);
+            placePiece(rook, castling.rookTo);
+            k ^= zobristPiece[p][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
           }
+          backup.castling = &castling;
+          hasCastled[owner] = true;
+          break;
         }
         castleRights[owner] = 0;
       } else if (pieceType[p] == ROOK) {
@@ -111,7 +130,7 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
     if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
     if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK])
       clearRightOfRookSquare(opp, to);
-    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   }
 
   if (oldEnPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[oldEnPassant]];
@@ -173,6 +192,21 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
 // Restores the position before the makeMove that filled backup.
 template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
+  if (backup.castling != nullptr) {
+    // King and rook back from their destinations, whichever squares the
+    // move record names.
+    const Castling& castling = *backup.castling;
+    const Color owner = pieceColor[backup.movingPiece];
+    removePiece(backup.movingPiece, castling.kingTo);
+    removePiece(colorPieces[owner][ROOK], castling.rookTo);
+    placePiece(backup.movingPiece, castling.kingFrom);
+    placePiece(colorPieces[owner][ROOK], castling.rookFrom);
+    hasCastled[owner] = false;
+    if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
+    restoreTurn<KEYED>(backup);
+    assert(isConsistent(KEYED));
+    return;
+  }
   const Bitboard fromBit = squareBit[backup.from];
   const Bitboard toBit = squareBit[backup.to];
   pieceBitboard[squares[backup.to]] ^= toBit;
@@ -182,12 +216,6 @@ inline void Board::unmakeMove(const MoveBackup& backup) {
   squares[backup.from] = backup.movingPiece;
   if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
-  if (backup.castling != nullptr) {
-    const Color owner = pieceColor[backup.movingPiece];
-    removePiece(colorPieces[owner][ROOK], backup.castling->rookTo);
-    placePiece(colorPieces[owner][ROOK], backup.castling->rookFrom);
-    hasCastled[owner] = false;
-  }
   // The rest is what passing the turn changed too.
   restoreTurn<KEYED>(backup);
   assert(isConsistent(KEYED));

@@ -24,14 +24,24 @@ bool Board::pieceCanReach(Square from, Square to) const {
   return true;
 }
 
+// A king move to the rook's square is a castling only while the right
+// holds (the rook is then there); the standard records (e1g1) are nothing
+// else a king can do.
 std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
   if (!isSquare(move.from) || squares[move.from] != colorPieces[sideToMove][KING])
     return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = castlingOf(sideToMove, side);
-    if (move.from == castling.kingFrom && move.to == castling.kingTo) return side;
+    if (move.from == castling.kingFrom && move.to == castling.moveTo &&
+        (move.to != castling.rookFrom || (castleRights[sideToMove] & castlingRight(side)) != 0))
+      return side;
   }
   return std::nullopt;
+}
+
+bool Board::isCastling(const Move& move) const {
+  const std::optional<CastlingSide> side = castlingSideOf(move);
+  return side && !hasCastled[sideToMove] && (castleRights[sideToMove] & castlingRight(*side)) != 0;
 }
 
 // Everything a generator guarantees, checked for a record that comes from
@@ -46,6 +56,9 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY || pieceColor[p] != sideToMove) return false;
+  // A castling may name the king's own rook as its destination.
+  if (const std::optional<CastlingSide> side = castlingSideOf(move))
+    return move.promotionPiece == EMPTY && canCastle(sideToMove, *side);
   if (pieceColor[squares[to]] == sideToMove) return false;
   const bool lastRank = squareRank[to] == (sideToMove == WHITE ? RANK_8 : RANK_1);
   if (pieceType[p] == PAWN && lastRank) {
@@ -56,6 +69,5 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   } else if (move.promotionPiece != EMPTY) {
     return false;
   }
-  if (const std::optional<CastlingSide> side = castlingSideOf(move)) return canCastle(sideToMove, *side);
   return pieceCanReach(from, to);
 }
