@@ -42,6 +42,7 @@ need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need emscripten command -v emcc
 need chromium command -v chromium
 need npm command -v npm
+need stockfish test -x /usr/games/stockfish
 
 # build <dir> <ctest label regex> [cmake options...]
 build_and_test() {
@@ -111,9 +112,9 @@ JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 web_engine=$PWD/build-wasm/package/bin/morvane.js
 bash scripts/cross-check.sh build/morvane "$web_engine"
 (cd build && MORVANE_ENGINE="$web_engine" \
-  ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput)\.' --timeout 600)
+  ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs)
+(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs test/clients.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
@@ -133,7 +134,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVAN
   -DMORVANE_PORTABLE=ON >/dev/null
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|Readiness\.(TheTable|AFirstGo|TheSame)' \
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|ClientForms|Readiness\.(TheTable|AFirstGo|TheSame)' \
   --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.

@@ -16,9 +16,9 @@ int main() {
   agent.prepareInBackground();
 
   for (;;) {
-    const int32_t code = uci.readCommand(commandInput());
+    uci.readCommand(commandInput());
     uci.execute();
-    if (code == CMD_QUIT) break;
+    if (uci.quitRequested()) break;
   }
 
   uci.clearOptions();
