@@ -157,6 +157,7 @@ void SearchAgent::answerWithoutThread() {
   SearchReport report;
   report.kind = ReportKind::BEST_MOVE;
   report.move = move;
+  report.position = &searchBoard;
   reportSink(report);
   stopSearch();
 }

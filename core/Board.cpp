@@ -293,7 +293,7 @@ void Board::playMoves(const std::string& moves) {
     if (blank == std::string::npos) blank = text.size();
     const std::string token = text.substr(start, blank - start);
     start = blank + 1;
-    const std::optional<Move> parsed = moveFromText(token, sideToMove);
+    const std::optional<Move> parsed = moveFromProtocol(token);
     if (!parsed) continue;
     const Move move = *parsed;
     MoveList list;

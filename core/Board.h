@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Attacks.h"
 #include "core/Castling.h"
@@ -119,6 +120,16 @@ class Board {
   // Whether the move, by the side to move here, is a castling (with the
   // right for it): what the protocol writes in two ways.
   bool isCastling(const Move& move) const;
+  // The move as the protocol writes it: a castling as the king taking its
+  // own rook (Chess960, `chess960`) or as the king's move to its
+  // destination (e1g1); any other move as it stands.
+  Move protocolMove(const Move& move, bool chess960) const;
+  // The move a token names for the side to move, a castling read in either
+  // notation (a king move to its own rook's square, or to the castling's
+  // destination when no king step could go there); whether it can be
+  // played here is for the caller to test. Nothing when the token names no
+  // squares.
+  std::optional<Move> moveFromProtocol(std::string_view token) const;
   // This position's castlings: the standard ones, unless its FEN put the
   // king or a rook with a right elsewhere (Chess960).
   const Castling& castlingOf(Color c, CastlingSide side) const {
@@ -206,6 +217,10 @@ class Board {
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
   template <bool IN_CHECK> uint64_t countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers);
 };
+
+// The moves of a line from `root` as the protocol writes them, into `out`
+// (room for `count`): castlings need the position they are played in.
+void protocolLine(const Board& root, const Move* moves, int32_t count, bool chess960, Move* out);
 
 #include "core/MakeMove.h"
 #include "core/MoveGen.h"

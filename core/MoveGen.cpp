@@ -1,5 +1,7 @@
 #include "core/Board.h"
 
+#include <algorithm>
+
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
   if (!isSquare(from) || !isSquare(to)) return false;
@@ -70,4 +72,49 @@ bool Board::isMovePseudoLegal(const Move& move) const {
     return false;
   }
   return pieceCanReach(from, to);
+}
+
+Move Board::protocolMove(const Move& move, bool chess960) const {
+  const std::optional<CastlingSide> side = castlingSideOf(move);
+  if (!side || !isCastling(move)) return move;
+  const Castling& castling = castlingOf(sideToMove, *side);
+  return {castling.kingFrom, chess960 ? castling.rookFrom : castling.kingTo, EMPTY};
+}
+
+std::optional<Move> Board::moveFromProtocol(std::string_view token) const {
+  const std::optional<Move> parsed = moveFromText(token, sideToMove);
+  if (!parsed || parsed->promotionPiece != EMPTY || squares[parsed->from] != colorPieces[sideToMove][KING])
+    return parsed;
+  for (const CastlingSide side : CASTLING_SIDES) {
+    const Castling& castling = castlingOf(sideToMove, side);
+    if ((castleRights[sideToMove] & castlingRight(side)) == 0 || parsed->from != castling.kingFrom) continue;
+    const bool kingStep = (pieceAttacks<KING>(parsed->from, 0) & squareBit[parsed->to]) != 0;
+    if (parsed->to == castling.rookFrom || (parsed->to == castling.kingTo && !kingStep))
+      return Move{castling.kingFrom, castling.moveTo, EMPTY};
+  }
+  return parsed;
+}
+
+void protocolLine(const Board& root, const Move* moves, int32_t count, bool chess960, Move* out) {
+  // Only Chess960 notation or castlings off the standard squares write a
+  // castling otherwise than it is recorded.
+  bool differs = chess960;
+  for (Color c = WHITE; c <= BLACK; ++c)
+    for (const CastlingSide side : CASTLING_SIDES)
+      differs = differs || ((root.castleRights[c] & castlingRight(side)) != 0 &&
+                            root.castlingOf(c, side).moveTo != root.castlingOf(c, side).kingTo);
+  if (!differs) {
+    std::copy(moves, moves + count, out);
+    return;
+  }
+  Board board = root;
+  for (int32_t i = 0; i < count; ++i) {
+    out[i] = board.protocolMove(moves[i], chess960);
+    if (!board.isMovePseudoLegal(moves[i])) {
+      std::copy(moves + i + 1, moves + count, out + i + 1);
+      return;
+    }
+    MoveBackup backup;
+    board.doMove(moves[i], backup);
+  }
 }
