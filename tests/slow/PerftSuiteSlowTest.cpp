@@ -52,12 +52,13 @@ TEST(PerftSlow, WholeSuiteAllDepths) {
 }
 
 // Every Chess960 start position to depth 4 and a sample to depth 6, against
-// the counts of an independent rules library (tools/chess960).
+// the counts of an independent rules library (tools/chess960) and of the
+// published Chess960 table.
 TEST(PerftSlow, Chess960References) {
   auto cases = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/chess960_perft.epd");
   const auto deep = loadPerftSuite(std::string(MORVANE_TEST_DATA) + "/chess960_perft_deep.epd");
   ASSERT_EQ(cases.size(), 984u);
-  ASSERT_GE(deep.size(), 5u);
+  ASSERT_EQ(deep.size(), 9u);
   cases.insert(cases.end(), deep.begin(), deep.end());
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::atomic<size_t> next{0};
