@@ -201,6 +201,8 @@ class Board {
   void setCastlingRooks(const Square rookSquares[2][2]);
   template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
   template <bool KEYED> void unmakeMove(const MoveBackup& backup);
+  uint64_t finishKingTakingRook(const Castling& castling, MoveBackup& backup);
+  void unmakeCastling(const MoveBackup& backup);
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);
   void clearRightOfRookSquare(Color c, Square s);

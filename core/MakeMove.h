@@ -24,6 +24,28 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
   }
 }
 
+// A castling recorded as the king taking its own rook, after makeMove's
+// ordinary steps: they took the rook as a capture (the mover's set already
+// lost both squares) and put the king on the rook's square. This undoes
+// what was wrong and places both, either where the other stood; it answers
+// the key change. Out of line, so that the ordinary path keeps its
+// registers: only such castlings pay.
+[[gnu::noinline]] inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup& backup) {
+  const Square to = castling.rookFrom;
+  const Piece king = squares[to];
+  const Color side = pieceColor[king];
+  const Piece rook = colorPieces[side][ROOK];
+  pieceBitboard[king] ^= squareBit[to];
+  colorBitboard[opponentOf(side)] ^= squareBit[to];
+  squares[to] = EMPTY;
+  backup.hasCapture = false;
+  backup.capturedPiece = EMPTY;
+  backup.capturedSquare = SQUARE_NONE;
+  placePiece(king, castling.kingTo);
+  placePiece(rook, castling.rookTo);
+  return zobristPiece[king][to] ^ zobristPiece[king][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
+}
+
 // Plays a pseudo-legal move of the side to move; every field updated
 // incrementally. The key and the counter live in locals until the end: the
 // board's other stores could alias them and force a store after each piece.
@@ -100,21 +122,8 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
             placePiece(rook, castling.rookTo);
             k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
           } else {
-            // The king took its own rook: above, the rook went as a capture
-            // (the mover's set already lost both squares) and the king was
-            // put on the rook's square. Undo what was wrong, then place both:
-            // either may land where the other stood. Only castlings pay.
-            pieceBitboard[p] ^= toBit;
-            colorBitboard[opp] ^= toBit;
-            squares[to] = EMPTY;
-            k ^= zobristPiece[p][to];
-            backup.hasCapture = false;
-            backup.capturedPiece = EMPTY;
-            backup.capturedSquare = SQUARE_NONE;
+            k ^= finishKingTakingRook(castling, backup);
             fifty = fiftyMoveCounter + 1;
-            placePiece(p, castling.kingTo);
-            placePiece(rook, castling.rookTo);
-            k ^= zobristPiece[p][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
           }
           backup.castling = &castling;
           hasCastled[owner] = true;
@@ -189,19 +198,23 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
   return k;
 }
 
+// King and rook back from their destinations, whichever squares the move
+// record names; out of line, as castlings are rare.
+[[gnu::noinline]] inline void Board::unmakeCastling(const MoveBackup& backup) {
+  const Castling& castling = *backup.castling;
+  const Piece rook = colorPieces[pieceColor[backup.movingPiece]][ROOK];
+  removePiece(backup.movingPiece, castling.kingTo);
+  removePiece(rook, castling.rookTo);
+  placePiece(backup.movingPiece, castling.kingFrom);
+  placePiece(rook, castling.rookFrom);
+  hasCastled[pieceColor[backup.movingPiece]] = false;
+}
+
 // Restores the position before the makeMove that filled backup.
 template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
-  if (backup.castling != nullptr) {
-    // King and rook back from their destinations, whichever squares the
-    // move record names.
-    const Castling& castling = *backup.castling;
-    const Color owner = pieceColor[backup.movingPiece];
-    removePiece(backup.movingPiece, castling.kingTo);
-    removePiece(colorPieces[owner][ROOK], castling.rookTo);
-    placePiece(backup.movingPiece, castling.kingFrom);
-    placePiece(colorPieces[owner][ROOK], castling.rookFrom);
-    hasCastled[owner] = false;
+  if (backup.castling != nullptr) [[unlikely]] {
+    unmakeCastling(backup);
     if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
     restoreTurn<KEYED>(backup);
     assert(isConsistent(KEYED));

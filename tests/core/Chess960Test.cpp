@@ -180,7 +180,9 @@ TEST(Chess960, CastlingConditions) {
     bool generated = false;
     for (uint64_t i = 0; i < list.size; ++i) generated = generated || sameMove(list.moves[i], c.move);
     // In check only the evasions are generated, and they never castle.
-    if (!board.isInCheck(WHITE)) EXPECT_EQ(generated, c.legal);
+    if (!board.isInCheck(WHITE)) {
+      EXPECT_EQ(generated, c.legal);
+    }
   }
 }
 
