@@ -202,6 +202,7 @@ class Board {
   template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
   template <bool KEYED> void unmakeMove(const MoveBackup& backup);
   uint64_t finishKingTakingRook(const Castling& castling, MoveBackup& backup);
+  uint64_t finishKingTakingRookOutOfLine(const Castling& castling, MoveBackup& backup);
   void unmakeCastling(const MoveBackup& backup);
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);

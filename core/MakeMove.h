@@ -28,9 +28,8 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
 // ordinary steps: they took the rook as a capture (the mover's set already
 // lost both squares) and put the king on the rook's square. This undoes
 // what was wrong and places both, either where the other stood; it answers
-// the key change. Out of line, so that the ordinary path keeps its
-// registers: only such castlings pay.
-[[gnu::noinline]] inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup& backup) {
+// the key change.
+inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup& backup) {
   const Square to = castling.rookFrom;
   const Piece king = squares[to];
   const Color side = pieceColor[king];
@@ -44,6 +43,14 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
   placePiece(king, castling.kingTo);
   placePiece(rook, castling.rookTo);
   return zobristPiece[king][to] ^ zobristPiece[king][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
+}
+
+// The same as a call of its own: the search's make is itself a call, whose
+// ordinary path would give up registers to this rare one inline. (The
+// counting walk inlines its make into its loop, where it costs nothing.)
+[[gnu::noinline]] inline uint64_t Board::finishKingTakingRookOutOfLine(const Castling& castling,
+                                                                       MoveBackup& backup) {
+  return finishKingTakingRook(castling, backup);
 }
 
 // Plays a pseudo-legal move of the side to move; every field updated
@@ -122,7 +129,8 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
             placePiece(rook, castling.rookTo);
             k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
           } else {
-            k ^= finishKingTakingRook(castling, backup);
+            if constexpr (KEYED) k ^= finishKingTakingRookOutOfLine(castling, backup);
+            else k ^= finishKingTakingRook(castling, backup);
             fifty = fiftyMoveCounter + 1;
           }
           backup.castling = &castling;
@@ -199,8 +207,8 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
 }
 
 // King and rook back from their destinations, whichever squares the move
-// record names; out of line, as castlings are rare.
-[[gnu::noinline]] inline void Board::unmakeCastling(const MoveBackup& backup) {
+// record names.
+inline void Board::unmakeCastling(const MoveBackup& backup) {
   const Castling& castling = *backup.castling;
   const Piece rook = colorPieces[pieceColor[backup.movingPiece]][ROOK];
   removePiece(backup.movingPiece, castling.kingTo);
@@ -213,7 +221,7 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
 // Restores the position before the makeMove that filled backup.
 template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
-  if (backup.castling != nullptr) [[unlikely]] {
+  if (backup.castling != nullptr) {
     unmakeCastling(backup);
     if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
     restoreTurn<KEYED>(backup);
