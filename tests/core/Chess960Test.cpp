@@ -203,3 +203,20 @@ TEST(Chess960, RookTakenOnItsSquareEndsTheRight) {
   EXPECT_EQ(board.squares[A1], WHITE_KING);
   EXPECT_EQ(board.colorBitboard[BLACK], board.pieceBitboard[BLACK_KING]);
 }
+
+// Repetitions count with the castling rights as part of the position: the
+// start again after knight moves is its third occurrence; once a rook has
+// moved and come back, the position differs from the start by its rights.
+TEST(Chess960, RepetitionsKeepTheRights) {
+  const std::string start = "nrkbbqrn/pppppppp/8/8/8/8/PPPPPPPP/NRKBBQRN w GBgb - 0 1";
+  Board board = fromFen(start);
+  board.playMoves("h1g3 h8g6 g3h1 g6h8 h1g3 h8g6 g3h1 g6h8");
+  EXPECT_TRUE(board.isRepetition());
+  EXPECT_EQ(board.key, fromFen(start).key);
+  const std::string open = "nrkbbqrn/pppppppp/8/8/8/8/PPPPPP1P/NRKBBQRN w ";
+  Board rookMoved = fromFen(open + "GBgb - 0 1");
+  rookMoved.playMoves("g1g2 h8g6 g2g1 g6h8");
+  EXPECT_EQ(rookMoved.castleRights[WHITE], castlingRight(CastlingSide::QUEEN_SIDE));
+  EXPECT_NE(rookMoved.key, fromFen(open + "GBgb - 0 1").key);
+  EXPECT_EQ(rookMoved.key, fromFen(open + "Bgb - 0 3").key);
+}
