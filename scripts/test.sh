@@ -11,11 +11,11 @@
 #      session whose lines end in CR LF (scripts/cross-check.sh);
 #   5. the WebAssembly engine (emscripten) under Node: the same output and
 #      the CR LF session, the engine-process tests of the protocol, hostile
-#      input and search control, the package's own tests and the
-#      repetition cases checked by chess.js; then the page
+#      input and search control, the package's own tests, the repetition
+#      cases checked by chess.js and the page's logic; then the page
 #      (scripts/web.sh) in Debian's chromium: the Worker against the native
-#      engine and a game played by clicks (screenshot kept in
-#      build-wasm/test-artifacts/);
+#      engine, a game played by clicks and the page as a player uses it
+#      (screenshots kept in build-wasm/test-artifacts/);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
 #   7. the checked build (assertions): unit tests and the whole perft suite;
@@ -114,7 +114,7 @@ bash scripts/cross-check.sh build/morvane "$web_engine"
 (cd build && MORVANE_ENGINE="$web_engine" \
   ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs test/clients.test.mjs)
+(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "search/ReportedLine.h"
 
 
 void clearLine(PrincipalVariation& line) {
@@ -91,6 +92,17 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   timeKeeper.startIterations();
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
+  // A search that ends inside an iteration printed nothing of its last
+  // nodes: one statistics line before "bestmove" tells the whole search.
+  bool stoppedInIteration = false;
+  // The line the last report printed, the search's line and score it was
+  // made from, and whether it was whole.
+  PrincipalVariation shown;
+  PrincipalVariation shownFor;
+  shown.length = 0;
+  shownFor.length = 0;
+  int32_t shownScore = 0;
+  bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
@@ -101,7 +113,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
-    if (depth > 1 && stopRequestedNow()) break;
+    if (depth > 1 && stopRequestedNow()) {
+      stoppedInIteration = true;
+      break;
+    }
 
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
@@ -109,7 +124,27 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    reportIteration(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    // A whole mate line stays while the mate and its first move do, and any
+    // line while the search's line and score do: a report pays once.
+    const bool sameScore = shownFor.length > 0 && bestMoveScore == shownScore;
+    const bool sameMate = sameScore && shownWhole && isMateScore(bestMoveScore) &&
+                          sameMove(shown.moves[0], bestMove);
+    const bool sameLine = sameScore && sameLineAs(shownFor, line);
+    if (hashTable == nullptr) {
+      shown = line;
+    } else if (!sameMate && !sameLine) {
+      // A timed search gives the report's mate searches a small share of
+      // the nodes it has searched itself, and a few thousand at least (a
+      // few milliseconds), so that a report never costs it its clock.
+      const uint64_t proofNodes =
+          timeKeeper.isTimed()
+              ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+              : REPORT_PROOF_NODES;
+      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownFor = line;
+    }
+    shownScore = bestMoveScore;
+    reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -128,6 +163,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   holdBestMove();
+  // A search that ends inside an iteration reported nothing of its last
+  // nodes: one statistics record before "bestmove" tells the whole search.
+  if (stoppedInIteration)
+    reportStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
   reportBestMove(board);
   return bestMoveScore;
 }
@@ -244,6 +283,13 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   return alpha;
 }
 
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {
+  if (a.length != b.length) return false;
+  for (int32_t i = 0; i < a.length && i <= MAX_PLY; ++i)
+    if (!sameMove(a.moves[i], b.moves[i])) return false;
+  return true;
+}
+
 // The move, then the child's line; the length never exceeds the record count.
 void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                               const Move& move) {
@@ -275,6 +321,16 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
   reports(report);
   report.kind = ReportKind::LINE;
   reports(report);
+  reportStatistics(ms, hashfull);
+}
+
+// The search's figures so far: nodes, time, speed and table fill.
+void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
+  SearchReport report;
   report.kind = ReportKind::STATISTICS;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
   reports(report);
 }

@@ -11,6 +11,7 @@
 #include "search/EvalCache.h"
 #include "search/MoveOrdering.h"
 #include "search/MovePicker.h"
+#include "search/PrincipalVariation.h"
 #include "search/RootMoves.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
@@ -20,13 +21,6 @@
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
 static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
-
-// The line of best play below a node. Only the first `length` records are
-// meaningful; a node's child line is not cleared beyond `length`.
-struct PrincipalVariation {
-  int32_t length;
-  Move moves[MAX_PLY + 1];
-};
 
 // Makes the move and keeps it when it is legal; a move that leaves the
 // mover's king attacked is taken back at once. Only a move from `tested`
@@ -43,6 +37,8 @@ struct PrincipalVariation {
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
+// The same moves, as many.
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b);
 
 // The two kinds of node below the root, fixed at compile time.
 enum class NodeKind { PV, ZERO_WINDOW };
@@ -123,6 +119,7 @@ class SimplePVSearch {
   // The reply to the best move: the line's second move, else the table's
   // move for the position after it when that move is legal there.
   Move expectedReply(Board& board) const;
+  void reportStatistics(int64_t ms, int32_t hashfull) const;
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.

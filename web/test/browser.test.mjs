@@ -131,11 +131,11 @@ test('a game played by clicks: legal answers in time, the analysis shown, "stop"
   assert.equal(await page.$eval('#fen', (fen) => fen.value), game.fen());
   assert.match(await page.$eval('#pgn', (pgn) => pgn.value), /^1\. e4 /m);
 
-  // The analysis board: a line and a score as they come, then "Stop".
+  // The analysis board, on the game so far: a line and a score as they come, then "Stop".
   await page.select('#mode', 'analyse');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysing…');
   await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 6, { timeout: 20000 });
-  assert.match(await page.$eval('#pv', (pv) => pv.textContent), /^1\. \S+/);
+  assert.match(await page.$eval('#pv', (pv) => pv.textContent), /^4\. \S+/);
   const at = Date.now();
   await page.click('#stop');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysis stopped.',
