@@ -31,7 +31,7 @@ Move moveWithoutSearch(Board board) {
     int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
                     pieceSquareValue(piece, m.from, board.moveCounter);
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (board.squares[m.to] != EMPTY) {
+    if (pieceColor[board.squares[m.to]] == opponentOf(side)) {
       const int32_t gain = board.staticExchange(m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
@@ -157,6 +157,7 @@ void SearchAgent::answerWithoutThread() {
   SearchReport report;
   report.kind = ReportKind::BEST_MOVE;
   report.move = move;
+  report.position = &searchBoard;
   reportSink(report);
   stopSearch();
 }

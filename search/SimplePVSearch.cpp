@@ -231,6 +231,7 @@ void SimplePVSearch::reportBestMove(Board& board) {
   SearchReport report;
   report.kind = ReportKind::BEST_MOVE;
   report.move = bestMove;
+  report.position = startPosition;
   if (timeKeeper.getLimits().namePonderMove && bestMove.from != SQUARE_NONE)
     report.ponder = expectedReply(board);
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
@@ -267,6 +268,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       SearchReport report;
       report.kind = ReportKind::CURRENT_MOVE;
       report.move = move;
+      report.position = startPosition;
       report.moveNumber = moveNumber;
       reports(report);
     }
@@ -327,6 +329,7 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
   report.score = mate ? mateMoves(score) : score;
   report.line = line.moves;
   report.lineLength = std::min(line.length, MAX_PLY + 1);
+  report.position = startPosition;
   report.kind = ReportKind::DEPTH;
   reports(report);
   report.kind = ReportKind::LINE;

@@ -71,6 +71,10 @@ const OptionRow OPTIONS[] = {
      [](Uci&, const std::string&) {
        notYetUsed("UCI_ShowWDL is accepted, but no win/draw/loss figures are reported yet");
      }},
+    // Castling as the king taking its own rook, in what is written; read
+    // in either notation whatever the setting.
+    {"UCI_Chess960", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string& value) { setChess960Notation(value == "true"); }},
 };
 
 }  // namespace
