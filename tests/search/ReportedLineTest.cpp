@@ -79,7 +79,10 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
     Board board = root;
     TranspositionTable table(1);
     PrincipalVariation reported;
-    const bool whole = reportedLine(board, table, c.score, lineOf(root, c.searched), reported);
+    int32_t shown = 0;
+    const bool whole =
+        reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
+    EXPECT_EQ(shown, c.score) << c.what;
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
     EXPECT_EQ(board.moveCounter, root.moveCounter) << c.what;
     const int32_t plies = MATE_SCORE - std::abs(c.score);
@@ -101,7 +104,9 @@ TEST(ReportedLine, ATableWalkThatFailsLeavesTheSearchsStart) {
   table.store(board.getKey(), 0, 1, EXACT, findMove(board, "g8h7"), 0);
   board.undoMove(backup);
   PrincipalVariation reported;
-  EXPECT_TRUE(reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported));
+  int32_t shown = 0;
+  EXPECT_TRUE(
+      reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported, shown));
   EXPECT_EQ(board.getKey(), root.getKey());
   EXPECT_EQ(textOf(reported).substr(0, 14), "f4b8 b7b8 b1a2");
   EXPECT_EQ(reported.length, 10);
@@ -122,7 +127,9 @@ TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
     Board board = root;
     TranspositionTable table(1);
     PrincipalVariation reported;
-    EXPECT_TRUE(reportedLine(board, table, 0, lineOf(root, c.searched), reported)) << c.what;
+    int32_t shown = 1;
+    EXPECT_TRUE(reportedLine(board, table, 0, lineOf(root, c.searched), reported, shown)) << c.what;
+    EXPECT_EQ(shown, 0) << c.what;
     EXPECT_EQ(reported.length, expected[i]) << c.what << ": " << textOf(reported);
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
   }
@@ -133,6 +140,8 @@ TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
   PrincipalVariation searched = lineOf(root, "b1c3 g8h8");
   searched.moves[searched.length++] = searched.moves[0];
   PrincipalVariation reported;
-  reportedLine(board, table, 35, searched, reported);
+  int32_t shown = 0;
+  reportedLine(board, table, 35, searched, reported, shown);
+  EXPECT_EQ(shown, 35);
   EXPECT_EQ(textOf(reported), "b1c3 g8h8");
 }
