@@ -289,7 +289,7 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
     // side mates, and mates when it is mated.
     int32_t rest = score > 0 ? 0 : 1;
     bool found = false;
-    for (; rest < REPORT_PROOF_PLIES && !proof.spent(); rest += 2) {
+    for (; rest <= REPORT_PROOF_PLIES && !proof.spent(); rest += 2) {
       found = rest % 2 == 1 ? proof.mates(rest) : proof.lost(rest);
       if (found) break;
     }

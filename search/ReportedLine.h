@@ -30,7 +30,7 @@
 // cases. Reads the table without writing to it and leaves `board` (the root
 // position) as it was: the search is the same with or without reports.
 // Returns whether the line is all it should be (for a mate: the whole mate).
-// Nodes each of the two searches of one report may visit at most, and what
+// Nodes each of the three searches of one report may visit at most, and what
 // a timed search grants them however few nodes it has searched itself.
 inline constexpr uint64_t REPORT_PROOF_NODES = 50000;
 inline constexpr uint64_t REPORT_PROOF_NODES_TIMED = 3000;
@@ -38,5 +38,5 @@ inline constexpr uint64_t REPORT_PROOF_NODES_TIMED = 3000;
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
                   const PrincipalVariation& searched, PrincipalVariation& reported,
                   int32_t& shown, uint64_t proofNodes = REPORT_PROOF_NODES);
-// The longest rest of a mate line that the searches complete.
+// The longest rest of a mate line that the searches complete or prove.
 inline constexpr int32_t REPORT_PROOF_PLIES = 15;
