@@ -102,6 +102,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   shown.length = 0;
   shownFor.length = 0;
   int32_t shownScore = 0;
+  // The score printed with the shown line: the search's, unless no line
+  // bears out its mate distance.
+  int32_t printedScore = 0;
   bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
@@ -132,6 +135,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     const bool sameLine = sameScore && sameLineAs(shownFor, line);
     if (hashTable == nullptr) {
       shown = line;
+      printedScore = bestMoveScore;
     } else if (!sameMate && !sameLine) {
       // A timed search gives the report's mate searches a small share of
       // the nodes it has searched itself, and a few thousand at least (a
@@ -140,11 +144,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
           timeKeeper.isTimed()
               ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
               : REPORT_PROOF_NODES;
-      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownWhole =
+          reportedLine(board, *hashTable, bestMoveScore, line, shown, printedScore, proofNodes);
       shownFor = line;
     }
     shownScore = bestMoveScore;
-    reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    reportIteration(shown, bestMove, printedScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
