@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "uci/UciOption.h"
+#include "uci/Version.h"
 
 enum CommandType : int32_t {
   CMD_NONE = 0,
@@ -28,7 +29,6 @@ inline constexpr const char* COMMAND_NAMES[12] = {
     "setoption", "go", "stop", "perft", "test", "unknow"};
 
 inline constexpr const char* ENGINE_NAME = "Morvane";
-inline constexpr const char* ENGINE_VERSION = "0.5 QX";
 inline constexpr const char* ENGINE_AUTHOR = "Halvorsk";
 inline const std::string BANNER =
     std::string(ENGINE_NAME) + ". A UCI chess engine by " + ENGINE_AUTHOR + ". ";
