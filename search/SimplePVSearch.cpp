@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Output.h"
+#include "search/ReportedLine.h"
 
 namespace {
 
@@ -116,6 +117,17 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   timeKeeper.startIterations();
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
+  // A search that ends inside an iteration printed nothing of its last
+  // nodes: one statistics line before "bestmove" tells the whole search.
+  bool stoppedInIteration = false;
+  // The line the last report printed, the search's line and score it was
+  // made from, and whether it was whole.
+  PrincipalVariation shown;
+  PrincipalVariation shownFor;
+  shown.length = 0;
+  shownFor.length = 0;
+  int32_t shownScore = 0;
+  bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
@@ -126,14 +138,37 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (score <= alpha || score >= beta)
       score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
-    if (depth > 1 && stopRequestedNow()) break;
+    if (depth > 1 && stopRequestedNow()) {
+      stoppedInIteration = true;
+      break;
+    }
 
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    printInfo(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    // A whole mate line stays while the mate and its first move do, and any
+    // line while the search's line and score do: a report pays once.
+    const bool sameScore = shownFor.length > 0 && bestMoveScore == shownScore;
+    const bool sameMate = sameScore && shownWhole && isMateScore(bestMoveScore) &&
+                          sameMove(shown.moves[0], bestMove);
+    const bool sameLine = sameScore && sameLineAs(shownFor, line);
+    if (hashTable == nullptr) {
+      shown = line;
+    } else if (!sameMate && !sameLine) {
+      // A timed search gives the report's mate searches a small share of
+      // the nodes it has searched itself, and a few thousand at least (a
+      // few milliseconds), so that a report never costs it its clock.
+      const uint64_t proofNodes =
+          timeKeeper.isTimed()
+              ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+              : REPORT_PROOF_NODES;
+      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownFor = line;
+    }
+    shownScore = bestMoveScore;
+    printInfo(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -149,7 +184,17 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (limits.infinite && searchingFlag != nullptr) searchingFlag->wait(true);
+  if (limits.infinite && searchingFlag != nullptr) {
+#if MORVANE_ONE_THREAD
+    // Nobody else runs while this one waits: the command loop must have its
+    // turns until it says "stop".
+    while (searchingFlag->load()) yieldToCommands(true);
+#else
+    searchingFlag->wait(true);
+#endif
+  }
+  if (stoppedInIteration)
+    writeStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
   writeBestMove();
   return bestMoveScore;
 }
@@ -223,6 +268,13 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   return alpha;
 }
 
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {
+  if (a.length != b.length) return false;
+  for (int32_t i = 0; i < a.length && i <= MAX_PLY; ++i)
+    if (!sameMove(a.moves[i], b.moves[i])) return false;
+  return true;
+}
+
 // The move, then the child's line; the length never exceeds the record count.
 void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                               const Move& move) {
@@ -252,8 +304,13 @@ void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best,
   for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);
   writeLine(pv.view());
 
+  writeStatistics(ms, hashfull);
+}
+
+// "info nodes": the search's figures so far.
+void SimplePVSearch::writeStatistics(int64_t ms, int32_t hashfull) const {
   LineBuffer stats;
-  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ").number(nps);
-  stats.text(" hashfull ").number(hashfull);
+  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ");
+  stats.number(perSecond(nodes, ms)).text(" hashfull ").number(hashfull);
   writeLine(stats.view());
 }

@@ -11,6 +11,7 @@
 #include "search/EvalCache.h"
 #include "search/MoveOrdering.h"
 #include "search/MovePicker.h"
+#include "search/PrincipalVariation.h"
 #include "search/RootMoves.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
@@ -20,13 +21,6 @@
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
 static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
-
-// The line of best play below a node. Only the first `length` records are
-// meaningful; a node's child line is not cleared beyond `length`.
-struct PrincipalVariation {
-  int32_t length;
-  Move moves[MAX_PLY + 1];
-};
 
 // Makes the move and keeps it when it is legal; a move that leaves the
 // mover's king attacked is taken back at once. Only a move from `tested`
@@ -43,6 +37,8 @@ struct PrincipalVariation {
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
+// The same moves, as many.
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b);
 
 // The two kinds of node below the root, fixed at compile time.
 enum class NodeKind { PV, ZERO_WINDOW };
@@ -110,11 +106,23 @@ class SimplePVSearch {
                         ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
                      int32_t depth, const ScoredMove& best, int32_t ply);
-  bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
+  bool stopRequested() {
+#if MORVANE_ONE_THREAD
+    timeKeeper.giveTurn(nodes);
+#endif
+    return stopRequestedInQuiescence();
+  }
+  // The quiescence search's poll never hands over the turn: its trees are
+  // small, and a function that can be switched away from costs the
+  // one-threaded build time at every call.
+  bool stopRequestedInQuiescence() {
+    return stopRequested(searchingFlag->load(std::memory_order_relaxed));
+  }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
   void resetTables();
   void writeBestMove() const;
+  void writeStatistics(int64_t ms, int32_t hashfull) const;
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.

@@ -139,6 +139,9 @@ void TimeKeeper::start(int64_t cpuUs, int64_t wallUs) {
   // Budgets too large to count in microseconds are simply "never".
   deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   nextPoll = 0;
+#if MORVANE_ONE_THREAD
+  nextTurn = 0;
+#endif
   timeUp = false;
 }
 

@@ -219,9 +219,12 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   search.search();
   captureOutput(nullptr);
   const auto lines = splitLines(out);
-  ASSERT_EQ(lines.size(), 4u);
+  // The second iteration stops at once and is dropped: the whole search's
+  // figures come once more before "bestmove".
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "info depth 1");
-  EXPECT_TRUE(startsWith(lines[3], "bestmove "));
+  EXPECT_TRUE(startsWith(lines[3], "info nodes ")) << lines[3];
+  EXPECT_TRUE(startsWith(lines[4], "bestmove "));
   EXPECT_FALSE(setup.searching.load());
 }
 
