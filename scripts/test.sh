@@ -116,6 +116,7 @@ bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 # packages come from npm, pinned by web/package-lock.json).
 echo "=== the web engine under Node at ${SECONDS}s"
 configure build-wasm wasm
+configure build-wasm/single wasm-single
 JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 # Both engines: the threaded one and the one-threaded one of pages without
 # cross-origin isolation.
