@@ -55,9 +55,9 @@ command_of("${commands}" uci/main.cpp engine)
 command_of("${commands}" src/gtest-all.cc gtest)
 expect("${engine}" MATCHES " -O2 -D${marker} " "the user's Release flags reach the engine")
 expect("${engine}" LACKS " -O3 " "the default -O3 is gone from the engine")
-expect("${engine}" MATCHES " -Wconversion " "the engine has the project's warnings")
+expect("${engine}" MATCHES " -Wno-sign-conversion " "the engine has the project's warnings")
 expect("${gtest}" MATCHES " -D${marker} " "the user's Release flags reach GoogleTest")
-expect("${gtest}" LACKS " -Wconversion " "GoogleTest is built without the project's warnings")
+expect("${gtest}" LACKS " -Wno-sign-conversion " "GoogleTest is built without the project's warnings")
 
 # The same folder as a checked build: its default flags apply.
 configure_and_read(Debug commands)
