@@ -133,6 +133,8 @@ void SearchAgent::startSearch() {
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
+  searchMovesAtStart = go.searchMoves;
+  ponderSignal.state.store(go.ponder ? PONDERING : PONDER_NONE);
   reported.store(false);
   searching.store(true);
   hashTable->setWrites(0);
@@ -152,8 +154,10 @@ void SearchAgent::answerWithoutThread() {
   const Move move = moveWithoutSearch(searchBoard);
   lastClockSearch.bestMoveWallUs = wallClockUs();
   reported.store(true);
-  writeLine("bestmove " + (move.from == SQUARE_NONE ? std::string("(none)")
-                                                    : moveText(move)));
+  SearchReport report;
+  report.kind = ReportKind::BEST_MOVE;
+  report.move = move;
+  reportSink(report);
   stopSearch();
 }
 
@@ -169,11 +173,22 @@ void* SearchAgent::searchThreadMain(void* arg) {
   return nullptr;
 }
 
+// The time rule reads the clock and "movetime" less the overhead.
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove == WHITE;
-  const GoClock clock{white ? go.whiteTime : go.blackTime,
-                      white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime};
-  return searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
+  const GoClock clock = reserveOverhead(
+      {white ? go.whiteTime : go.blackTime, white ? go.whiteIncrement : go.blackIncrement,
+       go.movesToGo, go.moveTime},
+      moveOverhead);
+  SearchLimits limits = searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
+  if (go.hasMoveTime && go.mode == TIME_CONTROL)
+    limits.searchTime = std::min(limits.searchTime, searchLimitsFor(MOVE_TIME, 0, clock).searchTime);
+  if (go.hasDepth) limits.maxDepth = go.depth;
+  limits.nodes = go.nodes;
+  limits.mate = go.mate;
+  limits.ponder = go.ponder;
+  limits.namePonderMove = ponderOption;
+  return limits;
 }
 
 void SearchAgent::learnClockLag() {
@@ -181,6 +196,8 @@ void SearchAgent::learnClockLag() {
   const int64_t time = white ? go.whiteTime : go.blackTime;
   const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
+  // A ponder counts from its "ponderhit" (ponderHit moves the start there);
+  // one ended by "stop" is no clock search (stopSearch forgets it).
   const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
       last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
@@ -192,14 +209,34 @@ void SearchAgent::learnClockLag() {
 
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
-                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs};
+                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
+                              &searchMovesAtStart, &ponderSignal, reportSink};
   goCpuUs = goWallUs = 0;
   return context;
 }
 
 // Also what the search thread does when it ends, so the one flag means both
 // "a search runs" and "it may go on".
-void SearchAgent::stopSearch() { endSearch(searching); }
+// A pondering search waiting for its "ponderhit" is woken as well.
+void SearchAgent::stopSearch() {
+  endSearch(searching);
+  int32_t pondering = PONDERING;
+  if (ponderSignal.state.compare_exchange_strong(pondering, PONDER_NONE)) {
+    ponderSignal.state.notify_all();
+    // The guess was wrong: that search's time says nothing of the clock.
+    lastClockSearch.valid = false;
+  }
+}
+
+void SearchAgent::ponderHit() {
+  if (!searching.load() || ponderSignal.state.load() != PONDERING) return;
+  ponderSignal.hitCpuUs = processTimeUs();
+  ponderSignal.hitWallUs = wallClockUs();
+  // The GUI's clock for this move runs from here, and so does the search's.
+  lastClockSearch.goWallUs = ponderSignal.hitWallUs;
+  ponderSignal.state.store(PONDER_HIT, std::memory_order_release);
+  ponderSignal.state.notify_all();
+}
 
 void SearchAgent::waitForSearch() {
   preparing.store(false);

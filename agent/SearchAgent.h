@@ -29,9 +29,11 @@ inline constexpr int64_t MAX_HASH_MB = HASH_OPTION.max;
 inline constexpr int64_t MAX_HASH_MB = 512;
 #endif
 
-// What the last "go" asked for, as the handlers read it: how the search is
-// limited, both sides' clocks, the depth, the moves to the next time control
-// and the time per move. A form of "go" sets only what it names.
+// What the last "go" asked for, as the handlers read it. `mode` is the form
+// the line takes when it names one limit (the first of: "infinite", a clock,
+// "movetime", "depth", "nodes" or "mate", "movestogo" or "searchmoves", none);
+// every further limit the line names applies on top of it, and the first one
+// reached ends the search.
 struct GoLimits {
   SearchMode mode = TIME_CONTROL;
   int64_t whiteTime = 0;
@@ -41,7 +43,20 @@ struct GoLimits {
   int32_t depth = 5;
   int32_t movesToGo = 0;
   int64_t moveTime = 0;
+  // Named on the line besides what `mode` reads.
+  bool hasDepth = false;
+  bool hasMoveTime = false;
+  // 0: not named.
+  uint64_t nodes = 0;
+  int32_t mate = 0;
+  bool infinite = false;
+  bool ponder = false;
+  // The legal moves "searchmoves" named; empty: every move.
+  MoveList searchMoves;
 };
+
+// Milliseconds kept back per move for lag the engine cannot see.
+inline constexpr SpinOption MOVE_OVERHEAD_OPTION = {"Move Overhead", 0, 0, 5000};
 
 // The depth of a "perft" before any names one.
 inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
@@ -68,6 +83,9 @@ class SearchAgent {
   void prepareInBackground();
   void startSearch();
   void stopSearch();
+  // The move a pondering search guessed was played: its clock starts now.
+  // Nothing happens when no search ponders.
+  void ponderHit();
   void newGame();
   void doPerft();
   // The limits of a search started now: the last "go" read against the
@@ -92,6 +110,13 @@ class SearchAgent {
 
   Board board;
   GoLimits go;
+  // Milliseconds kept back from the clock and from "movetime" for what the
+  // engine cannot measure (network, GUI); 0 leaves the time rule as it is.
+  int64_t moveOverhead = 0;
+  // "bestmove" names the expected reply.
+  bool ponderOption = false;
+  // Where the searches' reports go (the front end installs its writer).
+  ReportSink reportSink;
   // The depth of the last "perft", apart from the last "go"'s.
   int32_t perftDepth = DEFAULT_PERFT_DEPTH;
   std::atomic<bool> searching{false};
@@ -103,6 +128,8 @@ class SearchAgent {
   // thread starts up cannot change the search it gets.
   Board searchBoard;
   SearchLimits limitsAtStart{};
+  MoveList searchMovesAtStart;
+  PonderSignal ponderSignal;
   // Clock readings taken when the "go" was handled (0: none pending); the
   // search counts its time from them, thread start-up included.
   int64_t goCpuUs = 0;

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (tooSlow(line)) continue;
-    const int32_t code = uci.setLine(line);
-    if (code == CMD_QUIT) {
+    uci.setLine(line);
+    if (uci.quitRequested()) {
       SearchAgent::getInstance().stopSearch();
       continue;
     }

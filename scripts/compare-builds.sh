@@ -26,7 +26,7 @@ on_line() { printf '%s\n' "$engine_line"; }
 # is never cut short by the next command and both builds see the same thing.
 run() {
   start_engine "$1"
-  run_commands tests/e2e/compare_commands.txt 600
+  run_commands "${COMPARE_COMMANDS:-tests/e2e/compare_commands.txt}" 600
   stop_engine
 }
 run "$a" | normalize > "$out_a"

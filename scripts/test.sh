@@ -44,6 +44,7 @@ need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need emscripten command -v emcc
 need chromium command -v chromium
 need npm command -v npm
+need stockfish test -x /usr/games/stockfish
 
 # Every build is a preset of CMakePresets.json (its folder, its options and
 # -Werror); configure <dir> <preset> configures it.
@@ -123,10 +124,10 @@ JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 for web_engine in "$PWD"/build-wasm/package/bin/morvane{,-single}.js; do
   bash scripts/cross-check.sh build/morvane "$web_engine"
   (cd build && MORVANE_ENGINE="$web_engine" \
-    ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput)\.' --timeout 600)
+    ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 done
 echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs)
+(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
@@ -144,7 +145,7 @@ echo "=== build-tsan at ${SECONDS}s"
 configure build-tsan tsan
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|Readiness\.(TheTable|AFirstGo|TheSame)' \
+  ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|ClientForms|Readiness\.(TheTable|AFirstGo|TheSame)' \
   --timeout 600)
 
 # A short fuzzing run of each target from the committed seeds.

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "core/Board.h"
+#include "core/Move.h"
+#include "search/SearchReport.h"
+#include "search/TimeControl.h"
 #include "search/TranspositionTable.h"
 
 // What a search is given when it is built. Whoever runs the search owns all of
@@ -25,6 +28,13 @@ struct SearchContext {
   // Where the search notes the wall clock when it writes "bestmove"; read by
   // the owner once the search thread has ended.
   int64_t* bestMoveWallUs = nullptr;
+  // The root moves to search, when not all of them ("go searchmoves"):
+  // legal moves of the position; nullptr or an empty list means every move.
+  const MoveList* rootMoves = nullptr;
+  // What a pondering search watches for "ponderhit" (nullptr: none).
+  PonderSignal* ponder = nullptr;
+  // Where the reports go.
+  ReportSink reports;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".

@@ -2,47 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
-#include "base/Output.h"
 #include "search/ReportedLine.h"
 
-namespace {
-
-// Appends text and numbers into a fixed buffer: report lines are built
-// without touching the heap.
-class LineBuffer {
- public:
-  LineBuffer& text(const char* s) {
-    const size_t n = std::strlen(s);
-    const size_t room = sizeof(buf) - len;
-    const size_t take = n < room ? n : room;
-    std::memcpy(buf + len, s, take);
-    len += take;
-    return *this;
-  }
-  template <typename T>
-  LineBuffer& number(T value) {
-    auto r = std::to_chars(buf + len, buf + sizeof(buf), value);
-    if (r.ec == std::errc()) len = static_cast<size_t>(r.ptr - buf);
-    return *this;
-  }
-  LineBuffer& move(const Move& m) {
-    char text6[8];
-    const int n = moveToChars(m, text6);
-    text6[n] = '\0';
-    return text(text6);
-  }
-  std::string_view view() const { return std::string_view(buf, len); }
-
- private:
-  char buf[1536];
-  size_t len = 0;
-};
-
-}  // namespace
 
 void clearLine(PrincipalVariation& line) {
   line.length = 0;
@@ -56,7 +20,11 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       startPosition(context.position),
       goCpuUs(context.goCpuUs),
       goWallUs(context.goWallUs),
-      bestMoveWallUs(context.bestMoveWallUs) {
+      bestMoveWallUs(context.bestMoveWallUs),
+      rootMoveFilter(context.rootMoves),
+      ponderSignal(context.ponder),
+      reports(context.reports) {
+  timeKeeper.setPonderSignal(ponderSignal);
   resetTables();
 }
 
@@ -79,6 +47,7 @@ SearchResult SimplePVSearch::search() {
   elapsedTime = 0;
   bestMove = EMPTY_MOVE;
   bestMoveScore = 0;
+  ponderMove = EMPTY_MOVE;
   resetTables();
   const int32_t score = iterativeDeepening(board);
   endSearch(*searchingFlag);
@@ -95,9 +64,15 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   else board.generateAllMoves(side, legal);
 
   MoveBackup backup;
+  const bool filtered = rootMoveFilter != nullptr && rootMoveFilter->size > 0;
   for (uint64_t i = 0; i < legal.size;) {
     board.doMove(legal.moves[i].move, backup);
-    const bool illegal = board.isLastMoveIllegal();
+    bool illegal = board.isLastMoveIllegal();
+    if (filtered && !illegal) {
+      illegal = true;
+      for (uint64_t k = 0; k < rootMoveFilter->size && illegal; ++k)
+        illegal = !sameMove(rootMoveFilter->moves[k], legal.moves[i].move);
+    }
     board.undoMove(backup);
     if (illegal) {
       legal.moves[i] = legal.moves[legal.size - 1];
@@ -146,6 +121,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
+    ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
     // A whole mate line stays while the mate and its first move do, and any
@@ -168,7 +144,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       shownFor = line;
     }
     shownScore = bestMoveScore;
-    printInfo(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -181,22 +157,69 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (timeKeeper.isTimed() &&
         timeKeeper.stopsAfterIteration(j, root, bestMove, nodes))
       break;
+    // "go mate N": a mate in N moves or fewer for the side to move is found.
+    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
+      break;
   }
 
-  // A GUI in infinite mode expects "bestmove" only after its "stop".
-  if (limits.infinite && searchingFlag != nullptr) {
+  holdBestMove();
+  // A search that ends inside an iteration reported nothing of its last
+  // nodes: one statistics record before "bestmove" tells the whole search.
+  if (stoppedInIteration)
+    reportStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
+  reportBestMove(board);
+  return bestMoveScore;
+}
+
+// A GUI in infinite mode expects "bestmove" only after its "stop", and a
+// pondering one only after "ponderhit" or "stop"; a ponder turned into an
+// infinite search by its "ponderhit" then waits for the "stop".
+void SimplePVSearch::holdBestMove() {
+  if (searchingFlag == nullptr) return;
+  const SearchLimits& limits = timeKeeper.getLimits();
+  if (limits.ponder && ponderSignal != nullptr) {
+    while (searchingFlag->load() && ponderSignal->state.load() == PONDERING) {
 #if MORVANE_ONE_THREAD
-    // Nobody else runs while this one waits: the command loop must have its
-    // turns until it says "stop".
+      // Nobody else runs while this one waits: the command loop must have
+      // its turns until it says "ponderhit" or "stop".
+      yieldToCommands(true);
+#else
+      ponderSignal->state.wait(PONDERING);
+#endif
+    }
+  }
+  if (limits.infinite) {
+#if MORVANE_ONE_THREAD
     while (searchingFlag->load()) yieldToCommands(true);
 #else
     searchingFlag->wait(true);
 #endif
   }
-  if (stoppedInIteration)
-    writeStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
-  writeBestMove();
-  return bestMoveScore;
+}
+
+Move SimplePVSearch::expectedReply(Board& board) const {
+  if (ponderMove.from != SQUARE_NONE || bestMove.from == SQUARE_NONE || hashTable == nullptr)
+    return ponderMove;
+  MoveBackup backup;
+  board.doMove(bestMove, backup);
+  Move reply = EMPTY_MOVE;
+  if (const TranspositionTable::HashEntry* entry = hashTable->probe(board.getKey())) {
+    const Move stored = static_cast<ScoredMove>(entry->move).move;
+    ScoredMoveList moves;
+    const Color side = board.sideToMove;
+    if (board.isInCheck(side)) board.generateEvasions(side, moves);
+    else board.generateAllMoves(side, moves);
+    for (uint64_t i = 0; i < moves.size && reply.from == SQUARE_NONE; ++i) {
+      if (!sameMove(moves.moves[i].move, stored)) continue;
+      MoveBackup inner;
+      if (makeLegalMove(board, stored, inner)) {
+        board.undoMove(inner);
+        reply = stored;
+      }
+    }
+  }
+  board.undoMove(backup);
+  return reply;
 }
 
 bool SimplePVSearch::stopRequestedNow() {
@@ -204,14 +227,15 @@ bool SimplePVSearch::stopRequestedNow() {
   return timeKeeper.expiredNow(nodes);
 }
 
-void SimplePVSearch::writeBestMove() const {
+void SimplePVSearch::reportBestMove(Board& board) {
+  SearchReport report;
+  report.kind = ReportKind::BEST_MOVE;
+  report.move = bestMove;
+  if (timeKeeper.getLimits().namePonderMove && bestMove.from != SQUARE_NONE)
+    report.ponder = expectedReply(board);
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
   if (reportedFlag != nullptr) reportedFlag->store(true);
-  LineBuffer out;
-  out.text("bestmove ");
-  if (bestMove.from == SQUARE_NONE) out.text("(none)");
-  else out.move(bestMove);
-  writeLine(out.view());
+  reports(report);
 }
 
 // One pass over the root list: every move is tested with a zero window and
@@ -240,9 +264,11 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
     ++moveNumber;
     if (rootMove.type == TYPE_QUIET) ++quietCount;
     if (elapsedTime > 1500) {
-      LineBuffer out;
-      out.text("info currmove ").move(move).text(" currmovenumber ").number(moveNumber);
-      writeLine(out.view());
+      SearchReport report;
+      report.kind = ReportKind::CURRENT_MOVE;
+      report.move = move;
+      report.moveNumber = moveNumber;
+      reports(report);
     }
     const ExtensionReduction change =
         extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, 0);
@@ -284,33 +310,37 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
   line.length = copied + 1;
 }
 
-// The three lines of a finished iteration.
-void SimplePVSearch::printInfo(const PrincipalVariation& line, const Move& best, int32_t score,
-                               int64_t ms, int32_t hashfull, int32_t depth) const {
+// The three records of a finished iteration: its depth, its line, its figures.
+void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move& best,
+                                     int32_t score, int64_t ms, int32_t hashfull,
+                                     int32_t depth) const {
   if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
-  const uint64_t nps = perSecond(nodes, ms);
-
-  LineBuffer depthLine;
-  depthLine.text("info depth ").number(depth);
-  writeLine(depthLine.view());
-
-  LineBuffer pv;
-  pv.text("info depth ").number(depth).text(" score ");
-  if (std::abs(score) <= MATE_REPORT_THRESHOLD) pv.text("cp ").number(score);
-  else pv.text("mate ").number(mateMoves(score));
-  pv.text(" time ").number(ms).text(" nodes ").number(nodes).text(" nps ").number(nps).text(" pv");
-  const int32_t length = std::min(line.length, MAX_PLY + 1);
-  for (int32_t i = 0; i < length; ++i) pv.text(" ").move(line.moves[i]);
-  writeLine(pv.view());
-
-  writeStatistics(ms, hashfull);
+  SearchReport report;
+  report.depth = depth;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
+  const bool mate = std::abs(score) > MATE_REPORT_THRESHOLD;
+  report.scoreKind = mate ? ScoreKind::MATE : ScoreKind::CENTIPAWNS;
+  report.score = mate ? mateMoves(score) : score;
+  report.line = line.moves;
+  report.lineLength = std::min(line.length, MAX_PLY + 1);
+  report.kind = ReportKind::DEPTH;
+  reports(report);
+  report.kind = ReportKind::LINE;
+  reports(report);
+  reportStatistics(ms, hashfull);
 }
 
-// "info nodes": the search's figures so far.
-void SimplePVSearch::writeStatistics(int64_t ms, int32_t hashfull) const {
-  LineBuffer stats;
-  stats.text("info nodes ").number(nodes).text(" time ").number(ms).text(" nps ");
-  stats.number(perSecond(nodes, ms)).text(" hashfull ").number(hashfull);
-  writeLine(stats.view());
+// The search's figures so far: nodes, time, speed and table fill.
+void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
+  SearchReport report;
+  report.kind = ReportKind::STATISTICS;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
+  reports(report);
 }

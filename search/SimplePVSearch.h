@@ -69,7 +69,12 @@ class SimplePVSearch {
   // Copies the position handed over, deepens, reports, then ends the search.
   SearchResult search();
 
-  // The steps of a search, each of which the tests also call on its own.
+ private:
+  // The tests' view inside: the steps of a search one by one, the node
+  // counter, and the killers and history.
+  friend struct SearchProbe;
+
+  // The steps of a search.
   int32_t iterativeDeepening(Board& board);
   int32_t pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
                    PrincipalVariation& line);
@@ -80,16 +85,13 @@ class SimplePVSearch {
   ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
                                            const MoveBackup& backup, int32_t depth,
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
-  void printInfo(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
-                 int32_t hashfull, int32_t depth) const;
+  void reportIteration(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
+                       int32_t hashfull, int32_t depth) const;
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
   bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
 
- private:
-  // The tests' view inside: the node counter and the killers and history.
-  friend struct SearchProbe;
 
   // One pass over the root list; lineScore follows the line's first move.
   int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
@@ -121,8 +123,14 @@ class SimplePVSearch {
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
   void resetTables();
-  void writeBestMove() const;
-  void writeStatistics(int64_t ms, int32_t hashfull) const;
+  void reportBestMove(Board& board);
+  // Waits, once the iterations are over, for what a "go infinite" or
+  // "go ponder" needs before its "bestmove": "stop", or "ponderhit".
+  void holdBestMove();
+  // The reply to the best move: the line's second move, else the table's
+  // move for the position after it when that move is legal there.
+  Move expectedReply(Board& board) const;
+  void reportStatistics(int64_t ms, int32_t hashfull) const;
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
@@ -147,6 +155,11 @@ class SimplePVSearch {
   int64_t goCpuUs;
   int64_t goWallUs;
   int64_t* bestMoveWallUs;
+  const MoveList* rootMoveFilter;
+  PonderSignal* ponderSignal;
+  ReportSink reports;
+  // The reply the last accepted line expects (its second move), if any.
+  Move ponderMove = EMPTY_MOVE;
   EvalCache evalCache;
 };
 

@@ -37,6 +37,9 @@ constexpr int64_t EASY_MOVE_BUDGET_DIVISOR = 15;
 // Anything above this many milliseconds (about 31 years) means "no limit".
 constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
 
+// Moves to go beyond this keep no more overhead in reserve.
+constexpr int64_t MAX_RESERVED_MOVES = 100;
+
 // A gap above this is no lag but a clock the GUI set afresh.
 constexpr int64_t MAX_LAG_MS = 1000;
 // Moves' worth of lag kept on the clock against a reply later than the last,
@@ -71,6 +74,24 @@ int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t 
   const int64_t reserve = std::min(SAFETY_RESERVE_MS, std::max<int64_t>(time / 4, 1));
   budget = std::min(budget, time - reserve);
   return std::max<int64_t>(budget, 0);
+}
+
+// Kept back once per move: a sudden-death clock of a second with a few
+// milliseconds of lag a move has to last every move of the game, not only
+// this one, so the reserve covers the moves the budget expects to come.
+GoClock reserveOverhead(const GoClock& clock, int64_t overheadMs) {
+  if (overheadMs <= 0) return clock;
+  const auto less = [](int64_t ms, int64_t reserve) {
+    ms = std::clamp<int64_t>(ms, INT64_MIN / 2, MAX_CLOCK_MS);
+    return ms > reserve ? ms - reserve : std::min<int64_t>(ms, 0);
+  };
+  const int64_t time = std::clamp<int64_t>(clock.time, 0, MAX_CLOCK_MS);
+  const int64_t moves = clock.movesToGo > 0 ? std::min<int64_t>(clock.movesToGo, MAX_RESERVED_MOVES)
+                                            : divisorFor(time);
+  GoClock reserved = clock;
+  reserved.time = less(clock.time, overheadMs * (1 + moves));
+  reserved.moveTime = less(clock.moveTime, overheadMs);
+  return reserved;
 }
 
 void ClockLag::observe(int64_t before, int64_t increment, int64_t after, int64_t engineMs) {
@@ -146,9 +167,24 @@ void TimeKeeper::start(int64_t cpuUs, int64_t wallUs) {
 }
 
 bool TimeKeeper::expiredNow(uint64_t nodes) {
-  if (!timed || nodes == 0) return false;
-  if (!timeUp) timeUp = elapsedUs() >= deadline;
+  if (!polled || nodes == 0) return false;
+  if (!timeUp) timeUp = pollNow(nodes);
   return timeUp;
+}
+
+// After "ponderhit" the search is the one the "go" line asked for without
+// "ponder", its clock started when the move was played.
+bool TimeKeeper::pollNow(uint64_t nodes) {
+  if (limits.ponder && !ponderHit && ponderSignal != nullptr &&
+      ponderSignal->state.load(std::memory_order_acquire) == PONDER_HIT) {
+    ponderHit = true;
+    startCpuUs = ponderSignal->hitCpuUs;
+    startWallUs = ponderSignal->hitWallUs;
+    timed = !limits.untimed && !limits.infinite;
+    firstTimedIteration = iterationsEnded;
+  }
+  if (nodes >= nodeLimit) return true;
+  return timed && elapsedUs() >= deadline;
 }
 
 // A stable score, a lone legal move, an easy move or a predicted overrun of
@@ -174,6 +210,9 @@ bool TimeKeeper::stopsAfterIteration(int32_t j, const RootMoves& root, const Mov
     if (endMs[j] > budget / EASY_MOVE_BUDGET_DIVISOR) return true;
   }
 
+  // Predicted end of the next iteration from the growth of the last three,
+  // when all three were timed from the same start (a ponderhit restarts it).
+  if (j - 2 < firstTimedIteration) return false;
   return forecastOverruns(endMs[j - 2], endMs[j - 1], endMs[j], budget);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "base/Clock.h"
@@ -38,6 +39,27 @@ struct SearchLimits {
   int32_t maxDepth = DEFAULT_MAX_DEPTH;
   // Milliseconds a timed search may use; 0 for the others.
   int64_t searchTime = 0;
+  // Nodes after which the search stops (0: no such limit).
+  uint64_t nodes = 0;
+  // Moves within which a mate found for the side to move ends the search
+  // (0: no such limit).
+  int32_t mate = 0;
+  // Searches on the opponent's time: no clock counts and no "bestmove" is
+  // written until the ponder flag says the move was played or "stop" comes.
+  bool ponder = false;
+  // "bestmove" names the reply the search expects, when it has one.
+  bool namePonderMove = false;
+};
+
+// Where a pondering search stands, shared with whoever runs it: the guessed
+// move was played (the clock then counts from the readings given with it),
+// or the ponder was ended by "stop".
+enum PonderState : int32_t { PONDER_NONE = 0, PONDERING = 1, PONDER_HIT = 2 };
+struct PonderSignal {
+  std::atomic<int32_t> state{PONDER_NONE};
+  // Written before the state becomes PONDER_HIT, read after it is seen.
+  int64_t hitCpuUs = 0;
+  int64_t hitWallUs = 0;
 };
 
 // The clock of the side to move as a "go" gave it.
@@ -83,10 +105,17 @@ class TimeKeeper {
  public:
   void setLimits(const SearchLimits& newLimits) {
     limits = newLimits;
-    timed = !limits.untimed && !limits.infinite;
+    timed = !limits.untimed && !limits.infinite && !limits.ponder;
+    nodeLimit = limits.nodes != 0 ? limits.nodes : UINT64_MAX;
+    polled = timed || limits.nodes != 0 || limits.ponder;
   }
+  // The flag a pondering search watches (nullptr: none; the search then
+  // behaves as if "ponderhit" never came).
+  void setPonderSignal(PonderSignal* signal) { ponderSignal = signal; }
   const SearchLimits& getLimits() const { return limits; }
   bool isTimed() const { return timed; }
+  // Still waiting for "ponderhit".
+  bool isPondering() const { return limits.ponder && !ponderHit; }
 
   // Elapsed time counts from these readings, taken when the "go" was read
   // (0 for both: from now); the deadline follows from the budget.
@@ -105,11 +134,12 @@ class TimeKeeper {
   // clocks read at most once every CLOCK_POLL_NODES nodes and not before
   // the first node. Once true it stays true.
   bool expired(uint64_t nodes) {
-    if (!timed || nodes == 0) return false;
+    if (!polled || nodes == 0) return false;
     if (timeUp) return true;
     if (nodes >= nextPoll) {
-      nextPoll = nodes + CLOCK_POLL_NODES;
-      timeUp = elapsedUs() >= deadline;
+      // A node limit is met exactly: the last poll falls on it.
+      nextPoll = nodes + CLOCK_POLL_NODES < nodeLimit ? nodes + CLOCK_POLL_NODES : nodeLimit;
+      timeUp = pollNow(nodes);
     }
     return timeUp;
   }
@@ -130,8 +160,15 @@ class TimeKeeper {
   // The iteration log, for one run of iterations: when iteration j (depth
   // j + 1) ended, in milliseconds since the start, and the score it was
   // accepted with. Starting a run forgets the easy move too.
-  void startIterations() { easyMove = EMPTY_MOVE; }
-  void iterationEnded(int32_t j, int64_t ms) { endMs[j] = ms; }
+  void startIterations() {
+    easyMove = EMPTY_MOVE;
+    iterationsEnded = 0;
+    firstTimedIteration = 0;
+  }
+  void iterationEnded(int32_t j, int64_t ms) {
+    endMs[j] = ms;
+    iterationsEnded = j + 1;
+  }
   void iterationAccepted(int32_t j, int32_t score) { scores[j] = score; }
   int32_t scoreOf(int32_t j) const { return scores[j]; }
 
@@ -142,8 +179,20 @@ class TimeKeeper {
   bool stopsAfterIteration(int32_t j, const RootMoves& root, const Move& best, uint64_t nodes);
 
  private:
+  // The reading behind expired(): the ponder flag, the node limit, the clock.
+  bool pollNow(uint64_t nodes);
+
   SearchLimits limits;
   bool timed = false;
+  // Anything to look at in the tree: a clock, a node limit or a ponder.
+  bool polled = false;
+  uint64_t nodeLimit = UINT64_MAX;
+  PonderSignal* ponderSignal = nullptr;
+  bool ponderHit = false;
+  // Iterations ended so far, and the first whose end time counts from the
+  // ponderhit: only iterations from there on forecast the next one's time.
+  int32_t iterationsEnded = 0;
+  int32_t firstTimedIteration = 0;
   int64_t startCpuUs = 0;
   int64_t startWallUs = 0;
   // Elapsed microseconds at which a timed search stops.
@@ -157,6 +206,12 @@ class TimeKeeper {
   int32_t scores[MAX_ITERATIONS];
   Move easyMove = EMPTY_MOVE;
 };
+
+// The clock as the time rule should read it when every move costs up to
+// `overheadMs` that the engine cannot see: that much is kept back for this
+// move and for each move the budget counts on after it (the moves to go, or
+// the clock's divisor), and once from "movetime". 0 leaves the clock as it is.
+GoClock reserveOverhead(const GoClock& clock, int64_t overheadMs);
 
 // The forecast after an iteration: with the last three iterations ending
 // `older`, `previous` and `last` ms into the search, whether the next one is

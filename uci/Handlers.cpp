@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
@@ -9,9 +12,6 @@
 
 namespace {
 // The leading integer right after the first occurrence of key, 0 if none.
-int64_t longAfter(const std::string& line, const std::string& key) {
-  return toLong(getValue(line, key));
-}
 int32_t intAfter(const std::string& line, const std::string& key) {
   return toInt(getValue(line, key));
 }
@@ -43,59 +43,140 @@ void positionCommand(Uci& uci) {
   }
 }
 
+namespace {
+// The words that start a limit of "go"; anything else is a value or skipped.
+bool isGoKeyword(std::string_view word) {
+  static constexpr std::string_view KEYWORDS[] = {
+      "depth", "nodes", "mate",     "movetime", "wtime",  "btime",
+      "winc",  "binc",  "movestogo", "infinite", "ponder", "searchmoves"};
+  for (std::string_view k : KEYWORDS)
+    if (word == k) return true;
+  return false;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at <= line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    if (end > at) out.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// The legal moves of `board` among the tokens, each once.
+MoveList legalMovesNamed(const Board& position, const std::vector<std::string>& tokens) {
+  Board board = position;
+  MoveList generated;
+  const Color side = board.sideToMove;
+  if (board.isInCheck(side)) board.generateEvasions(side, generated);
+  else board.generateAllMoves(side, generated);
+  MoveList named;
+  for (const std::string& token : tokens) {
+    const std::optional<Move> move = moveFromText(token, side);
+    if (!move) continue;
+    for (uint64_t i = 0; i < generated.size; ++i) {
+      if (!sameMove(generated.moves[i], *move)) continue;
+      MoveBackup backup;
+      board.doMove(*move, backup);
+      const bool legal = !board.isLastMoveIllegal();
+      board.undoMove(backup);
+      bool listed = false;
+      for (uint64_t k = 0; k < named.size; ++k) listed = listed || sameMove(named.moves[k], *move);
+      if (legal && !listed) named.add(move->from, move->to, move->promotionPiece, TYPE_UNCLASSIFIED);
+      break;
+    }
+  }
+  return named;
+}
+}  // namespace
+
+// Every limit the line names, token by token; a value is the number right
+// after its keyword (0 when there is none), the first one of a keyword
+// counts, and words that are no limit are skipped. The form of a line with
+// one limit decides the time rule and the depth when none is named.
 void goCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();
-  const std::string line = uci.getCommandLine();
-  if (contains(line, "wtime")) {
-    agent.go.mode = TIME_CONTROL;
-    agent.go.whiteTime = longAfter(line, "wtime ");
-    agent.go.whiteIncrement = longAfter(line, "winc ");
-    agent.go.blackTime = longAfter(line, "btime ");
-    agent.go.blackIncrement = longAfter(line, "binc ");
-    agent.go.movesToGo = intAfter(line, "movestogo ");
-  } else if (contains(line, "go depth")) {
-    agent.go.mode = FIXED_DEPTH;
-    agent.go.depth = intAfter(line, "go depth ");
-  } else if (contains(line, "go movestogo")) {
-    agent.go.mode = MOVES_TO_GO;
-    agent.go.movesToGo = intAfter(line, "go movestogo ");
-  } else if (contains(line, "go movetime")) {
-    agent.go.mode = MOVE_TIME;
-    agent.go.moveTime = longAfter(line, "go movetime ");
-  } else if (contains(line, "go infinite")) {
-    agent.go.mode = INFINITE_SEARCH;
-  } else if (contains(line, "go searchmoves")) {
-    agent.go.mode = SEARCH_MOVES;
-  } else {
-    agent.go.mode = FIXED_DEPTH;
-    agent.go.depth = 1;
+  const std::vector<std::string> tokens = words(uci.getCommandLine());
+  GoLimits go;
+  bool clock = false, seen[12] = {};
+  bool hasMovesToGo = false, hasSearchMoves = false;
+  std::vector<std::string> moveTokens;
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    const std::string& word = tokens[i];
+    if (!isGoKeyword(word)) continue;
+    if (word == "infinite") { go.infinite = true; continue; }
+    if (word == "ponder") { go.ponder = true; continue; }
+    if (word == "searchmoves") {
+      hasSearchMoves = true;
+      while (i + 1 < tokens.size() && !isGoKeyword(tokens[i + 1])) moveTokens.push_back(tokens[++i]);
+      continue;
+    }
+    const std::string value = i + 1 < tokens.size() && !isGoKeyword(tokens[i + 1]) ? tokens[++i] : "";
+    static constexpr std::string_view VALUED[] = {"depth", "nodes",  "mate", "movetime", "wtime",
+                                                  "btime", "winc",   "binc", "movestogo"};
+    size_t k = 0;
+    while (VALUED[k] != word) ++k;
+    if (seen[k]) continue;
+    seen[k] = true;
+    if (word == "depth") { go.hasDepth = true; go.depth = toInt(value); }
+    else if (word == "nodes") go.nodes = static_cast<uint64_t>(std::max<int64_t>(toLong(value), 1));
+    else if (word == "mate") go.mate = std::max(toInt(value), 1);
+    else if (word == "movetime") { go.hasMoveTime = true; go.moveTime = toLong(value); }
+    else if (word == "wtime") { clock = true; go.whiteTime = toLong(value); }
+    else if (word == "btime") go.blackTime = toLong(value);
+    else if (word == "winc") go.whiteIncrement = toLong(value);
+    else if (word == "binc") go.blackIncrement = toLong(value);
+    else { hasMovesToGo = true; go.movesToGo = toInt(value); }
   }
+  // The forms the engine always had: the first of these the line names.
+  if (go.infinite) go.mode = INFINITE_SEARCH;
+  else if (clock) go.mode = TIME_CONTROL;
+  else if (go.hasMoveTime) go.mode = MOVE_TIME;
+  else if (go.hasDepth) go.mode = FIXED_DEPTH;
+  else if (go.nodes != 0 || go.mate != 0) {
+    go.mode = FIXED_DEPTH;
+    go.depth = DEFAULT_MAX_DEPTH;
+  } else if (hasMovesToGo) go.mode = MOVES_TO_GO;
+  else if (hasSearchMoves) go.mode = SEARCH_MOVES;
+  else {
+    go.mode = FIXED_DEPTH;
+    go.depth = 1;
+  }
+  if (go.mode == FIXED_DEPTH) go.hasDepth = false;
+  if (hasSearchMoves) {
+    go.searchMoves = legalMovesNamed(agent.board, moveTokens);
+    if (go.searchMoves.size == 0)
+      writeLine("info string searchmoves names no legal move: every move is searched");
+  }
+  agent.go = go;
   agent.startSearch();
 }
 
+// The value is stored as given; the option's own handler acts on it.
 void setOptionCommand(Uci& uci) {
-  SearchAgent& agent = SearchAgent::getInstance();
   std::string name;
+  std::string value;
   try {
     const std::string line = uci.getCommandLine();
     name = getValueBetween(line, "setoption name ", " value");
-    const std::string value = getValue(line, "value ");
-    for (UciOption* option : uci.getOptions()) {
-      if (option->getName() == name) option->setValue(value);
-    }
+    value = getValue(line, "value ");
   } catch (const std::exception& e) {
     writeLine(std::string("Exception(Uci): ") + e.what());
   }
-  if (name == "Clear Hash") {
-    agent.clearHashTable();
-  } else if (name == HASH_OPTION.name) {
-    agent.resizeHashTable(toInt(uci.getOption(HASH_OPTION.name).getValue()));
+  for (UciOption& option : uci.getOptions()) {
+    if (option.getName() != name) continue;
+    option.setValue(value);
+    if (option.changeHandler() != nullptr) option.changeHandler()(uci, value);
   }
 }
 
 void newGameCommand(Uci&) { SearchAgent::getInstance().newGame(); }
 
 void stopCommand(Uci&) { SearchAgent::getInstance().stopSearch(); }
+
+void ponderHitCommand(Uci&) { SearchAgent::getInstance().ponderHit(); }
 
 void perftCommand(Uci& uci) {
   SearchAgent& agent = SearchAgent::getInstance();

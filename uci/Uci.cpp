@@ -6,6 +6,81 @@
 #include "base/Output.h"
 #include "base/Platform.h"
 #include "base/StringUtil.h"
+#include "uci/Report.h"
+
+namespace {
+
+// Every command the engine knows. "none" does nothing on purpose: some
+// GUIs send it to keep a pipe alive.
+const UciCommand COMMANDS[] = {
+    {"none", [](Uci&) {}},
+    {"quit", stopCommand, true},
+    {"uci", uciCommand},
+    {"ucinewgame", newGameCommand},
+    {"isready", readyCommand},
+    {"position", positionCommand},
+    {"setoption", setOptionCommand},
+    {"go", goCommand},
+    {"stop", stopCommand},
+    {"ponderhit", ponderHitCommand},
+    {"perft", perftCommand},
+    {"test", testCommand},
+};
+
+const UciCommand& QUIT = COMMANDS[1];
+
+// One option: what the GUI is told, and what a change does. A new option is
+// one row.
+struct OptionRow {
+  const char* name;
+  UciOptionType type;
+  std::string (*defaultValue)();
+  int32_t min;
+  int32_t max;
+  OptionChange onChange;
+};
+
+// An option accepted before the engine can act on it says so when set.
+void notYetUsed(const char* what) { writeLine(std::string("info string ") + what); }
+
+const OptionRow OPTIONS[] = {
+    {HASH_OPTION.name, SPIN, [] { return toString(HASH_OPTION.defaultValue); }, HASH_OPTION.min,
+     HASH_OPTION.max,
+     [](Uci&, const std::string& value) {
+       SearchAgent::getInstance().resizeHashTable(toInt(value));
+     }},
+    // Announced and accepted; every search runs on one thread.
+    {"Threads", SPIN, [] { return toString(Uci::cpuCount()); }, 1, 8, nullptr},
+    {"Clear Hash", BUTTON, [] { return std::string(); }, 0, 0,
+     [](Uci&, const std::string&) { SearchAgent::getInstance().clearHashTable(); }},
+    {"Ponder", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string& value) {
+       SearchAgent::getInstance().ponderOption = value == "true";
+     }},
+    {MOVE_OVERHEAD_OPTION.name, SPIN, [] { return toString(MOVE_OVERHEAD_OPTION.defaultValue); },
+     MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max,
+     [](Uci&, const std::string& value) {
+       SearchAgent::getInstance().moveOverhead = std::clamp<int64_t>(
+           toLong(value), MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max);
+     }},
+    {"SyzygyPath", STRING, [] { return std::string("<empty>"); }, 0, 0,
+     [](Uci&, const std::string&) {
+       notYetUsed("SyzygyPath is accepted, but no tablebases are read yet");
+     }},
+    {"UCI_ShowWDL", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string&) {
+       notYetUsed("UCI_ShowWDL is accepted, but no win/draw/loss figures are reported yet");
+     }},
+};
+
+}  // namespace
+
+std::string_view commandName(const UciCommand* command) {
+  return command == nullptr ? std::string_view("(unknown)") : command->name;
+}
+
+// The searches report in the protocol's text from the moment a front end exists.
+Uci::Uci() { installReportWriter(); }
 
 Uci& Uci::getInstance() {
   static Uci instance;
@@ -14,10 +89,10 @@ Uci& Uci::getInstance() {
 
 // End of input or a read error counts as "quit"; one trailing carriage
 // return is part of the line ending, not of the command.
-int32_t Uci::readCommand(std::istream& in) {
+const UciCommand* Uci::readCommand(std::istream& in) {
   std::string line;
   if (!std::getline(in, line)) {
-    command = CMD_QUIT;
+    command = &QUIT;
     commandLine.clear();
     return command;
   }
@@ -27,14 +102,14 @@ int32_t Uci::readCommand(std::istream& in) {
 }
 
 // Only the space separates words; the first word is matched exactly.
-int32_t Uci::setLine(std::string line) {
-  command = CMD_UNKNOWN;
+const UciCommand* Uci::setLine(std::string line) {
+  command = nullptr;
   collapseSpaces(line);
   commandLine = std::move(line);
-  const std::string first = commandLine.substr(0, commandLine.find(' '));
-  for (int32_t code = 0; code < 12; ++code) {
-    if (first == COMMAND_NAMES[code]) {
-      command = code;
+  const std::string_view first = std::string_view(commandLine).substr(0, commandLine.find(' '));
+  for (const UciCommand& row : COMMANDS) {
+    if (first == row.name) {
+      command = &row;
       break;
     }
   }
@@ -42,46 +117,31 @@ int32_t Uci::setLine(std::string line) {
 }
 
 void Uci::execute() {
-  switch (command) {
-    case CMD_NONE: break;
-    case CMD_QUIT: stopCommand(*this); break;
-    case CMD_UCI: uciCommand(); break;
-    case CMD_UCINEWGAME: newGameCommand(*this); break;
-    case CMD_ISREADY: readyCommand(*this); break;
-    case CMD_POSITION: positionCommand(*this); break;
-    case CMD_SETOPTION: setOptionCommand(*this); break;
-    case CMD_GO: goCommand(*this); break;
-    case CMD_STOP: stopCommand(*this); break;
-    case CMD_PERFT: perftCommand(*this); break;
-    case CMD_TEST: testCommand(*this); break;
-    default: printLine("Unknown command(" + commandLine + "). "); break;
-  }
+  if (command == nullptr) printLine("Unknown command(" + commandLine + "). ");
+  else command->handler(*this);
 }
 
-void Uci::uciCommand() {
-  printLine(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
-  printLine(std::string("id author ") + ENGINE_AUTHOR);
-  for (const UciOption* option : options) printLine(option->toUciString());
-  printLine("uciok");
+void uciCommand(Uci& uci) {
+  Uci::printLine(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
+  Uci::printLine(std::string("id author ") + ENGINE_AUTHOR);
+  for (const UciOption& option : uci.getOptions()) Uci::printLine(option.toUciString());
+  Uci::printLine("uciok");
 }
 
-void Uci::setOptions(const std::vector<UciOption*>& list) { options = list; }
+void Uci::setOptions(std::vector<UciOption> list) { options = std::move(list); }
 
-void Uci::clearOptions() {
-  for (UciOption* option : options) delete option;
-  options.clear();
-}
+void Uci::clearOptions() { options.clear(); }
 
 int32_t Uci::findOption(const std::string& name) const {
   for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i]->getName() == name) return static_cast<int32_t>(i);
+    if (options[i].getName() == name) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
 UciOption Uci::getOption(const std::string& name) const {
   int32_t index = findOption(name);
-  return index < 0 ? UciOption() : *options[static_cast<size_t>(index)];
+  return index < 0 ? UciOption() : options[static_cast<size_t>(index)];
 }
 
 void Uci::printLine(const std::string& text) { writeLine(text); }
@@ -90,11 +150,11 @@ int32_t Uci::cpuCount() {
   return std::min(processorCount(), 8);
 }
 
-std::vector<UciOption*> defaultOptions() {
-  const std::string threads = toString(Uci::cpuCount());
-  const std::string hashSize = toString(HASH_OPTION.defaultValue);
-  return {new UciOption(HASH_OPTION.name, SPIN, hashSize, hashSize, HASH_OPTION.min,
-                        HASH_OPTION.max),
-          new UciOption("Threads", SPIN, threads, threads, 1, 8),
-          new UciOption("Clear Hash", BUTTON, "", "")};
+std::vector<UciOption> defaultOptions() {
+  std::vector<UciOption> list;
+  for (const OptionRow& row : OPTIONS) {
+    const std::string value = row.defaultValue();
+    list.emplace_back(row.name, row.type, value, value, row.min, row.max, row.onChange);
+  }
+  return list;
 }

@@ -18,9 +18,9 @@ int main() {
   for (;;) {
     // Where the one-threaded web build lets the search run (a no-op elsewhere).
     awaitCommandLine();
-    const int32_t code = uci.readCommand(commandInput());
+    uci.readCommand(commandInput());
     uci.execute();
-    if (code == CMD_QUIT) break;
+    if (uci.quitRequested()) break;
   }
 
   uci.clearOptions();

@@ -15,8 +15,8 @@ namespace {
 std::vector<std::string> legalMovesAfter(const std::vector<std::string>& commands) {
   Uci& uci = Uci::getInstance();
   for (const auto& command : commands) {
-    const int32_t code = uci.setLine(command);
-    if (code == CMD_POSITION || code == CMD_UCINEWGAME) uci.execute();
+    const std::string_view name = commandName(uci.setLine(command));
+    if (name == "position" || name == "ucinewgame") uci.execute();
   }
   Board& board = SearchAgent::getInstance().board;
   std::vector<std::string> moves;

@@ -39,6 +39,10 @@ TEST(Protocol, HandshakeThenQuit) {
       "option name Hash type spin default 256 min 1 max 4096",
       threadsLine(),
       "option name Clear Hash type button ",
+      "option name Ponder type check default false",
+      "option name Move Overhead type spin default 0 min 0 max 5000",
+      "option name SyzygyPath type string default <empty>",
+      "option name UCI_ShowWDL type check default false",
       "uciok",
       "readyok"};
   std::vector<std::string> got;

@@ -60,8 +60,11 @@ TEST(Allocation, SearchesAllocateNothing) {
   ASSERT_GE(allocations.load(), 1u);
   for (const Case& c : cases) {
     SearchSetup setup(fromFen(c.fen));
-    SimplePVSearch search(setup.context());
-    // Reports included: the line writer reuses its buffer.
+    // Reports included, to a sink that keeps nothing.
+    SearchContext context = setup.context();
+    uint64_t reports = 0;
+    context.reports = {[](const SearchReport&, void* n) { ++*static_cast<uint64_t*>(n); }, &reports};
+    SimplePVSearch search(context);
     search.setLimits({.untimed = !c.timed,
                       .maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth,
                       .searchTime = 30});
@@ -70,6 +73,7 @@ TEST(Allocation, SearchesAllocateNothing) {
     const SearchResult result = search.search();
     counting.store(false);
     EXPECT_EQ(allocations.load(), 0u) << c.fen;
+    EXPECT_GT(reports, 0u);
     EXPECT_GT(result.nodes, 0u);
   }
 }

@@ -1,4 +1,4 @@
-// The search driver: report lines, move text, line copying, whole searches
+// The search driver: reports, move text, line copying, whole searches
 // from positions with known answers, depth limits and the infinite mode.
 #include <atomic>
 #include <chrono>
@@ -18,29 +18,36 @@ TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
   clearLine(line);
   line.length = 7;
   const Move move{E2, E4, EMPTY};
-  SimplePVSearch::updatePv(line, child, move);
+  SearchProbe::updatePv(line, child, move);
   ASSERT_EQ(line.length, 3);
   EXPECT_TRUE(sameMove(line.moves[0], move));
   EXPECT_TRUE(sameMove(line.moves[1], child.moves[0]));
   EXPECT_TRUE(sameMove(line.moves[2], child.moves[1]));
   // An empty child gives a line of one move; a full child is never overrun.
   child.length = 0;
-  SimplePVSearch::updatePv(line, child, move);
+  SearchProbe::updatePv(line, child, move);
   EXPECT_EQ(line.length, 1);
   child.length = MAX_PLY + 1;
-  SimplePVSearch::updatePv(line, child, move);
+  SearchProbe::updatePv(line, child, move);
   EXPECT_EQ(line.length, MAX_PLY + 1);
 }
 
-TEST(Driver, ScoreTextAndInfoLines) {
+// An accepted iteration is three records: its depth, its line with the
+// score, its figures; a score past the mate threshold is reported as moves
+// to the mate.
+TEST(Driver, ScoreKindsAndIterationRecords) {
   struct Case {
     int32_t score;
-    const char* text;
+    ScoreKind kind;
+    int32_t reported;
   };
   const Case cases[] = {
-      {19999, "mate 1"},  {19998, "mate 1"},   {19997, "mate 2"},  {-19998, "mate -1"},
-      {-19996, "mate -2"}, {-19999, "mate 0"}, {19700, "cp 19700"}, {-19700, "cp -19700"},
-      {19701, "mate 150"}, {0, "cp 0"},        {-35, "cp -35"},
+      {19999, ScoreKind::MATE, 1},        {19998, ScoreKind::MATE, 1},
+      {19997, ScoreKind::MATE, 2},        {-19998, ScoreKind::MATE, -1},
+      {-19996, ScoreKind::MATE, -2},      {-19999, ScoreKind::MATE, 0},
+      {19700, ScoreKind::CENTIPAWNS, 19700}, {-19700, ScoreKind::CENTIPAWNS, -19700},
+      {19701, ScoreKind::MATE, 150},      {0, ScoreKind::CENTIPAWNS, 0},
+      {-35, ScoreKind::CENTIPAWNS, -35},
   };
   SearchSetup setup;
   SimplePVSearch search(setup.context());
@@ -51,20 +58,28 @@ TEST(Driver, ScoreTextAndInfoLines) {
   line.moves[0] = Move{E2, E4, EMPTY};
   line.moves[1] = Move{E7, E5, EMPTY};
   for (const Case& c : cases) {
-    std::string out;
-    captureOutput(&out);
-    search.printInfo(line, line.moves[0], c.score, 700, 12, 9);
-    captureOutput(nullptr);
-    const auto lines = splitLines(out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "info depth 9");
-    EXPECT_EQ(lines[1], std::string("info depth 9 score ") + c.text +
-                            " time 700 nodes 5000 nps 7142 pv e2e4 e7e5");
-    EXPECT_EQ(lines[2], "info nodes 5000 time 700 nps 7142 hashfull 12");
+    setup.log.reports.clear();
+    SearchProbe::reportIteration(search, line, line.moves[0], c.score, 700, 12, 9);
+    const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
+                                           ReportKind::STATISTICS};
+    ASSERT_EQ(setup.log.kinds(), kinds) << c.score;
+    EXPECT_EQ(setup.log.reports[0].report.depth, 9);
+    const RecordedReport& reported = setup.log.reports[1];
+    EXPECT_EQ(reported.report.depth, 9);
+    EXPECT_EQ(reported.report.scoreKind, c.kind) << c.score;
+    EXPECT_EQ(reported.report.score, c.reported) << c.score;
+    ASSERT_EQ(reported.line.size(), 2u);
+    EXPECT_EQ(moveText(reported.line[0]) + " " + moveText(reported.line[1]), "e2e4 e7e5");
+    for (const RecordedReport* r : {&setup.log.reports[1], &setup.log.reports[2]}) {
+      EXPECT_EQ(r->report.timeMs, 700);
+      EXPECT_EQ(r->report.nodes, 5000u);
+      EXPECT_EQ(r->report.nps, 7142u);
+    }
+    EXPECT_EQ(setup.log.reports[2].report.hashfull, 12);
   }
 }
 
-// Nothing is printed without a move or without a line.
+// Nothing is reported without a move or without a line.
 TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
@@ -73,30 +88,28 @@ TEST(Driver, InfoNeedsAMoveALineAndOutput) {
   clearLine(line);
   line.length = 1;
   line.moves[0] = Move{E2, E4, EMPTY};
-  std::string out;
-  captureOutput(&out);
-  search.printInfo(line, EMPTY_MOVE, 0, 5, 0, 1);
+  SearchProbe::reportIteration(search, line, EMPTY_MOVE, 0, 5, 0, 1);
   PrincipalVariation empty;
   clearLine(empty);
-  search.printInfo(empty, line.moves[0], 0, 5, 0, 1);
-  captureOutput(nullptr);
-  EXPECT_TRUE(out.empty());
+  SearchProbe::reportIteration(search, empty, line.moves[0], 0, 5, 0, 1);
+  EXPECT_TRUE(setup.log.reports.empty());
 }
 
-// One iteration prints three lines and the move; a depth below 1 still
-// searches one ply, so "(none)" means no legal move.
+// One iteration reports three records and the move; a depth below 1 still
+// searches one ply, so no move means no legal move.
 TEST(Driver, DepthOneAndBelowSearchOnePly) {
   for (int32_t depth : {1, 0, -1, -5, INT32_MIN}) {
     SCOPED_TRACE(depth);
     const SearchRun run = runFixedDepth(START_FEN, depth);
-    ASSERT_EQ(run.lines.size(), 4u);
-    EXPECT_EQ(run.lines[0], "info depth 1");
-    EXPECT_TRUE(startsWith(run.lines[1], "info depth 1 score cp ")) << run.lines[1];
-    EXPECT_NE(run.lines[1].find(" pv "), std::string::npos);
-    EXPECT_TRUE(startsWith(run.lines[2], "info nodes ")) << run.lines[2];
-    EXPECT_NE(run.lines[2].find(" hashfull "), std::string::npos);
-    EXPECT_TRUE(startsWith(run.lines[3], "bestmove ")) << run.lines[3];
-    EXPECT_NE(run.lines[3], "bestmove (none)");
+    ASSERT_EQ(run.reports.size(), 4u);
+    EXPECT_EQ(run.reports[0].report.kind, ReportKind::DEPTH);
+    EXPECT_EQ(run.reports[0].report.depth, 1);
+    EXPECT_EQ(run.reports[1].report.kind, ReportKind::LINE);
+    EXPECT_EQ(run.reports[1].report.scoreKind, ScoreKind::CENTIPAWNS);
+    EXPECT_FALSE(run.reports[1].line.empty());
+    EXPECT_EQ(run.reports[2].report.kind, ReportKind::STATISTICS);
+    EXPECT_EQ(run.reports[3].report.kind, ReportKind::BEST_MOVE);
+    EXPECT_NE(run.reports[3].report.move.from, SQUARE_NONE);
     EXPECT_FALSE(run.searchingAfter);
   }
 }
@@ -105,30 +118,44 @@ TEST(Driver, KnownResults) {
   struct Case {
     const char* fen;
     int32_t depth;
-    const char* score;  // in the last principal-variation line
-    const char* best;
+    ScoreKind kind;  // of the last line
+    int32_t mate;    // moves to the mate, for a mate
+    const char* best;  // the best move's text starts with it
   };
   const Case cases[] = {
-      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, " score mate 1 ", "bestmove a1a8"},
-      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 5, " score mate 1 ", "bestmove a1a8"},
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, ScoreKind::MATE, 1, "a1a8"},
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 5, ScoreKind::MATE, 1, "a1a8"},
       // every black move allows Qg7 mate
-      {"7k/p4Q2/6K1/8/8/8/8/8 b - - 0 1", 3, " score mate -1 ", "bestmove a7a"},
+      {"7k/p4Q2/6K1/8/8/8/8/8 b - - 0 1", 3, ScoreKind::MATE, -1, "a7a"},
       // only the knight promotion mates (it checks from f1; the bishops hold
       // g1, g2 and h1)
-      {"k7/8/8/2b5/4b3/6PP/5p1K/8 b - - 0 1", 3, " score mate 1 ", "bestmove f2f1n"},
+      {"k7/8/8/2b5/4b3/6PP/5p1K/8 b - - 0 1", 3, ScoreKind::MATE, 1, "f2f1n"},
       // a free queen
-      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", 4, " score cp ", "bestmove e4d5"},
+      {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", 4, ScoreKind::CENTIPAWNS, 0, "e4d5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     const SearchRun run = runFixedDepth(c.fen, c.depth);
-    ASSERT_GE(run.lines.size(), 4u);
-    EXPECT_EQ(run.lines[run.lines.size() - 4], "info depth " + std::to_string(c.depth));
-    EXPECT_NE(run.lines[run.lines.size() - 3].find(c.score), std::string::npos)
-        << run.lines[run.lines.size() - 3];
-    EXPECT_TRUE(startsWith(run.lines.back(), c.best)) << run.lines.back();
+    ASSERT_GE(run.reports.size(), 4u);
+    const SearchReport& last = run.reports[run.reports.size() - 3].report;
+    EXPECT_EQ(last.kind, ReportKind::LINE);
+    EXPECT_EQ(last.depth, c.depth);
+    EXPECT_EQ(last.scoreKind, c.kind);
+    if (c.kind == ScoreKind::MATE) {
+      EXPECT_EQ(last.score, c.mate);
+    }
+    EXPECT_EQ(run.reports.back().report.kind, ReportKind::BEST_MOVE);
+    EXPECT_TRUE(startsWith(moveText(run.reports.back().report.move), c.best))
+        << moveText(run.reports.back().report.move);
   }
 }
+
+namespace {
+bool onlyNoMove(const std::vector<RecordedReport>& reports) {
+  return reports.size() == 1 && reports[0].report.kind == ReportKind::BEST_MOVE &&
+         reports[0].report.move.from == SQUARE_NONE;
+}
+}  // namespace
 
 TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
   struct Case {
@@ -143,20 +170,15 @@ TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
-    const SearchRun run = runFixedDepth(c.fen, c.depth);
-    ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_EQ(run.lines[0], "bestmove (none)");
+    EXPECT_TRUE(onlyNoMove(runFixedDepth(c.fen, c.depth).reports));
   }
   // A timed search the same way.
   for (const char* fen : {mated, stalemate}) {
     SearchSetup setup(fromFen(fen));
     SimplePVSearch search(setup.context());
     search.setLimits({.untimed = false, .searchTime = 1000});
-    std::string out;
-    captureOutput(&out);
     search.search();
-    captureOutput(nullptr);
-    EXPECT_EQ(out, "bestmove (none)\n") << fen;
+    EXPECT_TRUE(onlyNoMove(setup.log.reports)) << fen;
   }
 }
 
@@ -164,18 +186,10 @@ TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
 TEST(Driver, NodesPerSecondOfARealSearch) {
   const SearchRun run = runFixedDepth(START_FEN, 6);
   int checked = 0;
-  for (const std::string& line : run.lines) {
-    if (!startsWith(line, "info nodes ")) continue;
-    std::istringstream in(line);
-    std::string word;
-    uint64_t nodes = 0, nps = 0;
-    int64_t ms = 0;
-    while (in >> word) {
-      if (word == "nodes") in >> nodes;
-      else if (word == "time") in >> ms;
-      else if (word == "nps") in >> nps;
-    }
-    EXPECT_EQ(nps, nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(ms, 1))) << line;
+  for (const RecordedReport& r : run.reports) {
+    if (r.report.kind != ReportKind::STATISTICS) continue;
+    EXPECT_EQ(r.report.nps,
+              r.report.nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(r.report.timeMs, 1)));
     ++checked;
   }
   EXPECT_EQ(checked, 6);
@@ -185,27 +199,21 @@ TEST(Driver, HugeDepthIsClampedAndStopsOnRequest) {
   SearchSetup setup(fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
   SimplePVSearch search(setup.context());
   search.setLimits({.maxDepth = 2147483647});
-  std::string out;
-  captureOutput(&out);
   std::thread stopper([&setup] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     endSearch(setup.searching);
   });
   search.search();
   stopper.join();
-  captureOutput(nullptr);
-  const auto lines = splitLines(out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
-  EXPECT_NE(lines.back(), "bestmove (none)");
+  ASSERT_FALSE(setup.log.reports.empty());
+  EXPECT_EQ(setup.log.reports.back().report.kind, ReportKind::BEST_MOVE);
+  EXPECT_NE(setup.log.reports.back().report.move.from, SQUARE_NONE);
 }
 
 TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   // No legal move: the 80 iterations end at once, then the search waits.
   SearchSetup setup(fromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"));
   std::atomic<bool> returned{false};
-  std::string out;
-  captureOutput(&out);
   std::thread runner([&setup, &returned] {
     SimplePVSearch search(setup.context());
     search.setLimits({.infinite = true});
@@ -216,8 +224,7 @@ TEST(Driver, InfiniteSearchWaitsForStopBeforeBestmove) {
   EXPECT_FALSE(returned.load());
   endSearch(setup.searching);
   runner.join();
-  captureOutput(nullptr);
-  EXPECT_EQ(out, "bestmove (none)\n");
+  EXPECT_TRUE(onlyNoMove(setup.log.reports));
 }
 
 // Node counts of fixed searches from a cleared table: any change to the

@@ -11,20 +11,20 @@ TEST_F(NodeFixture, QuiescenceStandPatTests) {
   Board checked = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
   const int32_t eval = evaluator.evaluate(checked);
   nodes() = 0;
-  EXPECT_EQ(search.qSearch(checked, eval - 10, eval, 0, 0, line), eval);
+  EXPECT_EQ(SearchProbe::qSearch(search, checked, eval - 10, eval, 0, 0, line), eval);
   EXPECT_EQ(nodes(), 1u);
   // Checkmated, but far below alpha: alpha comes back at once.
   Board mated = fromFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   const int32_t matedEval = evaluator.evaluate(mated);
   nodes() = 0;
-  EXPECT_EQ(search.qSearch(mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
+  EXPECT_EQ(SearchProbe::qSearch(search, mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
   EXPECT_EQ(nodes(), 1u);
   // With a window around its score the mate is found.
-  EXPECT_EQ(search.qSearch(mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
+  EXPECT_EQ(SearchProbe::qSearch(search, mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
   // At ply 100 the static score is returned.
   Board start;
   const int32_t startEval = evaluator.evaluate(start);
-  EXPECT_EQ(search.qSearch(start, -MATE_SCORE, MATE_SCORE, 0, MAX_PLY, line), startEval);
+  EXPECT_EQ(SearchProbe::qSearch(search, start, -MATE_SCORE, MATE_SCORE, 0, MAX_PLY, line), startEval);
 }
 
 TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
@@ -44,7 +44,7 @@ TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
   };
   for (const Case& c : cases) {
     nodes() = 0;
-    search.qSearch(board, c.alpha, c.beta, c.qdepth, 0, line);
+    SearchProbe::qSearch(search, board, c.alpha, c.beta, c.qdepth, 0, line);
     EXPECT_EQ(nodes() > 1, c.searched) << c.qdepth << " " << c.beta - c.alpha;
   }
 }
@@ -52,16 +52,16 @@ TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
 TEST_F(NodeFixture, DrawsScoreZeroBelowTheRoot) {
   // A rook up, yet the position is drawn by the fifty-move rule.
   Board fifty = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 100 80");
-  EXPECT_EQ(search.pvSearch(fifty, -MATE_SCORE, MATE_SCORE, 3, 1, line), 0);
-  EXPECT_EQ(search.zwSearch(fifty, -1, 0, 3, 1, line, true), 0);
-  EXPECT_EQ(search.qSearch(fifty, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
+  EXPECT_EQ(SearchProbe::pvSearch(search, fifty, -MATE_SCORE, MATE_SCORE, 3, 1, line), 0);
+  EXPECT_EQ(SearchProbe::zwSearch(search, fifty, -1, 0, 3, 1, line, true), 0);
+  EXPECT_EQ(SearchProbe::qSearch(search, fifty, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
   Board ninetyNine = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 99 80");
-  EXPECT_GT(search.qSearch(ninetyNine, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
+  EXPECT_GT(SearchProbe::qSearch(search, ninetyNine, -MATE_SCORE, MATE_SCORE, 0, 1, line), 0);
   // The same position for the third time (two earlier entries of the history).
   Board repeated;
   repeated.playMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3");
   ASSERT_TRUE(repeated.isRepetition());
-  EXPECT_EQ(search.pvSearch(repeated, -MATE_SCORE, MATE_SCORE, 4, 1, line), 0);
+  EXPECT_EQ(SearchProbe::pvSearch(search, repeated, -MATE_SCORE, MATE_SCORE, 4, 1, line), 0);
 }
 
 TEST_F(NodeFixture, MateOnTheHundredthHalfMoveIsStillMate) {
@@ -80,9 +80,9 @@ TEST_F(NodeFixture, MateOnTheHundredthHalfMoveIsStillMate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     Board board = fromFen(c.fen);
-    EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 3, 3, line), c.score);
-    EXPECT_EQ(search.zwSearch(board, -1, 0, 3, 3, line, true), c.score);
-    EXPECT_EQ(search.qSearch(board, -MATE_SCORE, MATE_SCORE, 0, 3, line), c.score);
+    EXPECT_EQ(SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, 3, 3, line), c.score);
+    EXPECT_EQ(SearchProbe::zwSearch(search, board, -1, 0, 3, 3, line, true), c.score);
+    EXPECT_EQ(SearchProbe::qSearch(search, board, -MATE_SCORE, MATE_SCORE, 0, 3, line), c.score);
   }
 }
 
@@ -91,26 +91,31 @@ TEST_F(NodeFixture, MateOnTheHundredthHalfMoveIsStillMate) {
 TEST(FiftyMoves, MateDeliveredOnTheHundredthHalfMove) {
   struct Case {
     const char* fen;
-    const char* score;
-    const char* best;
+    ScoreKind kind;
+    int32_t score;     // of the last line: moves to the mate, or centipawns
+    const char* best;  // "": any move
   };
   const Case cases[] = {
-      {"7k/8/6K1/8/8/8/8/1Q6 w - - 99 80", " score mate 1 ", "bestmove b1b8"},
-      {"1q6/8/8/8/8/6k1/8/7K b - - 99 80", " score mate 1 ", "bestmove b8b1"},
-      {"7k/8/6K1/8/8/8/8/1Q6 w - - 98 80", " score mate 1 ", "bestmove b1b8"},
-      {"7k/8/6K1/8/8/8/8/1Q6 w - - 100 80", " score mate 1 ", "bestmove b1b8"},
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 99 80", ScoreKind::MATE, 1, "b1b8"},
+      {"1q6/8/8/8/8/6k1/8/7K b - - 99 80", ScoreKind::MATE, 1, "b8b1"},
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 98 80", ScoreKind::MATE, 1, "b1b8"},
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 100 80", ScoreKind::MATE, 1, "b1b8"},
       // No mate in one: every move reaches the hundredth half-move and draws,
       // the checks included.
-      {"7k/8/5K2/8/8/8/8/1Q6 w - - 99 80", " score cp 0 ", "bestmove "},
-      {"7k/8/5K2/8/8/8/8/1Q6 w - - 100 80", " score cp 0 ", "bestmove "},
+      {"7k/8/5K2/8/8/8/8/1Q6 w - - 99 80", ScoreKind::CENTIPAWNS, 0, ""},
+      {"7k/8/5K2/8/8/8/8/1Q6 w - - 100 80", ScoreKind::CENTIPAWNS, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     const SearchRun run = runFixedDepth(c.fen, 4);
-    ASSERT_GE(run.lines.size(), 4u);
-    EXPECT_NE(run.lines[run.lines.size() - 3].find(c.score), std::string::npos)
-        << run.lines[run.lines.size() - 3];
-    EXPECT_TRUE(startsWith(run.lines.back(), c.best)) << run.lines.back();
+    ASSERT_GE(run.reports.size(), 4u);
+    const SearchReport& last = run.reports[run.reports.size() - 3].report;
+    EXPECT_EQ(last.scoreKind, c.kind);
+    EXPECT_EQ(last.score, c.score);
+    const SearchReport& best = run.reports.back().report;
+    ASSERT_EQ(best.kind, ReportKind::BEST_MOVE);
+    ASSERT_NE(best.move.from, SQUARE_NONE);
+    EXPECT_TRUE(startsWith(moveText(best.move), c.best)) << moveText(best.move);
   }
 }
 
@@ -118,10 +123,10 @@ TEST_F(NodeFixture, NodesBeyondThePlyLimitReturnTheStaticScore) {
   Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   const int32_t eval = evaluator.evaluate(board);
   const uint64_t key = board.getKey();
-  EXPECT_EQ(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, MAX_PLY, line), eval);
-  EXPECT_EQ(search.zwSearch(board, -1, 0, 6, MAX_PLY, line, true), eval);
+  EXPECT_EQ(SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, 6, MAX_PLY, line), eval);
+  EXPECT_EQ(SearchProbe::zwSearch(search, board, -1, 0, 6, MAX_PLY, line, true), eval);
   // One ply short of the limit the node searches, its children stop.
-  search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 3, MAX_PLY - 1, line);
+  SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, 3, MAX_PLY - 1, line);
   EXPECT_EQ(board.getKey(), key);
   EXPECT_LE(line.length, 1);
 }
@@ -160,7 +165,7 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     const Move& move = scored.move;
     MoveBackup backup;
     board.doMove(move, backup);
-    const ExtensionReduction er = search.extensionAndReduction(board, move, scored.type, backup,
+    const ExtensionReduction er = SearchProbe::extensionAndReduction(search, board, move, scored.type, backup,
                                                                c.depth, c.quietCount, c.inCheck, 4);
     EXPECT_EQ(er.extension, c.extension);
     EXPECT_EQ(er.reduction, c.reduction);
@@ -168,12 +173,12 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
       history().killers[4][1] = scored;
-      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3, false, 4)
                     .reduction,
                 0);
       history().killers[4][1] = NO_SCORED_MOVE;
       history().history[pieceType[backup.movingPiece]][move.to] = 1;
-      EXPECT_EQ(search.extensionAndReduction(board, move, scored.type, backup, c.depth, 3, false, 4)
+      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3, false, 4)
                     .reduction,
                 0);
       history().history[pieceType[backup.movingPiece]][move.to] = 0;
@@ -190,16 +195,16 @@ TEST_F(NodeFixture, StaticNullMoveNeedsPiecesOnTheBoard) {
   Board queen = fromFen(withQueen);
   const int32_t estimate = evaluator.quickEvaluate(queen);
   nodes() = 0;
-  EXPECT_EQ(search.zwSearch(queen, -1, 0, 2, 1, line, true), estimate - 900);
+  EXPECT_EQ(SearchProbe::zwSearch(search, queen, -1, 0, 2, 1, line, true), estimate - 900);
   EXPECT_EQ(nodes(), 1u);
   // Forbidden below a null move.
   nodes() = 0;
-  search.zwSearch(queen, -1, 0, 2, 1, line, false);
+  SearchProbe::zwSearch(search, queen, -1, 0, 2, 1, line, false);
   EXPECT_GT(nodes(), 1u);
   Board pawns = fromFen(pawnsOnly);
   ASSERT_GE(evaluator.quickEvaluate(pawns), 900);
   nodes() = 0;
-  search.zwSearch(pawns, -1, 0, 2, 1, line, true);
+  SearchProbe::zwSearch(search, pawns, -1, 0, 2, 1, line, true);
   EXPECT_GT(nodes(), 1u);
 }
 
@@ -225,12 +230,12 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
   for (const Case& c : cases) {
     setup.table.store(key, c.score, c.depth, c.bound, NO_SCORED_MOVE, 2);
     nodes() = 0;
-    const int32_t v = search.zwSearch(board, c.alpha, c.beta, 5, 2, line, true);
+    const int32_t v = SearchProbe::zwSearch(search, board, c.alpha, c.beta, 5, 2, line, true);
     EXPECT_EQ(nodes() == 1 && v == c.score, c.cut) << static_cast<int32_t>(c.bound) << " " << c.score;
   }
   // The full-window node never takes a score from the table.
   setup.table.store(key, 12345, 50, EXACT, NO_SCORED_MOVE, 1);
-  EXPECT_NE(search.pvSearch(board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
+  EXPECT_NE(SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, 2, 1, line), 12345);
 }
 
 TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
@@ -239,8 +244,8 @@ TEST_F(NodeFixture, AStoppedSearchReturnsZeroAndStoresNothing) {
   SearchSetup oneSlot(board, 0);
   SimplePVSearch stopped(oneSlot.context());
   oneSlot.searching.store(false);
-  EXPECT_EQ(stopped.pvSearch(board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
-  EXPECT_EQ(stopped.zwSearch(board, -1, 0, 6, 1, line, true), 0);
+  EXPECT_EQ(SearchProbe::pvSearch(stopped, board, -MATE_SCORE, MATE_SCORE, 6, 1, line), 0);
+  EXPECT_EQ(SearchProbe::zwSearch(stopped, board, -1, 0, 6, 1, line, true), 0);
   EXPECT_EQ(oneSlot.table.hashFull(), 0);
 }
 
@@ -276,12 +281,12 @@ TEST_F(NodeFixture, ThePreconditionsStopTheCheckedBuild) {
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Board board;
-  EXPECT_DEATH(search.pvSearch(board, 7, 7, 3, 1, line), "alpha < beta");
-  EXPECT_DEATH(search.zwSearch(board, 7, 7, 3, 1, line, true), "alpha < beta");
-  EXPECT_DEATH(search.qSearch(board, 8, 7, 0, 1, line), "alpha < beta");
-  EXPECT_DEATH(search.pvSearch(board, -1, 1, MAX_ITERATIONS + 1, 1, line), "depth");
-  EXPECT_DEATH(search.zwSearch(board, -1, 0, 3, MAX_PLY + 1, line, true), "ply");
-  EXPECT_DEATH(search.qSearch(board, -1, 0, 1, 1, line), "qdepth");
+  EXPECT_DEATH(SearchProbe::pvSearch(search, board, 7, 7, 3, 1, line), "alpha < beta");
+  EXPECT_DEATH(SearchProbe::zwSearch(search, board, 7, 7, 3, 1, line, true), "alpha < beta");
+  EXPECT_DEATH(SearchProbe::qSearch(search, board, 8, 7, 0, 1, line), "alpha < beta");
+  EXPECT_DEATH(SearchProbe::pvSearch(search, board, -1, 1, MAX_ITERATIONS + 1, 1, line), "depth");
+  EXPECT_DEATH(SearchProbe::zwSearch(search, board, -1, 0, 3, MAX_PLY + 1, line, true), "ply");
+  EXPECT_DEATH(SearchProbe::qSearch(search, board, -1, 0, 1, 1, line), "qdepth");
   // The one empty window allowed, below a root past its beta, is what an
   // aspiration failure gives (RootSearch.AspirationFailure...).
 #endif

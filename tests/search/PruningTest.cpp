@@ -65,7 +65,7 @@ TEST_F(NodeFixture, NullMoveCutOffStoresABoundWithoutAMove) {
     setup.table.clear();
     Board board = fromFen(c.fen);
     const int32_t beta = evaluator.quickEvaluate(board) + c.betaFromEstimate;
-    const int32_t v = search.zwSearch(board, beta - 1, beta, 5, 1, line, c.allowNull);
+    const int32_t v = SearchProbe::zwSearch(search, board, beta - 1, beta, 5, 1, line, c.allowNull);
     EXPECT_GE(v, beta);
     const Entry* e = entryOf(board);
     ASSERT_NE(e, nullptr);
@@ -87,11 +87,11 @@ TEST_F(NodeFixture, MateBelowTheNullMoveIsNotKeptAsTheNodeScore) {
   Board passed = board;
   MoveBackup backup;
   passed.doNullMove(backup);
-  search.pvSearch(passed, -MATE_SCORE, MATE_SCORE, 3, 2, line);
+  SearchProbe::pvSearch(search, passed, -MATE_SCORE, MATE_SCORE, 3, 2, line);
   ASSERT_NE(entryOf(passed), nullptr);
   ASSERT_LE(entryOf(passed)->score, -MATE_BOUND);
   const int32_t beta = evaluator.quickEvaluate(board) - 300;
-  EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
+  EXPECT_EQ(SearchProbe::zwSearch(search, board, beta - 1, beta, 5, 1, line, true), beta);
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->bound, LOWER_BOUND);
@@ -115,7 +115,7 @@ TEST_F(NodeFixture, MateThreatFoundByTheNullMoveSwitchesOffReductions) {
     return depths;
   };
   // Without a known mate the null move just fails: late quiet moves are reduced.
-  EXPECT_LT(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
+  EXPECT_LT(SearchProbe::zwSearch(search, board, beta - 1, beta, 5, 1, line, true), beta);
   const std::vector<int32_t> reduced = replyDepths();
   EXPECT_LT(*std::min_element(reduced.begin(), reduced.end()), 4);
 
@@ -127,10 +127,10 @@ TEST_F(NodeFixture, MateThreatFoundByTheNullMoveSwitchesOffReductions) {
   Board passed = board;
   MoveBackup backup;
   passed.doNullMove(backup);
-  search.pvSearch(passed, -MATE_SCORE, MATE_SCORE, 2, 2, line);
+  SearchProbe::pvSearch(search, passed, -MATE_SCORE, MATE_SCORE, 2, 2, line);
   ASSERT_NE(entryOf(passed), nullptr);
   ASSERT_GE(entryOf(passed)->score, MATE_BOUND);
-  EXPECT_LT(search.zwSearch(board, beta - 1, beta, 5, 1, line, true), beta);
+  EXPECT_LT(SearchProbe::zwSearch(search, board, beta - 1, beta, 5, 1, line, true), beta);
   const std::vector<int32_t> full = replyDepths();
   for (size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(full[i], 4) << quiet[i];
 }
@@ -142,7 +142,7 @@ TEST_F(NodeFixture, ReducedMoveThatFailsHighIsSearchedAgainAtFullDepth) {
   history().killers[1][0] = labelled(history(), board, "d1d5");
   history().killers[1][1] = labelled(history(), board, "d1h5");
   const int32_t beta = evaluator.quickEvaluate(board) - 200;
-  EXPECT_EQ(search.zwSearch(board, beta - 1, beta, 5, 1, line, false), beta);
+  EXPECT_EQ(SearchProbe::zwSearch(search, board, beta - 1, beta, 5, 1, line, false), beta);
   const Entry* e = entryOf(board);
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->bound, LOWER_BOUND);
@@ -161,7 +161,7 @@ TEST_F(NodeFixture, FutilityPrunesQuietMovesUnlessTheyGiveDirectCheck) {
   // by itself.
   Board board = fromFen("6k1/8/8/1p1p4/6B1/2N5/8/K5R1 w - - 0 1");
   const int32_t beta = evaluator.quickEvaluate(board) + 1900;
-  EXPECT_LT(search.zwSearch(board, beta - 1, beta, 4, 1, line, false), beta);
+  EXPECT_LT(SearchProbe::zwSearch(search, board, beta - 1, beta, 4, 1, line, false), beta);
   for (const char* m : {"c3b5", "c3d5"}) EXPECT_NE(entryOf(after(board, m)), nullptr);
   for (const std::string& m : legalQuietMoves(board)) {
     const bool searched = entryOf(after(board, m.c_str())) != nullptr;
@@ -200,7 +200,7 @@ TEST_F(NodeFixture, RazoringTrustsALoweredQuiescenceWindow) {
     const int32_t beta = evaluator.quickEvaluate(board) + c.betaAboveEstimate;
     if (c.hashMove) setup.table.store(board.getKey(), 0, 0, UPPER_BOUND, findMove(board, "a2a3"), 1);
     const int32_t lowered = beta - 350 * c.depth;
-    const int32_t v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, true);
+    const int32_t v = SearchProbe::zwSearch(search, board, beta - 1, beta, c.depth, 1, line, true);
     const Entry* e = entryOf(board);
     if (c.razored) {
       EXPECT_EQ(v, lowered - 1);
@@ -234,7 +234,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     if (c.fullWindow) {
       Board board = fromFen("6k1/5ppp/8/1p6/8/2N5/8/R5K1 w - - 0 1");
       other = "c3b5";
-      v = search.pvSearch(board, -MATE_SCORE, MATE_SCORE, c.depth, 1, line);
+      v = SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, c.depth, 1, line);
       const Entry* e = entryOf(after(board, other));
       ASSERT_NE(e, nullptr);
       EXPECT_EQ(e->hashDepth == c.depth - 1, !c.deepened) << e->hashDepth;
@@ -243,7 +243,7 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
       other = "g1f1";
       history().killers[1][0] = labelled(history(), board, other);
       const int32_t beta = evaluator.quickEvaluate(board) + 150;
-      v = search.zwSearch(board, beta - 1, beta, c.depth, 1, line, false);
+      v = SearchProbe::zwSearch(search, board, beta - 1, beta, c.depth, 1, line, false);
       const Entry* e = entryOf(after(board, other));
       EXPECT_EQ(e != nullptr && e->hashDepth == c.depth - 1, !c.deepened);
       EXPECT_EQ(v, beta);
@@ -263,24 +263,24 @@ TEST_F(NodeFixture, TheRootIsNeverScoredAsARepetition) {
   board.playMoves("g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1 h8g8");
   ASSERT_TRUE(board.isRepetition());
   search.setLimits({.maxDepth = 3});
-  std::string out;
-  captureOutput(&out);
-  EXPECT_EQ(search.iterativeDeepening(board), MATE_SCORE - 1);
-  captureOutput(nullptr);
-  EXPECT_EQ(splitLines(out).back(), "bestmove a1a8");
+  EXPECT_EQ(SearchProbe::iterativeDeepening(search, board), MATE_SCORE - 1);
+  ASSERT_FALSE(setup.log.reports.empty());
+  EXPECT_EQ(moveText(setup.log.reports.back().report.move), "a1a8");
 }
 
 TEST(RootSearch, AspirationFailureIsSearchedAgainWithTheFullWindow) {
   // Iteration 10 is the first to see the mate: far outside the window set
   // around the centipawn score of iteration 9, so it must be searched again.
   const SearchRun run = runFixedDepth("2k5/8/1K6/8/8/8/8/7R w - - 0 1", 10);
-  auto pvLine = [&run](int32_t depth) {
-    const std::string prefix = "info depth " + std::to_string(depth) + " score ";
-    for (const std::string& l : run.lines)
-      if (startsWith(l, prefix)) return l.substr(prefix.size());
-    return std::string("(none)");
+  auto lineAt = [&run](int32_t depth) -> const SearchReport* {
+    for (const RecordedReport& r : run.reports)
+      if (r.report.kind == ReportKind::LINE && r.report.depth == depth) return &r.report;
+    return nullptr;
   };
-  EXPECT_TRUE(startsWith(pvLine(9), "cp ")) << pvLine(9);
-  EXPECT_TRUE(startsWith(pvLine(10), "mate 2 ")) << pvLine(10);
+  ASSERT_NE(lineAt(9), nullptr);
+  ASSERT_NE(lineAt(10), nullptr);
+  EXPECT_EQ(lineAt(9)->scoreKind, ScoreKind::CENTIPAWNS);
+  EXPECT_EQ(lineAt(10)->scoreKind, ScoreKind::MATE);
+  EXPECT_EQ(lineAt(10)->score, 2);
   EXPECT_EQ(run.score, MATE_SCORE - 3);
 }

@@ -14,6 +14,7 @@
 #include "base/Output.h"
 #include "common/TestBoards.h"
 #include "search/SimplePVSearch.h"
+#include "tests/search/SearchTestUtil.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(SearchStack, DeepestChainFitsTheReservedStack) {
     return stackUsed(bytes, [&] {
       Board board = own.position;
       PrincipalVariation line{};
-      search.pvSearch(board, -MATE_SCORE, MATE_SCORE, k, MAX_PLY - k, line);
+      SearchProbe::pvSearch(search, board, -MATE_SCORE, MATE_SCORE, k, MAX_PLY - k, line);
     });
   };
   const size_t leaf = chain(0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Output.h"
@@ -16,9 +17,58 @@
 // The tests' view inside a search: the node counter, which they reset and
 // read around single node searches, and the killers and history they set up.
 struct SearchProbe {
+#define MORVANE_PROBE(step)                                         \
+  template <typename... Args>                                       \
+  static decltype(auto) step(SimplePVSearch& search, Args&&... args) { \
+    return search.step(std::forward<Args>(args)...);                \
+  }
+  MORVANE_PROBE(iterativeDeepening)
+  MORVANE_PROBE(pvSearch)
+  MORVANE_PROBE(zwSearch)
+  MORVANE_PROBE(qSearch)
+  MORVANE_PROBE(extensionAndReduction)
+  MORVANE_PROBE(stopRequested)
+  MORVANE_PROBE(reportIteration)
+#undef MORVANE_PROBE
+  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child, const Move& move) {
+    SimplePVSearch::updatePv(line, child, move);
+  }
   static uint64_t& nodes(SimplePVSearch& search) { return search.nodes; }
   static MoveHistory& history(SimplePVSearch& search) { return search.moveHistory; }
 };
+
+namespace search_test {
+
+// A report as the tests keep it: the record, with its line copied out.
+struct RecordedReport {
+  SearchReport report;
+  std::vector<Move> line;
+};
+
+// Collects every report of the searches it is given to.
+struct ReportLog {
+  std::vector<RecordedReport> reports;
+  static void record(const SearchReport& r, void* self) {
+    RecordedReport kept{r, {}};
+    if (r.line != nullptr) kept.line.assign(r.line, r.line + r.lineLength);
+    kept.report.line = nullptr;
+    static_cast<ReportLog*>(self)->reports.push_back(kept);
+  }
+  ReportSink sink() { return {&ReportLog::record, this}; }
+  // The last report of a kind, or nullptr.
+  const RecordedReport* last(ReportKind kind) const {
+    for (auto it = reports.rbegin(); it != reports.rend(); ++it)
+      if (it->report.kind == kind) return &*it;
+    return nullptr;
+  }
+  std::vector<ReportKind> kinds() const {
+    std::vector<ReportKind> out;
+    for (const RecordedReport& r : reports) out.push_back(r.report.kind);
+    return out;
+  }
+};
+
+}  // namespace search_test
 
 namespace search_test {
 
@@ -46,8 +96,10 @@ struct SearchSetup {
     c.table = &table;
     c.searching = &searching;
     c.position = &position;
+    c.reports = log.sink();
     return c;
   }
+  ReportLog log;
   TranspositionTable table;
   std::atomic<bool> searching{true};
   Board position;
@@ -86,7 +138,7 @@ inline bool startsWith(const std::string& s, const std::string& prefix) {
 }
 
 struct SearchRun {
-  std::vector<std::string> lines;
+  std::vector<RecordedReport> reports;
   uint64_t nodes = 0;
   Move best = EMPTY_MOVE;
   int32_t score = 0;
@@ -98,19 +150,16 @@ struct SearchRun {
 inline SearchRun runFixedDepth(const std::string& fen, int32_t depth) {
   SearchSetup setup(fromFen(fen));
   SearchRun run;
-  std::string out;
   {
     SimplePVSearch search(setup.context());
     search.setLimits({.untimed = true, .maxDepth = depth});
-    captureOutput(&out);
     const SearchResult result = search.search();
-    captureOutput(nullptr);
     run.nodes = result.nodes;
     run.best = result.bestMove;
     run.score = result.score;
     run.searchingAfter = setup.searching.load();
   }
-  run.lines = splitLines(out);
+  run.reports = setup.log.reports;
   return run;
 }
 

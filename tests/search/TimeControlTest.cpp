@@ -99,8 +99,8 @@ TEST(TimeKeeper, PollsOnlyTimedSearchesAfterTheFirstNode) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
   SearchProbe::nodes(search) = 5;
-  EXPECT_TRUE(search.stopRequested(false));
-  EXPECT_FALSE(search.stopRequested(true));
+  EXPECT_TRUE(SearchProbe::stopRequested(search, false));
+  EXPECT_FALSE(SearchProbe::stopRequested(search, true));
 }
 
 // Elapsed time counts the wall clock too: a search that gets no processor
@@ -214,17 +214,15 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   SearchSetup setup;
   SimplePVSearch search(setup.context());
   search.setLimits({.untimed = false, .searchTime = 0});
-  std::string out;
-  captureOutput(&out);
   search.search();
-  captureOutput(nullptr);
-  const auto lines = splitLines(out);
   // The second iteration stops at once and is dropped: the whole search's
   // figures come once more before "bestmove".
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "info depth 1");
-  EXPECT_TRUE(startsWith(lines[3], "info nodes ")) << lines[3];
-  EXPECT_TRUE(startsWith(lines[4], "bestmove "));
+  const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
+                                         ReportKind::STATISTICS, ReportKind::STATISTICS,
+                                         ReportKind::BEST_MOVE};
+  ASSERT_EQ(setup.log.kinds(), kinds);
+  EXPECT_EQ(setup.log.reports[0].report.depth, 1);
+  EXPECT_NE(setup.log.reports[4].report.move.from, SQUARE_NONE);
   EXPECT_FALSE(setup.searching.load());
 }
 

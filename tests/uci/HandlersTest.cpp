@@ -36,46 +36,134 @@ struct Handlers : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Handlers, GoFormsSetModeAndClock) {
+// The "go" lines clients send, from the start position with White to move,
+// and the search each one starts: its form (which decides the time rule), the
+// depth, the budget, and the limits named beside them. A line with one limit
+// keeps the form it always had.
+TEST_F(Handlers, GoLinesOfClients) {
   struct Case {
+    const char* client;
     std::string line;
     SearchMode mode;
-    int32_t depth;
-    int64_t wtime, winc, btime, binc;
-    int32_t movesToGo;
-    int64_t moveTime;
+    bool untimed, infinite;
+    int32_t maxDepth;
+    int64_t searchTime;
+    uint64_t nodes;
+    int32_t mate;
+    bool ponder;
+    uint64_t rootMoves;  // how many root moves are searched (0: all)
   };
-  // Values not named by a line keep what the previous line left.
+  const int64_t clock60 = timeBudgetFor(TIME_CONTROL, 60000, 1000, 0, 0);
+  const int64_t clock300 = timeBudgetFor(TIME_CONTROL, 300000, 0, 40, 0);
   const Case cases[] = {
-      {"go", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
-      {"go ponder", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
-      {"go btime 1000", FIXED_DEPTH, 1, 0, 0, 0, 0, 0, 0},
-      {"go depth 6", FIXED_DEPTH, 6, 0, 0, 0, 0, 0, 0},
-      {"go depth 5 wtime 100", TIME_CONTROL, 6, 100, 0, 0, 0, 0, 0},
-      {"go wtime 60000 btime 60000", TIME_CONTROL, 6, 60000, 0, 60000, 0, 0, 0},
-      {"go wtime 50000 btime 50000 movestogo 20", TIME_CONTROL, 6, 50000, 0, 50000, 0, 20, 0},
-      {"go binc 7 btime 9 winc 3 wtime 11", TIME_CONTROL, 6, 11, 3, 9, 7, 0, 0},
-      {"go movestogo 10", MOVES_TO_GO, 6, 11, 3, 9, 7, 10, 0},
-      {"go movetime 500", MOVE_TIME, 6, 11, 3, 9, 7, 10, 500},
-      {"go infinite depth 6", INFINITE_SEARCH, 6, 11, 3, 9, 7, 10, 500},
-      {"go searchmoves e2e4", SEARCH_MOVES, 6, 11, 3, 9, 7, 10, 500},
-      {"go infinite", INFINITE_SEARCH, 6, 11, 3, 9, 7, 10, 500},
+      // The forms with one limit.
+      {"", "go", FIXED_DEPTH, true, false, 1, 0, 0, 0, false, 0},
+      {"", "go depth 6", FIXED_DEPTH, true, false, 6, 0, 0, 0, false, 0},
+      {"", "go btime 1000", FIXED_DEPTH, true, false, 1, 0, 0, 0, false, 0},
+      {"", "go movestogo 10", MOVES_TO_GO, true, false, 5, 0, 0, 0, false, 0},
+      {"", "go wtime 60000 btime 60000", TIME_CONTROL, false, false, 80, 2400, 0, 0, false, 0},
+      {"", "go binc 7 btime 9 winc 1000 wtime 60000", TIME_CONTROL, false, false, 80, clock60, 0, 0,
+       false, 0},
+      {"", "go infinite", INFINITE_SEARCH, true, true, 80, 0, 0, 0, false, 0},
+      // python-chess: Limit(white_clock=60, ..., white_inc=1), Limit(depth=10) with
+      // root_moves, Limit(nodes=), Limit(mate=), Limit(time=1, depth=20), play(ponder=True)
+      // after a move, analysis() without a limit and root_moves=[] ("0000").
+      {"python-chess", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false,
+       80, clock60, 0, 0, false, 0},
+      {"python-chess", "go depth 10 searchmoves e2e4 d2d4", FIXED_DEPTH, true, false, 10, 0, 0, 0,
+       false, 2},
+      {"python-chess", "go nodes 100000", FIXED_DEPTH, true, false, 80, 0, 100000, 0, false, 0},
+      {"python-chess", "go mate 3", FIXED_DEPTH, true, false, 80, 0, 0, 3, false, 0},
+      {"python-chess", "go depth 20 movetime 1000", MOVE_TIME, false, false, 20, 1000, 0, 0, false, 0},
+      {"python-chess", "go ponder wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false,
+       false, 80, clock60, 0, 0, true, 0},
+      {"python-chess", "go infinite searchmoves g1f3", INFINITE_SEARCH, true, true, 80, 0, 0, 0, false,
+       1},
+      {"python-chess", "go searchmoves 0000", SEARCH_MOVES, true, false, 5, 0, 0, 0, false, 0},
+      // lichess-bot plays through python-chess: clock lines, and ponder ones.
+      {"lichess-bot", "go wtime 180000 btime 180000 winc 0 binc 0", TIME_CONTROL, false, false, 80,
+       timeBudgetFor(TIME_CONTROL, 180000, 0, 0, 0), 0, 0, false, 0},
+      // cutechess: "go [ponder] (infinite | movetime | clock [movestogo]) [depth] [nodes]".
+      {"cutechess", "go wtime 300000 btime 300000 movestogo 40", TIME_CONTROL, false, false, 80,
+       clock300, 0, 0, false, 0},
+      {"cutechess", "go wtime 60000 btime 60000 winc 1000 binc 1000 depth 8", TIME_CONTROL, false,
+       false, 8, clock60, 0, 0, false, 0},
+      {"cutechess", "go movetime 500 nodes 20000", MOVE_TIME, false, false, 80, 500, 20000, 0, false,
+       0},
+      {"cutechess", "go depth 12", FIXED_DEPTH, true, false, 12, 0, 0, 0, false, 0},
+      {"cutechess", "go ponder movetime 500", MOVE_TIME, false, false, 80, 500, 0, 0, true, 0},
+      // Nibbler: infinite, movetime or nodes, each with searchmoves.
+      {"Nibbler", "go infinite searchmoves e2e4 d2d4", INFINITE_SEARCH, true, true, 80, 0, 0, 0, false,
+       2},
+      {"Nibbler", "go nodes 5000 searchmoves e2e4", FIXED_DEPTH, true, false, 80, 0, 5000, 0, false, 1},
+      {"Nibbler", "go movetime 300", MOVE_TIME, false, false, 80, 300, 0, 0, false, 0},
+      // en-croissant: depth, movetime, nodes, infinite, or both clocks with both increments.
+      {"en-croissant", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false,
+       80, clock60, 0, 0, false, 0},
+      {"en-croissant", "go nodes 1000000", FIXED_DEPTH, true, false, 80, 0, 1000000, 0, false, 0},
+      // Several limits where a single keyword used to decide alone.
+      {"", "go depth 5 wtime 100", TIME_CONTROL, false, false, 5, timeBudgetFor(TIME_CONTROL, 100, 0, 0, 0),
+       0, 0, false, 0},
+      {"", "go infinite depth 6", INFINITE_SEARCH, true, true, 6, 0, 0, 0, false, 0},
+      {"", "go wtime 60000 btime 60000 movetime 700", TIME_CONTROL, false, false, 80, 700, 0, 0,
+       false, 0},
+      {"", "go wtime 60000 infinite", INFINITE_SEARCH, true, true, 80, 0, 0, 0, false, 0},
+      {"", "go ponder", FIXED_DEPTH, true, false, 1, 0, 0, 0, true, 0},
+      {"", "go searchmoves e2e4 e2e4 e2e5 e7e5 depth 3", FIXED_DEPTH, true, false, 3, 0, 0, 0, false,
+       1},
+      {"", "go nodes 0 mate -2", FIXED_DEPTH, true, false, 80, 0, 1, 1, false, 0},
+      {"", "go depth depth 7 nodes", FIXED_DEPTH, true, false, 0, 0, 1, 0, false, 0},
   };
   for (const Case& c : cases) {
+    out.clear();
     go(c.line);
-    EXPECT_EQ(agent.go.mode, c.mode) << c.line;
-    EXPECT_EQ(agent.go.depth, c.depth) << c.line;
-    EXPECT_EQ(agent.go.whiteTime, c.wtime) << c.line;
-    EXPECT_EQ(agent.go.whiteIncrement, c.winc) << c.line;
-    EXPECT_EQ(agent.go.blackTime, c.btime) << c.line;
-    EXPECT_EQ(agent.go.blackIncrement, c.binc) << c.line;
-    EXPECT_EQ(agent.go.movesToGo, c.movesToGo) << c.line;
-    EXPECT_EQ(agent.go.moveTime, c.moveTime) << c.line;
+    const std::string what = std::string(c.client) + ": " + c.line;
+    const SearchLimits& limits = agent.limitsAtStart;
+    EXPECT_EQ(agent.go.mode, c.mode) << what;
+    EXPECT_EQ(limits.untimed, c.untimed) << what;
+    EXPECT_EQ(limits.infinite, c.infinite) << what;
+    EXPECT_EQ(limits.maxDepth, c.maxDepth) << what;
+    EXPECT_EQ(limits.searchTime, c.searchTime) << what;
+    EXPECT_EQ(limits.nodes, c.nodes) << what;
+    EXPECT_EQ(limits.mate, c.mate) << what;
+    EXPECT_EQ(limits.ponder, c.ponder) << what;
+    EXPECT_EQ(agent.searchMovesAtStart.size, c.rootMoves) << what;
+    // Only a list without a legal move says so.
+    EXPECT_EQ(out.find("info string") != std::string::npos, c.line == "go searchmoves 0000")
+        << what << "\n" << out;
+    EXPECT_NE(out.find("bestmove "), std::string::npos) << what;
   }
   run("ucinewgame");
   EXPECT_EQ(agent.go.mode, TIME_CONTROL);
-  EXPECT_EQ(agent.go.depth, 5);
-  EXPECT_EQ(agent.go.whiteTime + agent.go.blackTime + agent.go.moveTime, 0);
+}
+
+// Move Overhead comes off the clock, once for this move and once for each
+// move the budget counts on after it, and once off "movetime", before the
+// time rule reads them; 0 is the rule unchanged, and a clock below the
+// reserve is no time.
+TEST_F(Handlers, MoveOverheadShortensTheBudget) {
+  const auto clock = [](int64_t ms) { return timeBudgetFor(TIME_CONTROL, ms, 0, 0, 0); };
+  const std::pair<std::string, std::vector<int64_t>> cases[] = {
+      // 60000 keeps 26 overheads back (its divisor is 25).
+      {"go wtime 60000 btime 60000", {2400, clock(60000 - 2600), 0}},
+      {"go wtime 60000 btime 60000 movestogo 9", {60000 / 9, (60000 - 1000) / 9, (60000 - 50000) / 9}},
+      {"go movetime 1000", {1000, 900, 0}},
+      // A second's sudden death at 100 ms a move: every move at once.
+      {"go wtime 1000 btime 1000", {clock(1000), 0, 0}},
+      {"go wtime 80 btime 80", {clock(80), 0, 0}},
+  };
+  const int overheads[] = {0, 100, 5000};
+  for (const auto& [line, budgets] : cases) {
+    for (size_t i = 0; i < 3; ++i) {
+      run("setoption name Move Overhead value " + std::to_string(overheads[i]));
+      go(line);
+      EXPECT_EQ(agent.limitsAtStart.searchTime, budgets[i]) << line << " overhead " << overheads[i];
+    }
+  }
+  run("setoption name Move Overhead value 99999");
+  EXPECT_EQ(agent.moveOverhead, 5000);
+  run("setoption name Move Overhead value -3");
+  EXPECT_EQ(agent.moveOverhead, 0);
 }
 
 namespace {
@@ -180,14 +268,12 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
       {"go depth 2147483648", INT32_MAX, 0, 0, 0, 0, 0},
       {"go depth 4294967297", INT32_MAX, 0, 0, 0, 0, 0},
       {"go depth -4294967297", INT32_MIN, 0, 0, 0, 0, 0},
-      {"go wtime -9223372036854775808 btime -9223372036854775809", INT32_MIN, INT64_MIN,
-       INT64_MIN, 0, 0, 0},
-      {"go wtime 99999999999999999999 btime 5 movestogo 4294967297", INT32_MIN, INT64_MAX, 5,
-       INT32_MAX, 0, 465},
-      {"go wtime 1000 btime 1000 movestogo -4294967297", INT32_MIN, 1000, 1000, INT32_MIN, 0, 52},
-      {"go movetime 9223372036854775808", INT32_MIN, 1000, 1000, INT32_MIN, INT64_MAX,
-       1000000000000},
-      {"go movetime -9223372036854775809", INT32_MIN, 1000, 1000, INT32_MIN, INT64_MIN, 0},
+      {"go wtime -9223372036854775808 btime -9223372036854775809", 5, INT64_MIN, INT64_MIN, 0, 0, 0},
+      {"go wtime 99999999999999999999 btime 5 movestogo 4294967297", 5, INT64_MAX, 5, INT32_MAX, 0,
+       465},
+      {"go wtime 1000 btime 1000 movestogo -4294967297", 5, 1000, 1000, INT32_MIN, 0, 52},
+      {"go movetime 9223372036854775808", 5, 0, 0, 0, INT64_MAX, 1000000000000},
+      {"go movetime -9223372036854775809", 5, 0, 0, 0, INT64_MIN, 0},
   };
   for (const Case& c : cases) {
     out.clear();
@@ -239,5 +325,33 @@ TEST_F(Handlers, ClockSearchesLearnTheClocksLag) {
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
   go("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 60");
   go("go wtime 1000 btime 600 winc 10 binc 10");
+  EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
+}
+
+// A ponder search that "ponderhit" turned into the move is a clock search
+// from the ponderhit on, and teaches the lag like any other; one ended by
+// "stop" (the guess was wrong) teaches nothing.
+TEST_F(Handlers, PonderhitSearchesLearnTheLagAndMissesDoNot) {
+  run("isready");
+  const int64_t plain = timeBudgetFor(TIME_CONTROL, 600, 10, 0, 0);
+  const auto hit = [this](const std::string& position, const std::string& line) {
+    run(position);
+    run(line);
+    run("ponderhit");
+    agent.waitForSearch();
+  };
+  hit("position startpos", "go ponder wtime 1000 btime 1000 winc 10 binc 10");
+  hit("position startpos moves e2e4 e7e5", "go ponder wtime 800 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
+  EXPECT_LT(agent.limitsAtStart.searchTime, plain * 3 / 4);
+
+  run("ucinewgame");
+  go("position startpos");
+  go("go ponder wtime 1000 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5");
+  go("go ponder wtime 800 btime 1000 winc 10 binc 10");
+  go("position startpos moves e2e4 e7e5 g1f3 b8c6");
+  go("go wtime 600 btime 1000 winc 10 binc 10");
   EXPECT_EQ(agent.limitsAtStart.searchTime, plain);
 }

@@ -37,15 +37,19 @@ TEST(Uci, FindOptionIsCaseSensitive) {
 
 TEST(Uci, ClassifiesByExactFirstWord) {
   Uci& uci = Uci::getInstance();
-  const std::pair<std::string, int32_t> cases[] = {
-      {"uci", CMD_UCI},           {"uci foo bar", CMD_UCI},  {"UCI", CMD_UNKNOWN},
-      {"Go", CMD_UNKNOWN},        {"  uci", CMD_UNKNOWN},    {"uci\r", CMD_UNKNOWN},
-      {"go\tdepth 3", CMD_UNKNOWN}, {"", CMD_UNKNOWN},       {"none", CMD_NONE},
-      {"unknow", CMD_UNKNOWN},    {"quit", CMD_QUIT},        {"isready", CMD_ISREADY},
-      {"position startpos", CMD_POSITION}, {"setoption name x", CMD_SETOPTION},
-      {"go depth 2", CMD_GO},     {"stop", CMD_STOP},        {"perft 2", CMD_PERFT},
-      {"test", CMD_TEST},         {"ucinewgame", CMD_UCINEWGAME}, {"gox", CMD_UNKNOWN}};
-  for (const auto& [line, code] : cases) EXPECT_EQ(uci.setLine(line), code) << "[" << line << "]";
+  const std::pair<std::string, std::string> cases[] = {
+      {"uci", "uci"},           {"uci foo bar", "uci"},  {"UCI", "(unknown)"},
+      {"Go", "(unknown)"},        {"  uci", "(unknown)"},    {"uci\r", "(unknown)"},
+      {"go\tdepth 3", "(unknown)"}, {"", "(unknown)"},       {"none", "none"},
+      {"unknow", "(unknown)"},    {"quit", "quit"},        {"isready", "isready"},
+      {"position startpos", "position"}, {"setoption name x", "setoption"},
+      {"go depth 2", "go"},     {"stop", "stop"},        {"perft 2", "perft"},
+      {"test", "test"},         {"ucinewgame", "ucinewgame"}, {"gox", "(unknown)"},
+      {"ponderhit", "ponderhit"}};
+  for (const auto& [line, name] : cases)
+    EXPECT_EQ(commandName(uci.setLine(line)), name) << "[" << line << "]";
+  EXPECT_TRUE(commandName(uci.setLine("quit")) == "quit" && uci.quitRequested());
+  EXPECT_FALSE(uci.setLine("stop") != nullptr && uci.quitRequested());
   uci.setLine("go   depth    7");
   EXPECT_EQ(uci.getCommandLine(), "go depth 7");
 }
