@@ -62,15 +62,16 @@ void SearchAgent::createHashTable() {
 }
 
 // The search works on its own copy taken at "go", so the position may change
-// while a search runs without waiting for it. A FEN with material no game
-// can reach is refused: perft and the search would count and play a board
-// whose moves do not fit a move list.
+// while a search runs without waiting for it. A FEN that is no FEN, or whose
+// position no game can reach, is refused: the search would play on a board
+// without the rules' guarantees (a king to take, material whose moves do not
+// fit a move list).
 bool SearchAgent::setPosition(const std::string& fen) {
   Board loaded;
-  loaded.loadFromFen(fen);
-  const std::string impossible = loaded.impossibleMaterial();
-  if (!impossible.empty()) {
-    writeErrorLine("FEN refused: " + impossible + "; the position is unchanged.");
+  std::string refusal = loaded.loadFromFen(fen);
+  if (refusal.empty()) refusal = loaded.impossibleMaterial();
+  if (!refusal.empty()) {
+    writeErrorLine("FEN refused: " + refusal + "; the position is unchanged.");
     return false;
   }
   board = loaded;
@@ -264,8 +265,9 @@ void SearchAgent::newGame() {
 bool SearchAgent::resizeHashTable(int64_t megabytes) {
   stopSearch();
   waitForSearch();
-  // A negative size is a typing error: take the smallest announced size.
-  const int64_t size = megabytes < 0 ? HASH_OPTION.min : std::min(megabytes, MAX_HASH_MB);
+  // A size outside the announced range (0 for a value that is no number)
+  // takes the nearest one in it.
+  const int64_t size = std::clamp(megabytes, int64_t{HASH_OPTION.min}, MAX_HASH_MB);
   std::unique_ptr<TranspositionTable> fresh = TranspositionTable::tryCreate(size);
   const bool created = fresh != nullptr;
   if (created) {

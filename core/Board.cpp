@@ -25,6 +25,51 @@ int32_t rightsFromField(const std::string& field, const char* both, char king, c
   return 0;
 }
 
+// What makes a FEN's text no FEN, or empty: the four fields placement,
+// side, castling and en-passant square, then at most the two counters (left
+// out, they are 0); eight ranks of eight squares; castling letters in the
+// order KQkq; counters in decimal digits.
+std::string fenSyntaxError(const std::string& fen) {
+  std::string rest = fen;
+  std::string fields[7];
+  int32_t count = 0;
+  while (!rest.empty() && count < 7) fields[count++] = nextField(rest);
+  if (count < 4) return "fewer than four fields (placement, side, castling, en passant)";
+  if (count > 6 || !rest.empty()) return "more than six fields";
+  int32_t ranks = 1;
+  int32_t squaresInRank = 0;
+  for (const char ch : fields[0]) {
+    if (ch == '/') {
+      if (squaresInRank != 8) break;
+      ++ranks;
+      squaresInRank = 0;
+    } else if (ch >= '1' && ch <= '8') {
+      squaresInRank += ch - '0';
+    } else if (std::find(PIECE_CHARS, PIECE_CHARS + 12, ch) != PIECE_CHARS + 12) {
+      ++squaresInRank;
+    } else {
+      return std::string("placement character '") + ch + "'";
+    }
+    if (squaresInRank > 8) break;
+  }
+  if (ranks != 8 || squaresInRank != 8) return "placement is not eight ranks of eight squares";
+  if (fields[1] != "w" && fields[1] != "b") return "side to move '" + fields[1] + "'";
+  if (fields[2] != "-") {
+    size_t at = 0;
+    for (const char letter : std::string("KQkq"))
+      if (at < fields[2].size() && fields[2][at] == letter) ++at;
+    if (fields[2].empty() || at != fields[2].size()) return "castling field '" + fields[2] + "'";
+  }
+  const std::string& ep = fields[3];
+  if (ep != "-" && (ep.size() != 2 || !isSquareText(ep[0], ep[1])))
+    return "en-passant field '" + ep + "'";
+  for (int32_t i = 4; i < count; ++i) {
+    if (fields[i].empty() || fields[i].find_first_not_of("0123456789") != std::string::npos)
+      return "move counter '" + fields[i] + "'";
+  }
+  return {};
+}
+
 }  // namespace
 
 Board::Board()
@@ -34,10 +79,16 @@ Board::Board()
 
 void Board::setInitialPosition() { loadFromFen(START_FEN); }
 
-// Never fails: malformed text yields a consistent (if odd) position. Squares
-// beyond the board, impossible en-passant fields, castling rights without
-// their king and rook, and out-of-range counters are dropped or clamped.
-void Board::loadFromFen(const std::string& fen) {
+// Always sets up a consistent (if odd) position: squares beyond the board,
+// impossible en-passant fields, castling rights without their king and rook,
+// and out-of-range counters are dropped or clamped. The answer says why the
+// rules cannot reach the position, or is empty when they can (material is
+// impossibleMaterial's).
+std::string Board::loadFromFen(const std::string& fen) {
+  std::string refusal = fenSyntaxError(fen);
+  const auto refuse = [&](const std::string& reason) {
+    if (refusal.empty()) refusal = reason;
+  };
   std::string rest = fen;
   const std::string placement = nextField(rest);
 
@@ -74,6 +125,16 @@ void Board::loadFromFen(const std::string& fen) {
     }
     start = slash + 1;
   }
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    const int32_t kings = popCount(pieceBitboard[colorPieces[c][KING]]);
+    if (kings != 1)
+      refuse(std::string(c == WHITE ? "white" : "black") + " has " + std::to_string(kings) +
+             " kings");
+  }
+  const Bitboard backRankPawns =
+      (pieceBitboard[WHITE_PAWN] | pieceBitboard[BLACK_PAWN]) & (rankSquares[RANK_1] | rankSquares[RANK_8]);
+  if (backRankPawns != 0)
+    refuse(std::string("a pawn on ") + squareName[bitScanForward(backRankPawns)]);
 
   sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
@@ -85,32 +146,45 @@ void Board::loadFromFen(const std::string& fen) {
   for (Color c = WHITE; c <= BLACK; ++c) {
     for (const CastlingSide side : CASTLING_SIDES) {
       const Castling& castling = castlingOf(c, side);
+      if ((castleRights[c] & castlingRight(side)) == 0) continue;
       if (squares[castling.kingFrom] != colorPieces[c][KING] ||
-          squares[castling.rookFrom] != colorPieces[c][ROOK])
+          squares[castling.rookFrom] != colorPieces[c][ROOK]) {
         castleRights[c] &= ~castlingRight(side);
+        refuse(std::string("castling right ") + (c == WHITE ? "white " : "black ") +
+               (side == CastlingSide::KING_SIDE ? "king side" : "queen side") +
+               " without king on " + squareName[castling.kingFrom] + " and rook on " +
+               squareName[castling.rookFrom]);
+      }
     }
   }
 
-  // Stored as the square of the pawn that just advanced, kept only when that
-  // pawn is there, the square it passed is empty and a pawn of the side to
-  // move may legally take it: otherwise the position is the same as without
-  // the field.
+  // Stored as the square of the pawn that just advanced, and only when a
+  // pawn of the side to move may take it: otherwise the position is the same
+  // as without the field.
   const std::string ep = nextField(rest);
   if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
     const Square passed = squareFromChars(ep[0], ep[1]);
     const Rank wantedRank = sideToMove == WHITE ? RANK_6 : RANK_3;
     const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
-    if (squareRank[passed] == wantedRank && squares[passed] == EMPTY &&
-        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN] &&
-        canTakeEnPassant(sideToMove, pawnSquare))
-      enPassant = pawnSquare;
+    const Square origin = sideToMove == WHITE ? passed + 8 : passed - 8;
+    if (squareRank[passed] == wantedRank && squares[passed] == EMPTY && squares[origin] == EMPTY &&
+        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN]) {
+      if (canTakeEnPassant(sideToMove, pawnSquare)) enPassant = pawnSquare;
+    } else {
+      refuse("no double step can have made the en-passant square " + ep);
+    }
   }
 
   fiftyMoveCounter = std::clamp(toInt(nextField(rest)), 0, MAX_FEN_HALF_MOVE_CLOCK);
   moveCounter = std::clamp(toInt(rest), 0, MAX_FEN_MOVE_NUMBER);
 
+  if (refusal.empty() && isInCheck(opponentOf(sideToMove)))
+    refuse(std::string("the side not to move (") + (sideToMove == WHITE ? "black" : "white") +
+           ") is in check");
+
   key = generateKey();
   keyHistory[moveCounter] = key;
+  return refusal;
 }
 
 // Every piece a side has came from its 16 at the start, each piece beyond
@@ -143,8 +217,8 @@ void Board::rebaseKeyHistory() {
   moveCounter = REBASED_HISTORY_LENGTH;
 }
 
-// Each token is made only if it names a legal move here; others are skipped.
-// A promotion without a valid letter is made with no promotion piece.
+// Each token is made only if it names a legal move here, a promotion with
+// its letter; others are skipped.
 void Board::playMoves(const std::string& moves) {
   std::string text = moves + " ";
   collapseSpaces(text);
@@ -162,9 +236,7 @@ void Board::playMoves(const std::string& moves) {
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
       const Move& m = list.moves[i];
-      if (m.from != move.from || m.to != move.to) continue;
-      if (m.promotionPiece != move.promotionPiece &&
-          !(move.promotionPiece == EMPTY && m.promotionPiece != EMPTY))
+      if (m.from != move.from || m.to != move.to || m.promotionPiece != move.promotionPiece)
         continue;
       MoveBackup backup;
       doMove(m, backup);

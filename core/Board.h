@@ -56,7 +56,11 @@ class Board {
 
   // --- setting up (Board.cpp) ---
   void setInitialPosition();
-  void loadFromFen(const std::string& fen);
+  // Sets up the position the FEN describes, however malformed; answers why
+  // the text is no FEN or its position one the rules cannot reach (kings,
+  // pawns on the back ranks, castling rights, en-passant square, the side
+  // not to move in check), empty when neither.
+  std::string loadFromFen(const std::string& fen);
   // What no game can reach in the material on the board, or empty when some
   // game can: more than 16 pieces or 8 pawns a side, or more promoted pieces
   // (queens beyond one; rooks, bishops, knights beyond two) than missing

@@ -13,19 +13,15 @@
 #include "core/Types.h"
 #include "eval/PawnStructure.h"
 #include "eval/PieceSquare.h"
-
-inline constexpr int32_t CASTLED_BONUS = 20;
-inline constexpr int32_t CASTLED_BONUS_NO_QUEEN = 10;
-
-// By piece kind (pawn, knight, bishop, rook, queen, king).
-inline constexpr ByPieceType<int32_t> TROPISM_WEIGHT = {{0, 2, 3, 4, 5, 0}};
-inline constexpr ByPieceType<int32_t> MOBILITY_WEIGHT = {{0, 0, 4, 2, 1, 0}};
+#include "eval/weights/Activity.h"
+#include "eval/weights/Material.h"
 
 namespace eval_terms {
 
-// Closeness 7 - distance/4 to a king square; row 64 stands for "no king"
-// and is all zero, so a board without an opposing king scores no tropism and
-// the lookup never leaves the table.
+// Closeness to a king square (CLOSENESS_NEAREST less one per CLOSENESS_STEP
+// of distance); row 64 stands for "no king" and is all zero, so a board
+// without an opposing king scores no tropism and the lookup never leaves the
+// table.
 using ClosenessTable = Table<Square, BySquare<uint8_t>, 65>;
 
 // Filled at compile time from the file and rank gaps of every square pair.
@@ -37,7 +33,8 @@ constexpr ClosenessTable buildCloseness() {
                                                             : squareFile[sq] - squareFile[king];
       const int rankGap = squareRank[king] > squareRank[sq] ? squareRank[king] - squareRank[sq]
                                                             : squareRank[sq] - squareRank[king];
-      table[king][sq] = static_cast<uint8_t>(7 - (fileGap + rankGap) / 4);
+      table[king][sq] =
+          static_cast<uint8_t>(CLOSENESS_NEAREST - (fileGap + rankGap) / CLOSENESS_STEP);
     }
   }
   return table;

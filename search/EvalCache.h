@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Board.h"
+#include "eval/EvalKey.h"
 #include "eval/Evaluator.h"
 
 // The search's memory of static evaluations: one slot per cache key, every
@@ -33,16 +34,8 @@ class EvalCache {
   // Starts loading the slot evaluate will read for the key, so the checks
   // before it overlap the load.
   void prefetch(uint64_t key) { __builtin_prefetch(&slotOf(key)); }
-  // Everything the evaluation reads: pieces and side (in the position key),
-  // the move counter and who has castled. Never 0 for a real position, so
-  // the cleared slots match none.
-  static uint64_t keyOf(const Board& board) {
-    uint64_t key = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
-                                     0x9E3779B97F4A7C15ULL);
-    if (board.hasCastled[WHITE]) key ^= 0xD1B54A32D192ED03ULL;
-    if (board.hasCastled[BLACK]) key ^= 0x8CB92BA72F3D8DD7ULL;
-    return key | 1;
-  }
+  // The key of what the evaluation reads (eval/EvalKey.h).
+  static uint64_t keyOf(const Board& board) { return evalKey(board); }
 
  private:
   struct Entry {

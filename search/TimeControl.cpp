@@ -1,7 +1,8 @@
 #include "search/TimeControl.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <iterator>
 
@@ -32,10 +33,6 @@ constexpr int32_t EASY_MOVE_MARGIN = 450;
 // share of the nodes, ends the search once a fifteenth of the budget is used.
 constexpr uint64_t EASY_MOVE_NODE_PERCENT = 80;
 constexpr int64_t EASY_MOVE_BUDGET_DIVISOR = 15;
-// The next iteration's time is forecast from the growth of the last two,
-// the more recent weighing more.
-constexpr long double OLDER_GROWTH_WEIGHT = 0.4L;
-constexpr long double NEWER_GROWTH_WEIGHT = 0.6L;
 
 // Anything above this many milliseconds (about 31 years) means "no limit".
 constexpr int64_t MAX_CLOCK_MS = 1000000000000LL;
@@ -213,15 +210,109 @@ bool TimeKeeper::stopsAfterIteration(int32_t j, const RootMoves& root, const Mov
   // Predicted end of the next iteration from the growth of the last three,
   // when all three were timed from the same start.
   if (j - 2 < firstTimedIteration) return false;
-  const long double t2 = static_cast<long double>(endMs[j - 2]);
-  const long double t1 = static_cast<long double>(endMs[j - 1]);
-  const long double t0 = static_cast<long double>(endMs[j]);
-  const long double total = static_cast<long double>(budget);
-  const long double r = OLDER_GROWTH_WEIGHT * t2 / t1 + NEWER_GROWTH_WEIGHT * t1 / t0;
-  const long double predicted = t0 * std::exp(std::exp(r) * t0 / total);
-  // No finite prediction (a time or a budget of 0) never stops the search.
-  if (!std::isfinite(predicted) || predicted >= 9.2233720368547758e18L ||
-      predicted <= -9.2233720368547758e18L)
-    return false;
-  return static_cast<int64_t>(predicted) > budget;
+  return forecastOverruns(endMs[j - 2], endMs[j - 1], endMs[j], budget);
+}
+
+// The forecast in integers, so that every processor and compiler makes the
+// same decision (long double is the x87 unit's 64 bits of mantissa on x86
+// and 113 bits on aarch64, and the C libraries' exp differ in their last
+// bits). It is t0 e^x with x = e^r t0 / T, r = 0.4 t2 / t1 +
+// 0.6 t1 / t0: the search stops when that, truncated, exceeds T, that is
+// when T + 1 <= t0 e^x, and not when the forecast is past the 64-bit range
+// (9223372036854775800 and up). Taken in logarithms twice, both comparisons
+// need only binary logarithms of integers and fixed-point numbers (52
+// fraction bits), computed bit by bit to within a few units of the last bit.
+namespace {
+
+constexpr int FRACTION_BITS = 52;
+constexpr int64_t ONE = int64_t{1} << FRACTION_BITS;
+// log2(e) and log2(ln 2), rounded to the fraction bits.
+constexpr int64_t LOG2_E = 6497320848556798;
+constexpr int64_t LOG2_LN_2 = -2381352040160690;
+// Past this the forecast holds no 64-bit count: it never stops the search.
+constexpr uint64_t FORECAST_LIMIT = 9223372036854775800ULL;
+// Times beyond 2^40 ms (35 years) count as 2^40: the ratios and shifts below
+// stay within 64 bits.
+constexpr int64_t MAX_FORECAST_MS = int64_t{1} << 40;
+// A ratio of two times counts up to this; r is then at least 51, and the
+// forecast far past the 64-bit range, whatever the other times.
+constexpr uint64_t MAX_RATIO = 128;
+
+// a * b / 2^FRACTION_BITS, truncated, from the four 32-bit partial products
+// (32-bit x86 has no 128-bit type); the quotient must fit 64 bits.
+uint64_t multiplyFixed(uint64_t a, uint64_t b) {
+  const uint64_t aLow = a & 0xFFFFFFFFu;
+  const uint64_t aHigh = a >> 32;
+  const uint64_t bLow = b & 0xFFFFFFFFu;
+  const uint64_t bHigh = b >> 32;
+  const uint64_t low = aLow * bLow;
+  const uint64_t cross1 = aLow * bHigh;
+  const uint64_t cross2 = aHigh * bLow;
+  const uint64_t middle = (low >> 32) + (cross1 & 0xFFFFFFFFu) + (cross2 & 0xFFFFFFFFu);
+  const uint64_t high = aHigh * bHigh + (cross1 >> 32) + (cross2 >> 32) + (middle >> 32);
+  const uint64_t bottom = (middle << 32) | (low & 0xFFFFFFFFu);
+  return (high << (64 - FRACTION_BITS)) | (bottom >> FRACTION_BITS);
+}
+
+// log2(n) for n >= 1 in fixed point: the whole part is the highest bit, each
+// fraction bit whether the square of the mantissa reaches 2.
+int64_t log2Fixed(uint64_t n) {
+  assert(n >= 1);
+  const int high = 63 - std::countl_zero(n);
+  uint64_t mantissa =
+      high >= FRACTION_BITS ? n >> (high - FRACTION_BITS) : n << (FRACTION_BITS - high);
+  int64_t result = int64_t{high} * ONE;
+  for (int64_t bit = ONE >> 1; bit != 0; bit >>= 1) {
+    mantissa = multiplyFixed(mantissa, mantissa);
+    if (mantissa >= 2 * static_cast<uint64_t>(ONE)) {
+      mantissa >>= 1;
+      result += bit;
+    }
+  }
+  return result;
+}
+
+// log2(ln y) for a fixed-point log2(y) > 0.
+int64_t log2OfLn(int64_t log2y) {
+  assert(log2y > 0);
+  return log2Fixed(static_cast<uint64_t>(log2y)) - FRACTION_BITS * ONE + LOG2_LN_2;
+}
+
+// a / b in fixed point, at most MAX_RATIO; b >= 1.
+uint64_t ratioFixed(uint64_t a, uint64_t b) {
+  if (a / b >= MAX_RATIO) return MAX_RATIO << FRACTION_BITS;
+  uint64_t quotient = a / b;
+  uint64_t remainder = a % b;
+  for (int i = 0; i < FRACTION_BITS; ++i) {
+    remainder <<= 1;
+    quotient <<= 1;
+    if (remainder >= b) {
+      remainder -= b;
+      quotient |= 1;
+    }
+  }
+  return quotient;
+}
+
+}  // namespace
+
+bool forecastOverruns(int64_t older, int64_t previous, int64_t last, int64_t budget) {
+  assert(older >= 0 && previous >= 0 && last >= 0 && budget >= 0);
+  // A time or a budget of 0 gives no forecast: no stop.
+  if (previous <= 0 || last <= 0 || budget <= 0) return false;
+  const uint64_t t2 = static_cast<uint64_t>(std::clamp<int64_t>(older, 0, MAX_FORECAST_MS));
+  const uint64_t t1 = static_cast<uint64_t>(std::min(previous, MAX_FORECAST_MS));
+  const uint64_t t0 = static_cast<uint64_t>(std::min(last, MAX_FORECAST_MS));
+  const uint64_t total = static_cast<uint64_t>(std::min(budget, MAX_FORECAST_MS));
+  // The growth, the more recent weighing more: 0.4 t2 / t1 + 0.6 t1 / t0.
+  const uint64_t r = (2 * ratioFixed(t2, t1) + 3 * ratioFixed(t1, t0)) / 5;
+  const int64_t log2T0 = log2Fixed(t0);
+  // log2 x = r log2(e) + log2 t0 - log2 T.
+  const int64_t log2X =
+      static_cast<int64_t>(multiplyFixed(r, LOG2_E)) + log2T0 - log2Fixed(total);
+  // T + 1 <= t0 e^x, that is x >= ln((T + 1) / t0): always when t0 > T.
+  const int64_t log2Needed = log2Fixed(total + 1) - log2T0;
+  if (log2Needed > 0 && log2X < log2OfLn(log2Needed)) return false;
+  // And t0 e^x below the limit: x < ln(FORECAST_LIMIT / t0).
+  return log2X < log2OfLn(log2Fixed(FORECAST_LIMIT) - log2T0);
 }

@@ -199,6 +199,14 @@ class TimeKeeper {
 // the clock's divisor), and once from "movetime". 0 leaves the clock as it is.
 GoClock reserveOverhead(const GoClock& clock, int64_t overheadMs);
 
+// The forecast after an iteration: with the last three iterations ending
+// `older`, `previous` and `last` ms into the search, whether the next one is
+// predicted to end past `budget` ms (the prediction last * e^(e^r * last /
+// budget), r = 0.4 older / previous + 0.6 previous / last, truncated). False
+// when a time or the budget is 0. Integer arithmetic: the same decision on
+// every processor.
+bool forecastOverruns(int64_t older, int64_t previous, int64_t last, int64_t budget);
+
 // Milliseconds a timed search may use under the given clock.
 int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t movesToGo,
                       int64_t moveTime);

@@ -18,13 +18,35 @@ set(level_slow ${level_core})
 set(level_e2e ${level_uci})
 set(failures "")
 
-# The includes of the files in `folder` that name a layer above `level`.
+# The layer an include names, or nothing: every form the compiler takes,
+# spaces before and after the '#', quotes or angle brackets, and a path
+# relative to the including file (resolved against its folder, so
+# "../search/Score.h" from core/ is search/Score.h). Any other path counts
+# from the source root (or from tests/, for a test), whose first folder names
+# the layer, or the second after "tests/"; a bare file name is the including
+# file's own folder.
+function(layer_of file header out)
+  if(header MATCHES "^\\.\\.?/")
+    get_filename_component(dir ${file} DIRECTORY)
+    get_filename_component(resolved ${dir}/${header} ABSOLUTE)
+    file(RELATIVE_PATH header ${SOURCE_DIR} ${resolved})
+  endif()
+  set(target "")
+  if(header MATCHES "^(tests/)?([a-z0-9]+)/")
+    set(target ${CMAKE_MATCH_2})
+  endif()
+  set(${out} ${target} PARENT_SCOPE)
+endfunction()
+
+# The includes of the files in `folder` and its subfolders that name a layer
+# above `level`.
 function(check_folder folder level)
-  file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
-    file(STRINGS ${file} includes REGEX "^#include \"[a-z0-9]+/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${includes})
-      string(REGEX REPLACE "^#include \"(tests/)?([a-z0-9]+)/.*" "\\2" target "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*).*" "\\1" header "${line}")
+      layer_of(${file} "${header}" target)
       if(DEFINED level_${target} AND level_${target} GREATER level)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         string(APPEND failures "  ${shown}: ${line}\n")

@@ -31,10 +31,13 @@ void positionCommand(Uci& uci) {
     agent.setPositionByMoves(getValue(line, "position startpos moves "));
   } else if (contains(line, "position fen ")) {
     const std::string rest = getValue(line, "position fen ");
-    const size_t movesAt = rest.find(" moves ");
+    // " moves" may end the line: an empty move list.
+    size_t movesAt = rest.find(" moves ");
+    if (movesAt == std::string::npos && rest.size() >= 6 && rest.compare(rest.size() - 6, 6, " moves") == 0)
+      movesAt = rest.size() - 6;
     // The moves of a refused FEN belong to its position, not to the one kept.
     if (agent.setPosition(rest.substr(0, movesAt)) && movesAt != std::string::npos)
-      agent.playMoves(rest.substr(movesAt + 7));
+      agent.playMoves(rest.substr(std::min(movesAt + 7, rest.size())));
   } else if (contains(line, "position startpos")) {
     agent.setInitialPosition();
   }

@@ -5,6 +5,7 @@
 
 #include "core/BoardInvariants.h"
 #include "base/Output.h"
+#include "common/TestBoards.h"
 #include "core/Board.h"
 
 TEST(Fen, StartPosition) {
@@ -134,6 +135,66 @@ TEST(Fen, ImpossibleMaterialNamesTheLimit) {
     b.loadFromFen(fen);
     EXPECT_EQ(b.impossibleMaterial(), expected) << fen;
   }
+}
+
+// What the engine refuses, each reason once or more, and odd positions the
+// rules can reach, which it takes. The board is set up either way.
+TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"garbage", "fewer than four fields (placement, side, castling, en passant)"},
+      {"", "fewer than four fields (placement, side, castling, en passant)"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "fewer than four fields (placement, side, castling, en passant)"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 x", "more than six fields"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "placement character '9'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1", "placement character 'X'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move 'x'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w QK - 0 1", "castling field 'QK'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqK - 0 1", "castling field 'KQkqK'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq z9 0 1", "en-passant field 'z9'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -7 -9", "move counter '-7'"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 one", "move counter 'one'"},
+      {"4k3/8/8/8/8/8/8/4K2K w - - 0 1", "white has 2 kings"},
+      {"8/8/8/8/8/8/8/8 w - - 0 1", "white has 0 kings"},
+      {"4k2k/8/8/8/8/8/8/4K3 w - - 0 1", "black has 2 kings"},
+      {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn on a8"},
+      {"4k3/8/8/8/8/8/8/4K2p b - - 0 1", "a pawn on h1"},
+      {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move (black) is in check"},
+      {"4k3/8/8/8/8/8/8/4K2r b - - 0 1", "the side not to move (white) is in check"},
+      {"4k3/8/8/8/8/8/8/4K3 w K - 0 1",
+       "castling right white king side without king on e1 and rook on h1"},
+      {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1",
+       "castling right white king side without king on e1 and rook on h1"},
+      {"r3k1r1/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+       "castling right black king side without king on e8 and rook on h8"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1",
+       "no double step can have made the en-passant square e6"},
+      {"4k3/4p3/8/4pP2/8/8/8/4K3 w - e6 0 1", "no double step can have made the en-passant square e6"},
+      {"4k3/8/8/8/3pP3/8/8/4K3 w - e3 0 1", "no double step can have made the en-passant square e3"},
+      {"4k3/8/8/4pP2/8/8/8/4K3 w - e5 0 1", "no double step can have made the en-passant square e5"},
+      // Odd but reachable.
+      {START_FEN, ""},
+      {"4k3/8/8/8/8/8/8/4K3 w - -", ""},  // the counters may be left out
+      {"rnbqkbnr/pppppppp/44/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", ""},
+      {"4r1k1/8/8/8/1b6/8/8/4K3 w - - 0 1", ""},  // double check, after Be7-b4
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", ""},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", ""},
+      {"4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1", ""},  // the capture is illegal; the square possible
+      {"k7/pp6/8/8/8/8/Q6K/QQQQQQQQ b - - 0 1", ""},  // nine queens
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},  // stalemate
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", ""},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 99999999999", ""},  // clamped
+  };
+  for (const auto& [fen, expected] : cases) {
+    Board b;
+    EXPECT_EQ(b.loadFromFen(fen), expected) << fen;
+    EXPECT_BOARD_VALID(b) << fen;
+  }
+  // A legal en-passant capture is kept, an illegal one is not a capture.
+  EXPECT_EQ(fromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").enPassant, D5);
+  EXPECT_EQ(fromFen("4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1").enPassant, SQUARE_NONE);
 }
 
 TEST(Fen, PlacementReadsRanksRightToLeft) {

@@ -20,8 +20,10 @@ TEST(PlayMoves, ListsAsGiven) {
       {"e2e4  e7e5", 3, E5, BLACK_PAWN},
       {"   e2e4 e7e5   ", 3, E4, WHITE_PAWN},
       {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8q", 10, H8, WHITE_QUEEN},
-      {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8", 10, H8, WHITE_PAWN},
-      {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8x", 10, H8, WHITE_PAWN},
+      // A promotion needs its letter: without one the move is skipped.
+      {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8", 9, H7, WHITE_PAWN},
+      {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8x", 9, H7, WHITE_PAWN},
+      {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8 h7h8r", 10, H8, WHITE_ROOK},
       {"h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7g8n", 10, G8, WHITE_KNIGHT},
       // Malformed or illegal tokens are skipped; the rest of the list goes on.
       {"e2 e2e4", 2, E4, WHITE_PAWN},
@@ -64,9 +66,10 @@ TEST(PlayMoves, RejectsMovesLeavingKingAttacked) {
   EXPECT_BOARD_VALID(b);
 }
 
-// A pawn left on the last rank by a letterless promotion is inert and safe.
+// A pawn on the last rank, which the engine refuses in a FEN but a board
+// can be given, is inert and safe.
 TEST(PlayMoves, PawnOnLastRankStaysSafe) {
-  Board b = fromMoves("h2h4 g7g5 h4g5 h7h6 g5h6 g8f6 h6h7 h8g8 h7h8 f6e4");
+  Board b = fromFen("rnbqkbrP/pppppp1p/5n2/8/8/8/PPPPPPP1/RNBQKBNR b KQq - 0 5");
   ASSERT_EQ(b.squares[H8], WHITE_PAWN);
   EXPECT_BOARD_VALID(b);
   EXPECT_GT(perft(b, 3), 0u);

@@ -11,7 +11,7 @@ TEST(Repetition, CasesAsTheRulesCountThem) {
   ASSERT_GE(cases.size(), 8u);
   for (const RepetitionCase& c : cases) {
     Board b;
-    b.loadFromFen(c.fen);
+    ASSERT_EQ(b.loadFromFen(c.fen), "") << c.note;
     const int32_t start = b.moveCounter;
     b.playMoves(c.moves + " " + c.move);
     std::istringstream tokens(c.moves + " " + c.move);

@@ -28,9 +28,9 @@ TEST(Commands, PositionForms) {
 TEST(Commands, ImpossibleFenKeepsThePosition) {
   StartedEngine engine({0, true});
   engine.send("position startpos moves e2e4");
-  engine.send("position fen kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1 moves e1d2");
+  engine.send("position fen k7/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1 moves e1d2");
   EXPECT_EQ(engine.readLine(),
-            "FEN refused: white has more than 16 pieces (27); the position is unchanged.");
+            "FEN refused: white has more than 16 pieces (21); the position is unchanged.");
   EXPECT_EQ(engine.perft({}, 2), "600");
   // Eight promoted queens are possible: the richest known position counts
   // all its moves, and the move after it is played (black, stalemated, has
@@ -115,4 +115,48 @@ TEST(Commands, SelfTestReportsMatchingKeys) {
       ++at;
     }
   }
+}
+
+// Each kind of FEN the rules cannot reach gets one line on standard error
+// and leaves the position before it, with the moves after it unplayed.
+TEST(Commands, UnreachableFenKeepsThePosition) {
+  StartedEngine engine({0, true});
+  engine.send("position startpos moves e2e4");
+  const std::pair<const char*, const char*> cases[] = {
+      {"garbage", "fewer than four fields (placement, side, castling, en passant)"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"4k3/8/8/8/8/8/8/4K2K w - - 0 1 moves e1d1", "white has 2 kings"},
+      {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn on a8"},
+      {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move (black) is in check"},
+      {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "castling right white king side without king on e1 and rook on h1"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1", "no double step can have made the en-passant square e6"},
+  };
+  for (const auto& [fen, reason] : cases) {
+    engine.send(std::string("position fen ") + fen);
+    EXPECT_EQ(engine.readLine(), std::string("FEN refused: ") + reason + "; the position is unchanged.");
+  }
+  EXPECT_EQ(engine.perft({}, 2), "600");
+  // Odd but reachable positions are taken.
+  EXPECT_EQ(engine.perft({"position fen 4r1k1/8/8/8/1b6/8/8/4K3 w - - 0 1"}, 1), "3");
+  EXPECT_EQ(engine.perft({"position fen k7/pp6/8/8/8/8/Q6K/QQQQQQQQ b - - 0 1"}, 1), "3");
+  // A promotion without its letter is skipped like any illegal move.
+  EXPECT_EQ(engine.perft({"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8"}, 1), "9");
+  EXPECT_EQ(engine.perft({"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8q"}, 1), "3");
+}
+
+// A "Hash" value that is no number, or none, is 0, which takes the nearest
+// size allowed: the same table, and so the same search, as Hash 1.
+TEST(Commands, HashOfNothingIsTheSmallestTable) {
+  const auto figures = [](const std::string& option) {
+    StartedEngine engine;
+    engine.send(option);
+    return searchFigures(engine.go(
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "go depth 5", 60000));
+  };
+  const auto one = figures("setoption name Hash value 1");
+  ASSERT_FALSE(one.empty());
+  for (const char* option : {"setoption name Hash value 0", "setoption name Hash value abc",
+                             "setoption name Hash value", "setoption name Hash"})
+    EXPECT_EQ(figures(option), one) << option;
 }

@@ -2,18 +2,12 @@
 
 #include "common/TestBoards.h"
 #include "eval/Evaluator.h"
+#include "eval/TermCases.h"
 
 namespace {
 
-struct ActivityCase {
-  const char* what;
-  const char* fen;
-  Color color;
-  int expected;
-};
-
 TEST(ActivityScore, Cases) {
-  const ActivityCase cases[] = {
+  expectTermCases(&Evaluator::activityScore, {
       {"knight next to the enemy king", "4k3/4N3/8/8/8/8/8/K7 w - - 0 1", WHITE, 14},
       // 35 closeness plus 23 queen squares (e8, e6-e1, d7-a7, f7-h7, d8, f8,
       // d6-a3, f6-h4).
@@ -34,45 +28,27 @@ TEST(ActivityScore, Cases) {
       {"no pieces and no opposing king", "8/8/8/8/8/8/8/R3K3 w - - 0 1", BLACK, 0},
       // Two black kings: the lower square (a8) counts, distance 7 from a1.
       {"several opposing kings", "k6k/8/8/8/8/8/8/N3K3 w - - 0 1", WHITE, 12},
-  };
-  const Evaluator eval;
-  for (const ActivityCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(eval.activityScore(fromFen(c.fen), c.color), c.expected);
-  }
+  });
 }
-
-struct CastlingCase {
-  const char* what;
-  const char* fen;
-  bool whiteCastled;
-  int expected;
-};
 
 // The castled flag alone decides; the bonus halves once no opposing queen is left.
 TEST(CastlingBonus, Cases) {
-  const CastlingCase cases[] = {
-      {"castled, opponent has a queen", "3qk3/8/8/8/8/8/8/5RK1 w - - 0 1", true, 20},
-      {"castled, opponent has two queens", "q2qk3/8/8/8/8/8/8/5RK1 w - - 0 1", true, 20},
-      {"castled, opponent's queen gone", "4k3/8/8/8/8/8/8/5RK1 w - - 0 1", true, 10},
-      {"castled, king wandered off", "3qk3/8/8/8/4K3/8/8/5R2 w - - 0 1", true, 20},
-      {"not castled, king on g1", "3qk3/8/8/8/8/8/8/5RK1 w - - 0 1", false, 0},
-      {"own queen does not count", "4k3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", true, 10},
-  };
-  const Evaluator eval;
-  for (const CastlingCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Board board = fromFen(c.fen);
-    EXPECT_FALSE(board.hasCastled[WHITE]);  // a FEN never sets the flag
-    board.hasCastled[WHITE] = c.whiteCastled;
-    EXPECT_EQ(eval.castlingBonus(board, WHITE), c.expected);
-    EXPECT_EQ(eval.castlingBonus(board, BLACK), 0);
-  }
+  expectTermCases(&Evaluator::castlingBonus, {
+      {"castled, opponent has a queen", "3qk3/8/8/8/8/8/8/5RK1 w - - 0 1", WHITE, 20, true},
+      {"castled, opponent has two queens", "q2qk3/8/8/8/8/8/8/5RK1 w - - 0 1", WHITE, 20, true},
+      {"castled, opponent's queen gone", "4k3/8/8/8/8/8/8/5RK1 w - - 0 1", WHITE, 10, true},
+      {"castled, king wandered off", "3qk3/8/8/8/4K3/8/8/5R2 w - - 0 1", WHITE, 20, true},
+      {"not castled, king on g1", "3qk3/8/8/8/8/8/8/5RK1 w - - 0 1", WHITE, 0},
+      {"own queen does not count", "4k3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", WHITE, 10, true},
+      {"white's castling is not black's", "3qk3/8/8/8/8/8/8/3Q1RK1 w - - 0 1", BLACK, 0, true},
+  });
 }
 
 // Castling on the board sets the flag; taking the last queen halves the bonus.
 TEST(CastlingBonus, FollowsMovesOnTheBoard) {
   const Evaluator eval;
+  // Only a move sets the flag, never a FEN.
+  EXPECT_FALSE(fromFen("3qk3/8/8/8/8/8/8/5RK1 w - - 0 1").hasCastled[WHITE]);
   const Board castled = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1");
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
   const Board queenless = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d8h4 f3h4");

@@ -8,18 +8,12 @@
 #include "core/Attacks.h"
 #include "eval/Evaluator.h"
 #include "eval/PawnCache.h"
+#include "eval/TermCases.h"
 
 namespace {
 
-struct PawnCase {
-  const char* what;
-  const char* fen;
-  Color color;
-  int expected;
-};
-
 TEST(PawnStructureScore, Cases) {
-  const PawnCase cases[] = {
+  expectTermCases(&Evaluator::pawnStructureScore, {
       {"lone e4: isolated, passed on 4th", "k7/8/8/8/4P3/8/8/K7 w - - 0 1", WHITE, -4},
       {"e2 e3 d2: doubled pair, e3 passed on 3rd", "k7/8/8/8/8/4P3/3PP3/K7 w - - 0 1", WHITE, -10},
       {"e2 e3 e4: tripled and isolated, e4 passed", "k7/8/8/8/4P3/4P3/4P3/K7 w - - 0 1", WHITE,
@@ -41,12 +35,7 @@ TEST(PawnStructureScore, Cases) {
        -5},
       {"own pawn in front takes the passed bonus", "k7/8/8/3P4/8/4P3/8/K7 w - - 0 1", WHITE, 4},
       {"no pawns", "k7/8/8/8/8/8/8/K7 w - - 0 1", WHITE, 0},
-  };
-  const Evaluator eval;
-  for (const PawnCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(eval.pawnStructureScore(fromFen(c.fen), c.color), c.expected);
-  }
+  });
 }
 
 // Each side's term looks only at its own pawns and the opponent's.

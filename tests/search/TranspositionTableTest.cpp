@@ -262,10 +262,11 @@ TEST(TranspositionTable, PreparedPieceByPieceKeepsWhatWasStored) {
     const uint64_t step = slots / 7 + 1;
     for (uint64_t key = 3; key < slots; key += step)
       table.store(key | (uint64_t{9} << 40), 11, 4, LOWER_BOUND, E2E4, 0);
-    const size_t bytes = slots * sizeof(TranspositionTable::HashEntry);
-    const size_t pieces = (bytes + TranspositionTable::PREPARATION_PIECE_BYTES - 1) /
-                          TranspositionTable::PREPARATION_PIECE_BYTES;
-    size_t calls = 1;
+    // 64-bit counts, as the table's own: a 32-bit size_t would narrow them.
+    const uint64_t bytes = slots * sizeof(TranspositionTable::HashEntry);
+    const uint64_t pieces = (bytes + TranspositionTable::PREPARATION_PIECE_BYTES - 1) /
+                            TranspositionTable::PREPARATION_PIECE_BYTES;
+    uint64_t calls = 1;
     while (table.prepareNextPiece()) ++calls;
     EXPECT_EQ(calls, pieces) << megabytes << " MB";
     EXPECT_TRUE(table.isResident()) << megabytes << " MB";

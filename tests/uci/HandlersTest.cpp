@@ -181,9 +181,10 @@ bool holdsSlots(TranspositionTable& table, uint64_t slots) {
 TEST_F(Handlers, HashOptionRebuildsTheTable) {
   const std::pair<std::string, size_t> cases[] = {
       {"setoption name Hash value 64", 2097152},
-      {"setoption name Hash value abc", 1},
+      {"setoption name Hash value abc", 32768},  // no number: 0, so the 1 MB minimum
+      {"setoption name Hash value 0", 32768},
       {"setoption name Hash value 1", 32768},
-      {"setoption name Hash", 1},
+      {"setoption name Hash", 32768},
       {"setoption name Hash value -5", 32768},  // negative counts as the 1 MB minimum
       {"setoption name Hash value 3", 65536},
       {"setoption name hash value 64", 65536},  // other letter case: nothing happens

@@ -1,0 +1,3 @@
+#include <cstdint>
+#include <core/Types.h>
+#include <search/Score.h>

@@ -1,0 +1,2 @@
+	#include "core/Types.h"
+ #include "search/Score.h"

@@ -1,0 +1,3 @@
+#include "../base/Output.h"
+#include "./Types.h"
+#include "../search/Score.h"

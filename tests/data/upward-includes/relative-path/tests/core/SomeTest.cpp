@@ -1,0 +1,3 @@
+#include "../../core/Board.h"
+#include "../common/TestBoards.h"
+#include "../search/SearchTestUtil.h"

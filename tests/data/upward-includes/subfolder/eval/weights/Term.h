@@ -1,0 +1,2 @@
+#include "core/Board.h"
+#include "search/Score.h"
