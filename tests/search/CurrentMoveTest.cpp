@@ -4,51 +4,45 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "base/Output.h"
 #include "search/SearchTestUtil.h"
 
 namespace {
 
 using search_test::SearchSetup;
-using search_test::splitLines;
-using search_test::startsWith;
+using search_test::RecordedReport;
 
-// The "info currmove" lines of a depth-2 search of the start position whose
+// The current-move reports of a depth-2 search of the start position whose
 // "go" was read `goAgoMs` before it starts: the search counts its time from
 // that reading, so the clock stands past the threshold or before it without
 // the test waiting.
-std::vector<std::string> currentMoveLines(int64_t goAgoMs) {
+std::vector<SearchReport> currentMoveReports(int64_t goAgoMs) {
   SearchSetup setup;
   SearchContext context = setup.context();
   context.goCpuUs = processTimeUs() - goAgoMs * 1000;
   context.goWallUs = wallClockUs() - goAgoMs * 1000;
-  std::string out;
   {
     SimplePVSearch search(context);
     search.setLimits({.untimed = true, .maxDepth = 2});
-    captureOutput(&out);
     search.search();
-    captureOutput(nullptr);
   }
-  std::vector<std::string> lines;
-  for (const std::string& line : splitLines(out))
-    if (startsWith(line, "info currmove ")) lines.push_back(line);
-  return lines;
+  std::vector<SearchReport> reports;
+  for (const RecordedReport& r : setup.log.reports)
+    if (r.report.kind == ReportKind::CURRENT_MOVE) reports.push_back(r.report);
+  return reports;
 }
 
 // From 1.5 s on, every root move is announced with its number before it is
 // searched, in each iteration; before that, none is. The search itself takes
 // far less than the margins on either side.
 TEST(CurrentMove, AnnouncedOnceTheSearchHasRunOneAndAHalfSeconds) {
-  EXPECT_EQ(currentMoveLines(1200), std::vector<std::string>{});
+  EXPECT_TRUE(currentMoveReports(1200).empty());
 
-  const std::vector<std::string> lines = currentMoveLines(1800);
-  ASSERT_EQ(lines.size(), 40u);  // 20 root moves, two iterations
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SCOPED_TRACE(lines[i]);
-    const std::string number = " currmovenumber " + std::to_string(i % 20 + 1);
-    EXPECT_EQ(lines[i].size(), std::string("info currmove e2e4").size() + number.size());
-    EXPECT_EQ(lines[i].substr(lines[i].size() - number.size()), number);
+  const std::vector<SearchReport> reports = currentMoveReports(1800);
+  ASSERT_EQ(reports.size(), 40u);  // 20 root moves, two iterations
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reports[i].moveNumber, static_cast<int32_t>(i % 20 + 1));
+    EXPECT_FALSE(sameMove(reports[i].move, EMPTY_MOVE));
   }
 }
 
