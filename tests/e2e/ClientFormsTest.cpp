@@ -116,7 +116,6 @@ TEST(ClientForms, BotDefaultOptionsAreAccepted) {
   const auto lines = engine.readUntil("readyok", 30000);
   const std::vector<std::string> expected = {
       "info string SyzygyPath is accepted, but no tablebases are read yet",
-      "info string UCI_ShowWDL is accepted, but no win/draw/loss figures are reported yet",
       "readyok"};
   EXPECT_EQ(lines, expected);
 }
