@@ -114,7 +114,7 @@ bash scripts/cross-check.sh build/morvane "$web_engine"
 (cd build && MORVANE_ENGINE="$web_engine" \
   ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs test/clients.test.mjs)
+(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs test/clients.test.mjs test/multipv.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
