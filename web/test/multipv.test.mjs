@@ -83,8 +83,13 @@ test('en-croissant: the analysis and the game report (MultiPV 2), every batch ke
   const e = await started();
   const fen = POSITIONS[2].fen;
   const board = new Board(fen);
-  // Its analysis: the position, the threads, the lines capped by the legal moves, a depth.
-  for (const line of [`position fen ${fen}`, 'setoption name Threads value 4', 'setoption name MultiPV value 5', 'go depth 9']) e.send(line);
+  // Its analysis: the variant for a new position, the options that changed,
+  // the position, a ready barrier, then the search; it counts on min(MultiPV,
+  // legal moves) lines, a line without an index being line 1.
+  for (const line of ['setoption name UCI_Chess960 value false', 'setoption name Threads value 4',
+    'setoption name MultiPV value 5', `position fen ${fen}`]) e.send(line);
+  await e.isready();
+  e.send('go depth 9');
   let r = await e.readSearch(board, 60000);
   assert.deepEqual(batches(r.infos, 5).map((b) => b[0].depth), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
   // The game report's search by time, stopped early by the user.
