@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/Platform.h"
+
 namespace {
 std::mutex outputMutex;
 std::string* captured = nullptr;
@@ -24,10 +26,14 @@ void writeLine(std::string_view line) {
     captured->push_back('\n');
     return;
   }
+#ifdef __EMSCRIPTEN__
+  writeStandardLine(1, line.data(), line.size());
+#else
   lineBuffer.assign(line);
   lineBuffer.push_back('\n');
   std::fwrite(lineBuffer.data(), 1, lineBuffer.size(), stdout);
   std::fflush(stdout);
+#endif
 }
 
 void captureOutput(std::string* sink) {
@@ -37,7 +43,11 @@ void captureOutput(std::string* sink) {
 
 void writeErrorLine(std::string_view line) {
   std::lock_guard<std::mutex> lock(outputMutex);
+#ifdef __EMSCRIPTEN__
+  writeStandardLine(2, line.data(), line.size());
+#else
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+#endif
 }

@@ -49,3 +49,32 @@ void makeStandardStreamsUnbuffered();
 // text JavaScript hands the engine (whose standard output already goes to
 // JavaScript line by line).
 std::istream& commandInput();
+
+#ifdef __EMSCRIPTEN__
+// The web build's standard output (stream 1) and error (2): one whole line,
+// without its line break, to JavaScript.
+void writeStandardLine(int stream, const char* text, size_t length);
+#endif
+
+// The web build for pages that are not cross-origin isolated has one thread:
+// there the search thread is a fiber that takes turns with the command loop.
+// The search gives the command loop its turn at its poll (yieldToCommands),
+// at most every few milliseconds, so "stop", "isready" and "quit" are still
+// answered while it runs. Everywhere else each runs on its own thread and
+// these cost nothing.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define MORVANE_ONE_THREAD 1
+// Hands over to the command loop once the current turn has lasted long
+// enough (or at once with `now`); returns when the search's turn comes back.
+void yieldToCommands(bool now = false);
+// Blocks until the command input holds a whole line or has ended.
+void awaitCommandLine();
+// What main returns. Its caller is gone by then (the first wait for input
+// unwound it), so the status is handed to JavaScript here.
+int exitStatus(int status);
+#else
+#define MORVANE_ONE_THREAD 0
+inline void yieldToCommands(bool = false) {}
+inline void awaitCommandLine() {}
+inline int exitStatus(int status) { return status; }
+#endif

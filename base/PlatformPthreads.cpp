@@ -1,7 +1,8 @@
 // The search thread wherever POSIX threads exist: Linux and other POSIX
 // systems, and the web build, whose pthreads are workers sharing one memory
-// (see base/Platform.h).
-#ifndef _WIN32
+// (see base/Platform.h). The one-threaded web build has fibers instead
+// (base/PlatformWeb.cpp).
+#if !defined(_WIN32) && !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
 #include <pthread.h>
 
 #include <cstring>

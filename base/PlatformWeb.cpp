@@ -1,20 +1,46 @@
-// The platform layer of the WebAssembly build (see base/Platform.h): a
-// browser's Web Workers or Node's worker threads share one memory as the
-// engine's threads, and JavaScript hands the engine its command lines.
+// The platform layer of the WebAssembly builds (see base/Platform.h), and
+// JavaScript hands the engine its command lines in both. In the threaded
+// build a browser's Web Workers or Node's worker threads share one memory as
+// the engine's threads. The one-threaded build, for pages that cannot have
+// shared memory, runs the search thread as a fiber (emscripten's, over
+// Asyncify) that takes turns with the command loop on the one thread.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#ifdef __EMSCRIPTEN_PTHREADS__
 #include <emscripten/threading.h>
 
 #include <condition_variable>
+#include <mutex>
+#else
+#include <emscripten/fiber.h>
+
+#include <memory>
+#include <new>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <mutex>
 #include <streambuf>
 #include <string>
 
 #include "base/Platform.h"
+
+// base/PlatformWeb.js: a whole line to the page or Node, NUL bytes and all
+// (emscripten's own standard output would end the line at a NUL), and in the
+// one-threaded build the two waits for the host's event loop.
+extern "C" void morvane_write_line(int stream, const char* text, size_t length);
+#if MORVANE_ONE_THREAD
+extern "C" void morvane_host_turn();
+extern "C" void morvane_wait_for_input();
+extern "C" void morvane_input_arrived();
+extern "C" void morvane_exit(int status);
+#endif
+
+void writeStandardLine(int stream, const char* text, size_t length) {
+  morvane_write_line(stream, text, length);
+}
 
 // A page or Node measures time on its wall clock only: no processor time of
 // the process exists there. emscripten_get_now is one clock for every
@@ -52,7 +78,15 @@ void unmapPages(void* pages, size_t) { std::free(pages); }
 
 // The browser's navigator.hardwareConcurrency, or Node's processor count.
 int32_t processorCount() {
+#ifdef __EMSCRIPTEN_PTHREADS__
   const int n = emscripten_num_logical_cores();
+#else
+  // The same count, asked directly: emscripten's comes with its threads only.
+  const int n = EM_ASM_INT({
+    if (typeof navigator != 'undefined' && navigator.hardwareConcurrency) return navigator.hardwareConcurrency;
+    return typeof require == 'function' ? require('os').cpus().length : 1;
+  });
+#endif
   return n < 1 ? 1 : n;
 }
 
@@ -64,6 +98,7 @@ void makeStandardStreamsUnbuffered() {
 }
 
 namespace {
+#ifdef __EMSCRIPTEN_PTHREADS__
 // The command text JavaScript has handed over and the command loop has not
 // read yet. The loop blocks in underflow until text arrives or the input is
 // closed, exactly as it blocks reading a pipe.
@@ -104,6 +139,36 @@ class JavaScriptInput : public std::streambuf {
   std::string reading;
   bool closed = false;
 };
+#else
+// The same with one thread: JavaScript appends only while the engine waits
+// (between turns), and the command loop reads a line only once
+// awaitCommandLine has seen it whole, so the read never has to wait.
+class JavaScriptInput : public std::streambuf {
+ public:
+  void append(const char* text, size_t length) {
+    if (!closed) pending.append(text, length);
+  }
+  void close() { closed = true; }
+  bool hasLine() const {
+    return closed || std::memchr(gptr(), '\n', static_cast<size_t>(egptr() - gptr())) != nullptr ||
+           pending.find('\n') != std::string::npos;
+  }
+
+ protected:
+  int_type underflow() override {
+    if (pending.empty()) return traits_type::eof();
+    reading.swap(pending);
+    pending.clear();
+    setg(reading.data(), reading.data(), reading.data() + reading.size());
+    return traits_type::to_int_type(reading[0]);
+  }
+
+ private:
+  std::string pending;
+  std::string reading;
+  bool closed = false;
+};
+#endif
 
 JavaScriptInput& input() {
   static JavaScriptInput buffer;
@@ -120,9 +185,126 @@ std::istream& commandInput() {
 // by "\n" as on standard input.
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_input(const char* text, size_t length) {
   input().append(text, length);
+#if MORVANE_ONE_THREAD
+  morvane_input_arrived();
+#endif
 }
 
 // Called from JavaScript: the end of input, which the command loop takes as
 // "quit" once it has read everything before it.
-extern "C" EMSCRIPTEN_KEEPALIVE void morvane_close_input() { input().close(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_close_input() {
+  input().close();
+#if MORVANE_ONE_THREAD
+  morvane_input_arrived();
+#endif
+}
+
+#if MORVANE_ONE_THREAD
+namespace {
+// How long the search runs before the command loop gets its turn: "stop"
+// waits at most this long (plus a poll), and each turn costs a pass of the
+// host's event loop, a few microseconds to a tenth of a millisecond.
+constexpr int64_t TURN_US = 10000;
+// Room for the locals of the frames a switch unwinds: the deepest search
+// holds a few hundred node frames.
+constexpr size_t THREAD_SWITCH_STACK_BYTES = size_t{1} << 20;
+constexpr size_t COMMAND_SWITCH_STACK_BYTES = size_t{64} << 10;
+
+// The one thread beside the command loop (the agent never has two).
+struct Fiber {
+  emscripten_fiber_t context;
+  void* (*body)(void*) = nullptr;
+  void* arg = nullptr;
+  std::unique_ptr<char[]> stack;
+  std::unique_ptr<char[]> switchStack;
+  bool finished = false;
+};
+
+emscripten_fiber_t commandContext;
+alignas(16) char commandSwitchStack[COMMAND_SWITCH_STACK_BYTES];
+bool commandContextReady = false;
+Fiber* thread = nullptr;
+bool inThread = false;
+// The thread waits for the command loop (a "go infinite" done before its
+// "stop"): it gets a turn again only after new input.
+bool threadIdle = false;
+int64_t turnStartUs = 0;
+
+void fiberEntry(void* arg) {
+  Fiber& fiber = *static_cast<Fiber*>(arg);
+  fiber.body(fiber.arg);
+  fiber.finished = true;
+  inThread = false;
+  emscripten_fiber_swap(&fiber.context, &commandContext);
+}
+
+// The command loop's side: runs the thread until it yields or ends.
+void runThreadTurn() {
+  threadIdle = false;
+  inThread = true;
+  turnStartUs = wallClockUs();
+  emscripten_fiber_swap(&commandContext, &thread->context);
+}
+
+bool threadRunnable() { return thread != nullptr && !thread->finished; }
+}  // namespace
+
+bool startThread(ThreadHandle& handle, size_t stackBytes, void* (*body)(void*), void* arg) {
+  if (thread != nullptr || inThread) return false;
+  if (!commandContextReady) {
+    emscripten_fiber_init_from_current_context(&commandContext, commandSwitchStack,
+                                               sizeof commandSwitchStack);
+    commandContextReady = true;
+  }
+  auto fiber = std::make_unique<Fiber>();
+  fiber->stack.reset(new (std::nothrow) char[stackBytes]);
+  fiber->switchStack.reset(new (std::nothrow) char[THREAD_SWITCH_STACK_BYTES]);
+  if (!fiber->stack || !fiber->switchStack) return false;
+  fiber->body = body;
+  fiber->arg = arg;
+  emscripten_fiber_init(&fiber->context, &fiberEntry, fiber.get(), fiber->stack.get(), stackBytes,
+                        fiber->switchStack.get(), THREAD_SWITCH_STACK_BYTES);
+  thread = fiber.release();
+  handle.native = reinterpret_cast<uintptr_t>(thread);
+  return true;
+}
+
+// Whoever joins has already told the thread to end: it runs to its end now.
+void joinThread(ThreadHandle& handle) {
+  Fiber* fiber = reinterpret_cast<Fiber*>(handle.native);
+  while (!fiber->finished) runThreadTurn();
+  if (fiber == thread) thread = nullptr;
+  delete fiber;
+  handle.native = 0;
+}
+
+void yieldToCommands(bool now) {
+  if (!inThread) return;
+  if (!now && wallClockUs() - turnStartUs < TURN_US) return;
+  threadIdle = now;
+  inThread = false;
+  emscripten_fiber_swap(&thread->context, &commandContext);
+}
+
+// Between two lines: the thread's turns, each after a pass of the host's
+// event loop that brings whatever command text has been sent; with nothing
+// to run, a wait for input.
+void awaitCommandLine() {
+  while (!input().hasLine()) {
+    if (threadRunnable() && !threadIdle) {
+      morvane_host_turn();
+      if (input().hasLine()) break;
+      runThreadTurn();
+    } else {
+      morvane_wait_for_input();
+      threadIdle = false;
+    }
+  }
+}
+
+int exitStatus(int status) {
+  morvane_exit(status);
+  return status;
+}
+#endif
 #endif

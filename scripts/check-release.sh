@@ -37,13 +37,15 @@ for engine in "$unpacked"/morvane-*/morvane "$unpacked"/morvane-*/morvane.exe \
   echo "=== ${engine#"$unpacked"/}"
   bash scripts/cross-check.sh "$native" "$engine"
 done
-# The npm package as a user unpacks it: its UCI command under Node, and its
-# Worker on an isolated page in chromium, each against the native engine,
-# with "stop" during "go infinite" answered at once (web/test/).
+# The npm package as a user unpacks it: its UCI commands (both builds)
+# under Node, and its Worker on a page with and one without isolation in
+# chromium, each against the native engine, with "stop" during "go
+# infinite" answered at once (web/test/).
 for archive in dist/*.tgz; do
   package=$unpacked/npm/package
   echo "=== ${archive#dist/} under Node"
   bash scripts/cross-check.sh "$native" "$package/bin/morvane.js"
+  bash scripts/cross-check.sh "$native" "$package/bin/morvane-single.js"
   page=$unpacked/page
   mkdir -p "$page"
   cp web/page/notices.html web/page/style.css "$page/"

@@ -9,12 +9,14 @@
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
 #      session whose lines end in CR LF (scripts/cross-check.sh);
-#   5. the WebAssembly engine (emscripten) under Node: the same output and
-#      the CR LF session, the engine-process tests of the protocol, hostile
-#      input and search control, the package's own tests and the
-#      repetition cases checked by chess.js; then the page
-#      (scripts/web.sh) in Debian's chromium: the Worker against the native
-#      engine and a game played by clicks (screenshot kept in
+#   5. the WebAssembly engines (emscripten; the threaded one and the
+#      one-threaded one for pages without cross-origin isolation) under
+#      Node: the same output and the CR LF session, the engine-process tests
+#      of the protocol, hostile input and search control, the package's own
+#      tests, the repetition cases checked by chess.js and the page's logic;
+#      then the page (scripts/web.sh) in Debian's chromium: the Worker
+#      against the native engine with and without isolation, a game played
+#      by clicks and the page as a player uses it (screenshots kept in
 #      build-wasm/test-artifacts/);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
@@ -109,12 +111,15 @@ bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 # packages come from npm, pinned by web/package-lock.json).
 echo "=== the web engine under Node at ${SECONDS}s"
 JOBS=$JOBS bash scripts/web.sh --build >/dev/null
-web_engine=$PWD/build-wasm/package/bin/morvane.js
-bash scripts/cross-check.sh build/morvane "$web_engine"
-(cd build && MORVANE_ENGINE="$web_engine" \
-  ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
+# Both engines: the threaded one and the one-threaded one of pages without
+# cross-origin isolation.
+for web_engine in "$PWD"/build-wasm/package/bin/morvane{,-single}.js; do
+  bash scripts/cross-check.sh build/morvane "$web_engine"
+  (cd build && MORVANE_ENGINE="$web_engine" \
+    ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
+done
 echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/node.test.mjs test/browser.test.mjs test/rules.test.mjs test/clients.test.mjs test/multipv.test.mjs)
+(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs test/multipv.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

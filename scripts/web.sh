@@ -19,7 +19,8 @@ modules=web/node_modules
 rm -rf "$out"
 mkdir -p "$out/morvane" "$out/licenses" "$out/vendor/chess.js" "$out/vendor/cm-chessboard/assets/pieces"
 cp web/page/* "$out/"
-for f in morvane.js morvane-engine.js morvane-engine.wasm morvane-engine.worker.js browser.mjs engine.mjs; do
+for f in morvane.js morvane-engine.js morvane-engine.wasm morvane-engine.worker.js \
+    morvane-engine-single.js morvane-engine-single.wasm browser.mjs engine.mjs; do
   cp "build-wasm/package/$f" "$out/morvane/"
 done
 cp LICENSE "$out/licenses/morvane.txt"

@@ -312,7 +312,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const uint64_t evalKey = EvalCache::keyOf(board);
   evalCache.prefetch(evalKey);
   ++nodes;
-  if (stopRequested()) return 0;
+  if (stopRequestedInQuiescence()) return 0;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
@@ -351,7 +351,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     child.length = 0;
     const int32_t score = -qSearch(board, -beta, -alpha, qdepth - 1, ply + 1, child);
     board.undoMove(backup);
-    if (stopRequested()) return 0;
+    if (stopRequestedInQuiescence()) return 0;
     if (score >= beta) return beta;
     if (score > alpha) {
       updatePv(line, child, move);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "search/ReportedLine.h"
 #include "search/WinDrawLoss.h"
 
 
@@ -97,13 +98,26 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       {static_cast<uint64_t>(std::clamp(limits.multiPv, 1, MAX_MULTI_PV)), root.size,
        static_cast<uint64_t>(std::max(lineCapacity, 1))}));
   if (lines > 1) {
-    deepenLines(board, lines, lastDepth);
+    const bool stopped = deepenLines(board, lines, lastDepth);
     holdBestMove();
+    if (stopped)
+      reportStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
     reportBestMove(board);
     return bestMoveScore;
   }
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
+  // A search that ends inside an iteration printed nothing of its last
+  // nodes: one statistics line before "bestmove" tells the whole search.
+  bool stoppedInIteration = false;
+  // The line the last report printed, the search's line and score it was
+  // made from, and whether it was whole.
+  PrincipalVariation shown;
+  PrincipalVariation shownFor;
+  shown.length = 0;
+  shownFor.length = 0;
+  int32_t shownScore = 0;
+  bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
     PrincipalVariation line;
@@ -114,7 +128,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     if (score <= alpha || score >= beta)
       score = rootSearch(board, 0, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
-    if (depth > 1 && stopRequestedNow()) break;
+    if (depth > 1 && stopRequestedNow()) {
+      stoppedInIteration = true;
+      break;
+    }
 
     timeKeeper.iterationAccepted(j, score);
     bestMove = line.moves[0];
@@ -122,7 +139,27 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    reportIteration(line, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    // A whole mate line stays while the mate and its first move do, and any
+    // line while the search's line and score do: a report pays once.
+    const bool sameScore = shownFor.length > 0 && bestMoveScore == shownScore;
+    const bool sameMate = sameScore && shownWhole && isMateScore(bestMoveScore) &&
+                          sameMove(shown.moves[0], bestMove);
+    const bool sameLine = sameScore && sameLineAs(shownFor, line);
+    if (hashTable == nullptr) {
+      shown = line;
+    } else if (!sameMate && !sameLine) {
+      // A timed search gives the report's mate searches a small share of
+      // the nodes it has searched itself, and a few thousand at least (a
+      // few milliseconds), so that a report never costs it its clock.
+      const uint64_t proofNodes =
+          timeKeeper.isTimed()
+              ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+              : REPORT_PROOF_NODES;
+      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownFor = line;
+    }
+    shownScore = bestMoveScore;
+    reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -141,6 +178,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   holdBestMove();
+  // A search that ends inside an iteration reported nothing of its last
+  // nodes: one statistics record before "bestmove" tells the whole search.
+  if (stoppedInIteration)
+    reportStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
   reportBestMove(board);
   return bestMoveScore;
 }
@@ -152,10 +193,23 @@ void SimplePVSearch::holdBestMove() {
   if (searchingFlag == nullptr) return;
   const SearchLimits& limits = timeKeeper.getLimits();
   if (limits.ponder && ponderSignal != nullptr) {
-    while (searchingFlag->load() && ponderSignal->state.load() == PONDERING)
+    while (searchingFlag->load() && ponderSignal->state.load() == PONDERING) {
+#if MORVANE_ONE_THREAD
+      // Nobody else runs while this one waits: the command loop must have
+      // its turns until it says "ponderhit" or "stop".
+      yieldToCommands(true);
+#else
       ponderSignal->state.wait(PONDERING);
+#endif
+    }
   }
-  if (limits.infinite) searchingFlag->wait(true);
+  if (limits.infinite) {
+#if MORVANE_ONE_THREAD
+    while (searchingFlag->load()) yieldToCommands(true);
+#else
+    searchingFlag->wait(true);
+#endif
+  }
 }
 
 Move SimplePVSearch::expectedReply(Board& board) const {
@@ -255,6 +309,13 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
   return alpha;
 }
 
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {
+  if (a.length != b.length) return false;
+  for (int32_t i = 0; i < a.length && i <= MAX_PLY; ++i)
+    if (!sameMove(a.moves[i], b.moves[i])) return false;
+  return true;
+}
+
 // The move, then the child's line; the length never exceeds the record count.
 void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                               const Move& move) {
@@ -281,7 +342,17 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
   reports(report);
   report.kind = ReportKind::LINE;
   reports(report);
+  reportStatistics(ms, hashfull);
+}
+
+// The search's figures so far: nodes, time, speed and table fill.
+void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
+  SearchReport report;
   report.kind = ReportKind::STATISTICS;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
   reports(report);
 }
 
@@ -302,9 +373,14 @@ void SimplePVSearch::fillLine(SearchReport& report, const PrincipalVariation& li
 }
 
 // The depth, then each line with its index (in `order`, best first), then
-// the figures: the same records as for one line.
-void SimplePVSearch::reportLines(const int32_t* order, int32_t count, int64_t ms,
+// the figures: the same records as for one line. Each line is printed as a
+// single one is: legal, cut at a draw, a mate line whole.
+void SimplePVSearch::reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
                                  int32_t hashfull, int32_t depth) const {
+  const uint64_t proofNodes =
+      timeKeeper.isTimed() ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+                           : REPORT_PROOF_NODES;
+  PrincipalVariation shown;
   SearchReport report;
   report.depth = depth;
   report.nodes = nodes;
@@ -317,13 +393,14 @@ void SimplePVSearch::reportLines(const int32_t* order, int32_t count, int64_t ms
   for (int32_t rank = 0; rank < count; ++rank) {
     const PrincipalVariation& line = lineStore[order[rank]];
     if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) continue;
-    fillLine(report, line, lineScores[rank][0]);
+    const int32_t score = lineScores[rank][0];
+    if (hashTable != nullptr) reportedLine(board, *hashTable, score, line, shown, proofNodes);
+    else shown = line;
+    fillLine(report, shown, score);
     report.multiPv = rank + 1;
     reports(report);
   }
-  report.kind = ReportKind::STATISTICS;
-  report.multiPv = 0;
-  reports(report);
+  reportStatistics(ms, hashfull);
 }
 
 // Each iteration finds the best line over every root move as one line does,
@@ -331,7 +408,7 @@ void SimplePVSearch::reportLines(const int32_t* order, int32_t count, int64_t ms
 // with an aspiration window from that rank's own earlier scores. An
 // iteration stopped on the way is thrown away whole, and the time rule and
 // the "go mate" test see the first line as they see a single one.
-void SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth) {
+bool SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth) {
   assert(count >= 2 && count <= lineCapacity && static_cast<uint64_t>(count) <= rootMoves.size);
   const SearchLimits& limits = timeKeeper.getLimits();
   RootMoves& root = rootMoves;
@@ -365,7 +442,7 @@ void SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth)
       stopped = depth > 1 && stopRequestedNow();
     }
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
-    if (stopped || (depth > 1 && stopRequestedNow())) break;
+    if (stopped || (depth > 1 && stopRequestedNow())) return true;
 
     // Best first: a later line can come out above an earlier one. Equal
     // scores keep their order, as the root list's sort keeps its moves.
@@ -389,10 +466,11 @@ void SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth)
     ponderMove = best.length >= 2 ? best.moves[1] : EMPTY_MOVE;
     elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
     const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
-    if (bestMove.from != SQUARE_NONE) reportLines(order, count, elapsedTime, hashfull, depth);
+    if (bestMove.from != SQUARE_NONE) reportLines(board, order, count, elapsedTime, hashfull, depth);
 
     if (timeKeeper.isTimed() && timeKeeper.stopsAfterIteration(j, root, bestMove, nodes)) break;
     if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
       break;
   }
+  return false;
 }

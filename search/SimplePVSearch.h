@@ -37,6 +37,8 @@ static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 
 // Resets a line to empty with every record EMPTY_MOVE (the root lines).
 void clearLine(PrincipalVariation& line);
+// The same moves, as many.
+bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b);
 
 // The two kinds of node below the root, fixed at compile time.
 enum class NodeKind { PV, ZERO_WINDOW };
@@ -86,12 +88,13 @@ class SimplePVSearch {
   void reportIteration(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
                        int32_t hashfull, int32_t depth) const;
   // The same for several lines, best first, each with its index.
-  void reportLines(const int32_t* order, int32_t count, int64_t ms, int32_t hashfull,
-                   int32_t depth) const;
+  void reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
+                   int32_t hashfull, int32_t depth) const;
   // One line's record: its score, its moves and, when asked, its odds.
   void fillLine(SearchReport& report, const PrincipalVariation& line, int32_t score) const;
-  // Iterative deepening over the best `count` lines (2 or more).
-  void deepenLines(Board& board, int32_t count, int32_t lastDepth);
+  // Iterative deepening over the best `count` lines (2 or more); true when
+  // a stop ended it inside an iteration.
+  bool deepenLines(Board& board, int32_t count, int32_t lastDepth);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
@@ -114,7 +117,18 @@ class SimplePVSearch {
                         ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
                      int32_t depth, const ScoredMove& best, int32_t ply);
-  bool stopRequested() { return stopRequested(searchingFlag->load(std::memory_order_relaxed)); }
+  bool stopRequested() {
+#if MORVANE_ONE_THREAD
+    timeKeeper.giveTurn(nodes);
+#endif
+    return stopRequestedInQuiescence();
+  }
+  // The quiescence search's poll never hands over the turn: its trees are
+  // small, and a function that can be switched away from costs the
+  // one-threaded build time at every call.
+  bool stopRequestedInQuiescence() {
+    return stopRequested(searchingFlag->load(std::memory_order_relaxed));
+  }
   // The same test with a fresh clock reading, used between iterations.
   bool stopRequestedNow();
   void resetTables();
@@ -125,6 +139,7 @@ class SimplePVSearch {
   // The reply to the best move: the line's second move, else the table's
   // move for the position after it when that move is legal there.
   Move expectedReply(Board& board) const;
+  void reportStatistics(int64_t ms, int32_t hashfull) const;
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.

@@ -160,6 +160,9 @@ void TimeKeeper::start(int64_t cpuUs, int64_t wallUs) {
   // Budgets too large to count in microseconds are simply "never".
   deadline = budget > INT64_MAX / 1000 ? INT64_MAX : budget * 1000;
   nextPoll = 0;
+#if MORVANE_ONE_THREAD
+  nextTurn = 0;
+#endif
   timeUp = false;
 }
 
@@ -208,7 +211,7 @@ bool TimeKeeper::stopsAfterIteration(int32_t j, const RootMoves& root, const Mov
   }
 
   // Predicted end of the next iteration from the growth of the last three,
-  // when all three were timed from the same start.
+  // when all three were timed from the same start (a ponderhit restarts it).
   if (j - 2 < firstTimedIteration) return false;
   return forecastOverruns(endMs[j - 2], endMs[j - 1], endMs[j], budget);
 }

@@ -151,6 +151,17 @@ class TimeKeeper {
   }
   // The same with a fresh reading, between iterations.
   bool expiredNow(uint64_t nodes);
+#if MORVANE_ONE_THREAD
+  // Where the one-threaded web build's command loop gets its turn: a look at
+  // the clock every CLOCK_POLL_NODES nodes (yieldToCommands hands over once
+  // the search's turn has lasted long enough).
+  void giveTurn(uint64_t nodes) {
+    if (nodes >= nextTurn) {
+      nextTurn = nodes + CLOCK_POLL_NODES;
+      yieldToCommands();
+    }
+  }
+#endif
 
   // The iteration log, for one run of iterations: when iteration j (depth
   // j + 1) ended, in milliseconds since the start, and the score it was
@@ -193,6 +204,9 @@ class TimeKeeper {
   // Elapsed microseconds at which a timed search stops.
   int64_t deadline = 0;
   uint64_t nextPoll = 0;
+#if MORVANE_ONE_THREAD
+  uint64_t nextTurn = 0;
+#endif
   bool timeUp = false;
   int64_t endMs[MAX_ITERATIONS];
   int32_t scores[MAX_ITERATIONS];

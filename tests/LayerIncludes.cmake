@@ -4,8 +4,8 @@ cmake_minimum_required(VERSION 3.18...3.25)
 #   base <- core <- eval <- search <- agent <- uci
 # The libraries catch calls upwards at link time; this catches the headers.
 # The tests' shared folders sit at the layer of what they link: common (the
-# start-up tables and test boards) and slow (the perft suite) at core, e2e
-# (the whole engine) at uci. An include names its layer by its first folder,
+# start-up tables and test boards), slow (the perft suite) and tools (the
+# line checker) at core, e2e (the whole engine) at uci. An include names its layer by its first folder,
 # or by the second after "tests/".
 set(layers base core eval search agent uci)
 set(level 0)
@@ -15,6 +15,7 @@ foreach(name ${layers})
 endforeach()
 set(level_common ${level_core})
 set(level_slow ${level_core})
+set(level_tools ${level_core})
 set(level_e2e ${level_uci})
 set(failures "")
 
@@ -59,7 +60,7 @@ endfunction()
 foreach(layer ${layers})
   check_folder(${layer} ${level_${layer}})
 endforeach()
-foreach(folder ${layers} common slow e2e)
+foreach(folder ${layers} common slow tools e2e)
   check_folder(tests/${folder} ${level_${folder}})
 endforeach()
 if(failures)

@@ -16,6 +16,8 @@ int main() {
   agent.prepareInBackground();
 
   for (;;) {
+    // Where the one-threaded web build lets the search run (a no-op elsewhere).
+    awaitCommandLine();
     uci.readCommand(commandInput());
     uci.execute();
     if (uci.quitRequested()) break;
@@ -23,5 +25,5 @@ int main() {
 
   uci.clearOptions();
   agent.shutdown();
-  return 0;
+  return exitStatus(0);
 }

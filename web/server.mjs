@@ -1,12 +1,14 @@
 // Serves a folder on 127.0.0.1 with the two headers that make a page
 // cross-origin isolated, which the engine's shared memory needs:
 //   node web/server.mjs <folder> [port]     (port 0 or none: any free one)
-// prints the address. Node's own http module, nothing else.
+// prints the address. Text and WebAssembly go compressed (brotli or gzip)
+// to a browser that takes it. Node's own http and zlib modules, nothing else.
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { constants, createBrotliCompress, createGzip } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -21,6 +23,21 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.md': 'text/plain; charset=utf-8',
 };
+
+// What compresses: everything but the images already compressed.
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.wasm', '.json', '.map', '.txt', '.md']);
+
+// The encoding to send `file` in, from the request's Accept-Encoding, or
+// null. Brotli at a middle quality: the best ones cost a second a request.
+function encoder(request, file) {
+  if (!COMPRESSIBLE.has(extname(file))) return null;
+  const accepted = String(request.headers['accept-encoding'] ?? '').split(',').map((e) => e.trim().split(';')[0]);
+  if (accepted.includes('br')) {
+    return { name: 'br', stream: () => createBrotliCompress({ params: { [constants.BROTLI_PARAM_QUALITY]: 5 } }) };
+  }
+  if (accepted.includes('gzip')) return { name: 'gzip', stream: () => createGzip() };
+  return null;
+}
 
 export const ISOLATION_HEADERS = {
   'Cross-Origin-Opener-Policy': 'same-origin',
@@ -56,12 +73,13 @@ export function serve(folder, { port = 0, isolated = true } = {}) {
         file = join(file, 'index.html');
         info = await stat(file);
       }
-      response.writeHead(200, {
-        ...headers,
-        'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-        'Content-Length': info.size,
-      });
+      const type = { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', Vary: 'Accept-Encoding' };
+      const encoding = encoder(request, file);
+      response.writeHead(200, encoding
+        ? { ...headers, ...type, 'Content-Encoding': encoding.name }
+        : { ...headers, ...type, 'Content-Length': info.size });
       if (request.method === 'HEAD') response.end();
+      else if (encoding) createReadStream(file).pipe(encoding.stream()).pipe(response);
       else createReadStream(file).pipe(response);
     } catch {
       response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');

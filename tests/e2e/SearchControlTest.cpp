@@ -93,3 +93,83 @@ TEST(SearchControl, StopWithoutSearchSaysNothing) {
   engine.send("isready");
   EXPECT_EQ(engine.readLine(), "readyok");
 }
+
+namespace {
+
+// The node count of an "info" line, or -1 without one.
+long long nodesOf(const std::string& line) {
+  const size_t at = line.find(" nodes ");
+  return at == std::string::npos ? -1 : std::stoll(line.substr(at + 7));
+}
+
+// What comes before "bestmove": the last iteration's three lines, and after
+// them, when the search ended inside an iteration, one more "info nodes"
+// line with the whole search's figures.
+struct Ending {
+  bool extra;                 // the statistics line of an unfinished iteration
+  long long lastIteration;    // nodes of the last finished iteration
+  long long whole;            // nodes of the line just before "bestmove"
+};
+
+Ending endingOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> info;
+  for (const std::string& line : lines)
+    if (!startsWith(line, "info currmove ")) info.push_back(line);
+  EXPECT_GE(info.size(), 4u);
+  if (info.size() < 4) return {false, -1, -1};
+  const size_t n = info.size();
+  EXPECT_TRUE(startsWith(info[n - 1], "bestmove ")) << info[n - 1];
+  EXPECT_TRUE(startsWith(info[n - 2], "info nodes ")) << info[n - 2];
+  const bool extra = startsWith(info[n - 3], "info nodes ");
+  const std::string& pv = info[n - (extra ? 4 : 3)];
+  EXPECT_TRUE(startsWith(pv, "info depth ") && pv.find(" pv ") != std::string::npos) << pv;
+  return {extra, nodesOf(pv), nodesOf(info[n - 2])};
+}
+
+}  // namespace
+
+// A search that ends inside an iteration, by "stop" or by its clock, tells
+// its whole work before "bestmove"; one whose last iteration finished, by
+// its depth or by running out of iterations before a "stop", ends as it
+// always did.
+TEST(SearchControl, TheLastLinesBeforeBestmoveGiveTheWholeSearch) {
+  StartedEngine engine;
+  ASSERT_TRUE(engine.ready());
+
+  // Everything a "go infinite" prints once `seen` has been read, then "stop".
+  const auto stoppedAfter = [&](const std::string& position, const std::string& seen) {
+    engine.send(position);
+    engine.send("go infinite");
+    auto lines = engine.readUntil(seen, 20000);
+    engine.send("stop");
+    const auto rest = engine.readUntil("bestmove", 5000);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+  };
+  const Ending stopped = endingOf(stoppedAfter("position startpos", "info depth 7 "));
+  EXPECT_TRUE(stopped.extra);
+  // A "stop" read as the next iteration begins finds it without a node yet.
+  EXPECT_GE(stopped.whole, stopped.lastIteration);
+
+  // A mate in one runs out of iterations at once and waits for the "stop".
+  const Ending finished =
+      endingOf(stoppedAfter("position fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", "info depth 80 "));
+  EXPECT_FALSE(finished.extra);
+  EXPECT_EQ(finished.whole, finished.lastIteration);
+
+  const Ending fixed = endingOf(engine.go("position startpos", "go depth 6"));
+  EXPECT_FALSE(fixed.extra);
+  EXPECT_EQ(fixed.whole, fixed.lastIteration);
+
+  // A clock too short for the second iteration: it is dropped, and its
+  // nodes are told.
+  const auto timed = engine.go("position startpos", "go movetime 1");
+  const Ending clock = endingOf(timed);
+  if (clock.extra) {
+    EXPECT_GE(clock.whole, clock.lastIteration);
+    const std::string& last = timed[timed.size() - 2];
+    EXPECT_NE(last.find(" time "), std::string::npos) << last;
+    EXPECT_NE(last.find(" nps "), std::string::npos) << last;
+    EXPECT_NE(last.find(" hashfull "), std::string::npos) << last;
+  }
+}

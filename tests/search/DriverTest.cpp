@@ -32,8 +32,9 @@ TEST(Driver, UpdatePvPutsTheMoveBeforeTheChildLine) {
   EXPECT_EQ(line.length, MAX_PLY + 1);
 }
 
-// An accepted iteration is three records with the same figures; a score
-// past the mate threshold is reported as moves to the mate.
+// An accepted iteration is three records: its depth, its line with the
+// score, its figures; a score past the mate threshold is reported as moves
+// to the mate.
 TEST(Driver, ScoreKindsAndIterationRecords) {
   struct Case {
     int32_t score;
@@ -62,17 +63,19 @@ TEST(Driver, ScoreKindsAndIterationRecords) {
     const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
                                            ReportKind::STATISTICS};
     ASSERT_EQ(setup.log.kinds(), kinds) << c.score;
-    for (const RecordedReport& r : setup.log.reports) {
-      EXPECT_EQ(r.report.depth, 9);
-      EXPECT_EQ(r.report.scoreKind, c.kind) << c.score;
-      EXPECT_EQ(r.report.score, c.reported) << c.score;
-      EXPECT_EQ(r.report.timeMs, 700);
-      EXPECT_EQ(r.report.nodes, 5000u);
-      EXPECT_EQ(r.report.nps, 7142u);
-      EXPECT_EQ(r.report.hashfull, 12);
-      ASSERT_EQ(r.line.size(), 2u);
-      EXPECT_EQ(moveText(r.line[0]) + " " + moveText(r.line[1]), "e2e4 e7e5");
+    EXPECT_EQ(setup.log.reports[0].report.depth, 9);
+    const RecordedReport& reported = setup.log.reports[1];
+    EXPECT_EQ(reported.report.depth, 9);
+    EXPECT_EQ(reported.report.scoreKind, c.kind) << c.score;
+    EXPECT_EQ(reported.report.score, c.reported) << c.score;
+    ASSERT_EQ(reported.line.size(), 2u);
+    EXPECT_EQ(moveText(reported.line[0]) + " " + moveText(reported.line[1]), "e2e4 e7e5");
+    for (const RecordedReport* r : {&setup.log.reports[1], &setup.log.reports[2]}) {
+      EXPECT_EQ(r->report.timeMs, 700);
+      EXPECT_EQ(r->report.nodes, 5000u);
+      EXPECT_EQ(r->report.nps, 7142u);
     }
+    EXPECT_EQ(setup.log.reports[2].report.hashfull, 12);
   }
 }
 

@@ -215,11 +215,14 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   SimplePVSearch search(setup.context());
   search.setLimits({.untimed = false, .searchTime = 0});
   search.search();
+  // The second iteration stops at once and is dropped: the whole search's
+  // figures come once more before "bestmove".
   const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
-                                         ReportKind::STATISTICS, ReportKind::BEST_MOVE};
+                                         ReportKind::STATISTICS, ReportKind::STATISTICS,
+                                         ReportKind::BEST_MOVE};
   ASSERT_EQ(setup.log.kinds(), kinds);
   EXPECT_EQ(setup.log.reports[0].report.depth, 1);
-  EXPECT_NE(setup.log.reports[3].report.move.from, SQUARE_NONE);
+  EXPECT_NE(setup.log.reports[4].report.move.from, SQUARE_NONE);
   EXPECT_FALSE(setup.searching.load());
 }
 

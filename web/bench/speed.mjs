@@ -1,7 +1,13 @@
-// Nodes per second of the native engine, the web engine under Node and the
-// web engine in chromium, measured side by side in one run: the positions of
-// scripts/speed.sh, "go movetime 1000" each, best of ROUNDS alternating
-// rounds. Prints the three figures and the web builds' ratios to native.
+// The web engines against the native one, measured side by side in one run:
+// nodes per second of the native engine and of both web builds (threaded,
+// and one-threaded as pages without cross-origin isolation get it) under
+// Node, in chromium and in Firefox, over the positions of scripts/speed.sh
+// at "go movetime 1000", best of ROUNDS alternating rounds; how long
+// "isready" and "stop" wait during a "go infinite" in each (the worst of
+// STOPS tries, timed where the engine runs: in the page for a browser); and
+// the page's load to "readyok" and the bytes the server sent for it.
+// Prints figures, passes or fails nothing. FIREFOX names Firefox (default
+// /usr/bin/firefox-esr); BROWSERS=chromium leaves it out.
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 
@@ -16,6 +22,8 @@ const POSITIONS = [
   '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1',
 ];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const STOPS = Number(process.env.STOPS ?? 5);
+const BROWSERS = (process.env.BROWSERS ?? 'chromium,firefox').split(',');
 
 // One round over the positions through `talk(line, prefix)`, which sends a
 // line and resolves with the lines up to one starting with the prefix.
@@ -60,8 +68,32 @@ function conversation(send) {
   return { receive, talk };
 }
 
-async function nativeRound() {
-  const child = spawn(nativeEngine, [], { stdio: ['pipe', 'pipe', 'ignore'] });
+// "isready" and "stop" a second into each of STOPS "go infinite" searches:
+// the longest wait for "readyok" and for "bestmove", in milliseconds. Runs
+// as it is wherever the engine is (here, or inside a page).
+async function latencies(talk, tries) {
+  let ready = 0;
+  let stop = 0;
+  for (let i = 0; i < tries; ++i) {
+    await talk('position startpos');
+    await talk('isready', 'readyok');
+    await talk('go infinite');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    let at = performance.now();
+    await talk('isready', 'readyok');
+    ready = Math.max(ready, performance.now() - at);
+    at = performance.now();
+    await talk('stop', 'bestmove');
+    stop = Math.max(stop, performance.now() - at);
+  }
+  return { ready, stop };
+}
+
+// An engine as a child process: the native one, or the package's UCI
+// commands under Node (timed from outside, as a GUI sees them: inside Node's
+// process the one-threaded engine holds the event loop that would time it).
+async function processCarrier(file, args = []) {
+  const child = spawn(file, args, { stdio: ['pipe', 'pipe', 'ignore'] });
   const { receive, talk } = conversation((line) => child.stdin.write(`${line}\n`));
   let partial = '';
   child.stdout.setEncoding('utf8');
@@ -70,24 +102,17 @@ async function nativeRound() {
     partial = parts.pop();
     parts.forEach(receive);
   });
-  const nps = await round(talk);
-  child.stdin.end('quit\n');
-  return nps;
+  await talk('isready', 'readyok');
+  return { talk, latencies: (tries) => latencies(talk, tries), close: () => child.stdin.end('quit\n') };
 }
 
-async function nodeRound() {
-  const { createEngine } = await import(join(packageDir, 'index.mjs'));
-  const engine = await createEngine();
-  const { receive, talk } = conversation((line) => engine.send(line));
-  engine.onLine(receive);
-  const nps = await round(talk);
-  await engine.quit();
-  return nps;
-}
-
-// The Worker lives in the page; each line goes there and its answer comes back.
-async function chromiumRound(page) {
-  await page.evaluate(() => {
+// The Worker lives in the page; each line goes there and its answer comes
+// back. The page's isolation decides the build, as for any page.
+async function browserCarrier(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  const isolated = await page.evaluate(() => crossOriginIsolated);
+  await page.evaluate((source) => {
     const worker = new Worker('morvane/morvane.js');
     const pending = [];
     let waiting = null;
@@ -104,25 +129,115 @@ async function chromiumRound(page) {
       worker.postMessage(line);
       if (!prefix) resolve([]);
     });
-  });
-  const nps = await round((line, prefix) => page.evaluate((l, p) => window.talk(l, p), line, prefix));
-  await page.evaluate(() => window.talk('quit'));
-  return nps;
+    // eslint-disable-next-line no-eval
+    window.latencies = eval(`(${source})`);
+  }, latencies.toString());
+  const talk = (line, prefix) => page.evaluate((l, p) => window.talk(l, p), line, prefix);
+  return {
+    isolated,
+    talk,
+    latencies: (tries) => page.evaluate((n) => window.latencies(window.talk, n), tries),
+    close: async () => {
+      await page.evaluate(() => window.talk('quit'));
+      await page.close();
+    },
+  };
 }
 
-const site = await serve(pageDir);
-const browser = await launchChromium();
-const page = await browser.newPage();
-await page.goto(new URL('notices.html', site.url).href);
-const best = { native: 0, node: 0, chromium: 0 };
-for (let r = 0; r < ROUNDS; ++r) {
-  best.native = Math.max(best.native, await nativeRound());
-  best.node = Math.max(best.node, await nodeRound());
-  best.chromium = Math.max(best.chromium, await chromiumRound(page));
+// Firefox over WebDriver BiDi, with a profile of puppeteer's that keeps it
+// off the network.
+async function launchFirefox() {
+  const { default: puppeteer } = await import('puppeteer-core');
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'browser.safebrowsing.malware.enabled': false,
+      'browser.safebrowsing.phishing.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+      'toolkit.telemetry.enabled': false,
+    },
+    env: { ...process.env, ...(process.getuid?.() === 0 ? { MOZ_DISABLE_CONTENT_SANDBOX: '1' } : {}) },
+  });
 }
-await browser.close();
-site.server.close();
-console.log(`nodes per second, ${POSITIONS.length} positions x go movetime 1000, best of ${ROUNDS} rounds`);
-console.log(`  native   ${best.native}`);
-console.log(`  Node     ${best.node} (${(best.node / best.native).toFixed(2)}x native)`);
-console.log(`  chromium ${best.chromium} (${(best.chromium / best.native).toFixed(2)}x native)`);
+
+// Bytes the server writes, counted on its connections.
+function countBytes(server) {
+  const sockets = new Set();
+  server.on('connection', (socket) => sockets.add(socket));
+  let closed = 0;
+  server.on('connection', (socket) => socket.on('close', () => { closed += socket.bytesWritten; sockets.delete(socket); }));
+  return () => closed + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+}
+
+// The page from a fresh browser context (nothing cached): the engine's
+// "readyok" as the page reports it, and the bytes served up to then.
+async function pageLoad(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const before = site.bytes();
+  await page.goto(site.url);
+  await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
+  const readyMs = Number(await page.evaluate(() => document.body.dataset.readyMs));
+  const bytes = site.bytes() - before;
+  await context.close();
+  return { readyMs, bytes };
+}
+
+const isolatedSite = await serve(pageDir);
+const bareSite = await serve(pageDir, { isolated: false });
+for (const site of [isolatedSite, bareSite]) site.bytes = countBytes(site.server);
+const browsers = {};
+if (BROWSERS.includes('chromium')) browsers.chromium = await launchChromium();
+if (BROWSERS.includes('firefox')) browsers.firefox = await launchFirefox();
+
+const carriers = { native: () => processCarrier(nativeEngine) };
+carriers['Node threads'] = () => processCarrier(process.execPath, [join(packageDir, 'bin/morvane.js')]);
+carriers['Node single'] = () => processCarrier(process.execPath, [join(packageDir, 'bin/morvane-single.js')]);
+for (const [name, browser] of Object.entries(browsers)) {
+  carriers[`${name} threads`] = () => browserCarrier(browser, new URL('notices.html', isolatedSite.url).href);
+  carriers[`${name} single`] = () => browserCarrier(browser, new URL('notices.html', bareSite.url).href);
+}
+
+const best = {};
+const waits = {};
+for (let r = 0; r < ROUNDS; ++r) {
+  // Alternating the order spreads a busy spell of the machine over all.
+  const names = Object.keys(carriers);
+  for (const name of r % 2 === 0 ? names : names.reverse()) {
+    const carrier = await carriers[name]();
+    if (carrier.isolated !== undefined && carrier.isolated !== name.endsWith('threads')) {
+      throw new Error(`${name}: the page's isolation is ${carrier.isolated}`);
+    }
+    best[name] = Math.max(best[name] ?? 0, await round(carrier.talk));
+    if (r === 0) waits[name] = await carrier.latencies(STOPS);
+    await carrier.close();
+  }
+}
+const loads = {};
+for (const [name, browser] of Object.entries(browsers)) {
+  loads[`${name} threads (isolated page)`] = await pageLoad(browser, isolatedSite);
+  loads[`${name} single (page without isolation)`] = await pageLoad(browser, bareSite);
+}
+for (const browser of Object.values(browsers)) await browser.close();
+for (const site of [isolatedSite, bareSite]) site.server.close();
+
+const width = Math.max(...Object.keys(best).map((n) => n.length));
+console.log(`nodes per second, ${POSITIONS.length} positions x go movetime 1000, best of ${ROUNDS} rounds;`);
+console.log(`the longest wait for "readyok" and "bestmove" a second into "go infinite", of ${STOPS}`);
+for (const [name, nps] of Object.entries(best)) {
+  const ratio = name === 'native' ? '' : ` ${(nps / best.native).toFixed(2)}x native`;
+  const threaded = best[name.replace(/single$/, 'threads')];
+  const against = name.endsWith('single') ? `, ${(nps / threaded).toFixed(2)}x threads` : '';
+  const { ready, stop } = waits[name];
+  console.log(`  ${name.padEnd(width)} ${String(nps).padStart(8)}${ratio}${against};` +
+    ` isready ${ready.toFixed(1)} ms, stop ${stop.toFixed(1)} ms`);
+}
+console.log('the page (index.html) from an empty cache: load to "readyok", bytes served');
+for (const [name, { readyMs, bytes }] of Object.entries(loads)) {
+  console.log(`  ${name}: ${readyMs} ms, ${bytes} bytes`);
+}

@@ -8,8 +8,10 @@ export { Engine };
 // line, kept as engine.banner). Rejected with the worker's own message when
 // it cannot start, such as on a page that is not cross-origin isolated.
 // A worker has no exit status: quit() ends it and resolves with 0.
-export function createEngine({ workerUrl = new URL('./morvane.js', import.meta.url) } = {}) {
-  const worker = new Worker(workerUrl);
+// build: 'threads' or 'single' picks the engine; by default the Worker takes
+// the threaded one where the page is cross-origin isolated, else the single.
+export function createEngine({ workerUrl = new URL('./morvane.js', import.meta.url), build } = {}) {
+  const worker = new Worker(withBuild(workerUrl, build));
   const engine = new Engine(
     (text) => worker.postMessage(text.replace(/\n$/, '')),
     () => worker.postMessage('quit'),
@@ -39,4 +41,15 @@ export function createEngine({ workerUrl = new URL('./morvane.js', import.meta.u
       reject(error);
     };
   });
+}
+
+// The Worker reads the build it is to run from its address.
+function withBuild(workerUrl, build) {
+  if (build === undefined) return workerUrl;
+  if (build !== 'threads' && build !== 'single') {
+    throw new RangeError(`build is 'threads' or 'single', not ${JSON.stringify(build)}`);
+  }
+  const url = new URL(workerUrl, globalThis.location?.href);
+  url.searchParams.set('build', build);
+  return url;
 }

@@ -7,6 +7,13 @@ export interface EngineOptions {
   onError?: (line: string) => void;
   /** Browser: where morvane.js is served (default: beside this module). */
   workerUrl?: string | URL;
+  /**
+   * Which engine runs: 'threads' (the search on a thread of its own; needs a
+   * cross-origin isolated page in a browser) or 'single' (one thread, for
+   * pages without isolation). Default: 'threads' under Node; in a browser
+   * 'threads' where the page is cross-origin isolated, else 'single'.
+   */
+  build?: 'threads' | 'single';
 }
 
 export declare class Engine {

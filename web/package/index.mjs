@@ -24,9 +24,15 @@ const PAGES_PER_MB = 16;
 // they go to this process's standard error); maxMemoryMB, the most memory
 // the engine may grow to (default and upper bound 2048), below which the
 // tables a "Hash" value asks for cannot be had, as on a machine short of
-// memory.
-export async function createEngine({ onError, maxMemoryMB } = {}) {
-  const createModule = require('./morvane-engine.js');
+// memory. build: 'threads' (the default: the search on a worker thread of
+// its own) or 'single' (one thread, the build pages without cross-origin
+// isolation get; the same search, taking turns with the command loop).
+export async function createEngine({ onError, maxMemoryMB, build = 'threads' } = {}) {
+  if (build !== 'threads' && build !== 'single') {
+    throw new RangeError(`build is 'threads' or 'single', not ${JSON.stringify(build)}`);
+  }
+  const file = build === 'single' ? 'morvane-engine-single' : 'morvane-engine';
+  const createModule = require(`./${file}.js`);
   const memory = {};
   if (maxMemoryMB !== undefined) {
     if (!(maxMemoryMB >= INITIAL_MEMORY_MB && maxMemoryMB <= 2048)) {
@@ -35,7 +41,7 @@ export async function createEngine({ onError, maxMemoryMB } = {}) {
     memory.wasmMemory = new WebAssembly.Memory({
       initial: INITIAL_MEMORY_MB * PAGES_PER_MB,
       maximum: Math.floor(maxMemoryMB * PAGES_PER_MB),
-      shared: true,
+      shared: build === 'threads',
     });
   }
   let module = null;
@@ -50,8 +56,9 @@ export async function createEngine({ onError, maxMemoryMB } = {}) {
   let first = true;
   const started = createModule({
     ...memory,
+    noInitialRun: build === 'single',
     // Given the bytes, the module does not try to fetch its file by URL.
-    wasmBinary: readFileSync(join(here, 'morvane-engine.wasm')),
+    wasmBinary: readFileSync(join(here, `${file}.wasm`)),
     print: (line) => {
       if (first) {
         first = false;
@@ -67,6 +74,9 @@ export async function createEngine({ onError, maxMemoryMB } = {}) {
   });
   module = await started;
   for (const text of input.splice(0)) passText(module, text);
+  // The one-threaded engine's main returns to here at its first wait; its
+  // end comes through quit.
+  if (build === 'single') module._main(0, 0);
   const status = await Promise.race([banner.then(() => null), engine.exited]);
   if (status !== null) {
     throw Object.assign(new Error(`the engine ended with status ${status} as it started`), { status });

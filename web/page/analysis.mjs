@@ -5,8 +5,14 @@ import { Chess } from 'chess.js';
 // A mate is drawn as this many centipawns, beyond any real evaluation.
 const MATE_CP = 10000;
 
+// "e7e8q" as chess.js takes a move.
+export function uciMove(uci) {
+  return { from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] };
+}
+
 // "info depth 9 score cp 27 ... pv e2e4 e7e5": the depth, the score from
-// the side to move's view and the line; null for any other line.
+// the side to move's view and the line; null for any other line (the one
+// test of "an iteration's line" the page has).
 export function parseInfo(line) {
   const match = /^info depth (\d+) score (cp|mate) (-?\d+) .*? pv (.+)$/.exec(line);
   if (!match) return null;
@@ -23,7 +29,7 @@ export function whiteCentipawns(score, sideToMove) {
   const own = score.mate !== undefined
     ? Math.sign(score.mate) * (MATE_CP - Math.abs(score.mate))
     : score.cp;
-  return sideToMove === 'w' ? own : -own;
+  return sideToMove === 'w' ? own : 0 - own;
 }
 
 // "+0.27", "-1.50", "#3", "#-2", from white's view.
@@ -49,7 +55,7 @@ export function pvSan(fen, pv) {
     const white = board.turn() === 'w';
     let move;
     try {
-      move = board.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+      move = board.move(uciMove(uci));
     } catch {
       break;
     }
@@ -60,9 +66,12 @@ export function pvSan(fen, pv) {
   return parts.join(' ');
 }
 
+// The score graph's box in SVG units; the page draws its background from it.
+export const GRAPH_BOX = { width: 300, height: 100 };
+
 // An SVG path of white's score over the game, one point per ply, in a box
 // `width` by `height`, scaled as the evaluation bar is (equality in the middle).
-export function graphPath(scores, width, height) {
+export function graphPath(scores, { width, height } = GRAPH_BOX) {
   const points = [];
   const last = Math.max(scores.length - 1, 1);
   scores.forEach((cp, ply) => {

@@ -1,131 +1,195 @@
-// The page: a game against Morvane or an analysis board, with the engine's
-// thinking shown as it arrives.
+// The page's controller: a game against Morvane or an analysis board. The
+// rules and clocks are in game.mjs and clock.mjs, the engine's side in
+// session.mjs, the drawing in view.mjs; this file holds the one state
+// object and turns events into changes of it.
 import { Chess } from 'chess.js';
 import { Chessboard, COLOR, INPUT_EVENT_TYPE } from 'cm-chessboard/src/Chessboard.js';
-import { Markers, MARKER_TYPE } from 'cm-chessboard/src/extensions/markers/Markers.js';
+import { Markers } from 'cm-chessboard/src/extensions/markers/Markers.js';
 import {
   PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE,
 } from 'cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { createEngine } from 'morvane';
 
-import { parseInfo, pvSan, scoreText, whiteCentipawns, whiteShare, graphPath } from './analysis.mjs';
-import { ChessClock, clockText } from './clock.mjs';
+import { scoreText, uciMove, whiteCentipawns } from './analysis.mjs';
+import { ChessClock, other } from './clock.mjs';
+import {
+  agreedDraw, boardResult, GameRecord, impossibleMaterial, resignResult, resultText, START_FEN, timeoutResult,
+} from './game.mjs';
 import { EngineSession } from './session.mjs';
+import * as view from './view.mjs';
 
-const START_FEN = new Chess().fen();
-const $ = (id) => document.getElementById(id);
+const { $ } = view;
+
+// Morvane takes a draw when it thinks itself no better than this (centipawns).
+const DRAW_ACCEPT_CP = 0;
 
 const state = {
-  game: new Chess(),
-  startFen: START_FEN,
+  game: new GameRecord(START_FEN, [], { white: 'You', black: 'Morvane' }),
+  ply: 0, // the ply shown on the board
   mode: 'play',
   user: 'w',
   clock: null,
-  result: null,
   // White's score in centipawns for the position after each ply (index 0:
   // the starting position), as far as the engine has looked at it.
   scores: [],
+  analysing: true, // in analysis mode: off after "Stop" until asked again
+  session: null,
+  board: null,
+  cursor: 'e2', // the keyboard's square on the board
+  picked: null, // the square picked up with the keyboard
+  inputFor: null, // the colour the board takes moves for, or null
+  // Counts changes of the game, so that a reply that was on its way when
+  // the game changed is dropped.
+  version: 0,
+  // The set-ups and setting changes, one after the other (the board turns
+  // only once at a time).
+  setting: Promise.resolve(),
 };
-let session = null;
-let board = null;
 
-// The moves played so far in UCI form, for the engine's "position" command.
-const uciMoves = () => state.game.history({ verbose: true }).map((m) => m.lan);
-const ply = () => state.game.history().length;
-const sideToMove = () => state.game.turn();
-
-function setStatus(text) {
-  $('status').textContent = text;
+// Runs `change` after the set-ups and setting changes asked for before it.
+function inTurn(change) {
+  state.setting = state.setting.then(change, change);
+  return state.setting;
 }
+
+const lastPly = () => state.game.moves.length;
+const shownChess = () => state.game.chessAt(state.ply);
+const liveChess = () => state.game.chessAt();
+const atLive = () => state.ply === lastPly();
+const engineSide = () => other(state.user);
+const playingPlayers = () => (state.user === 'w' ? { white: 'You', black: 'Morvane' } : { white: 'Morvane', black: 'You' });
+const playerNames = () => (state.mode === 'play'
+  ? { [state.user]: 'You', [engineSide()]: 'Morvane' }
+  : { w: state.game.players.white ?? 'White', b: state.game.players.black ?? 'Black' });
 
 // ---- the board ------------------------------------------------------------
 
 function userMayMove() {
-  if (state.result || !session) return false;
-  return state.mode === 'analyse' || sideToMove() === state.user;
+  if (!state.session) return false;
+  if (state.mode === 'analyse') return true;
+  return !state.game.result && atLive() && liveChess().turn() === state.user;
 }
 
+// Only a change of who may move touches the board's input: starting it
+// afresh would drop a piece the player has just picked up.
 function enableInput() {
+  const { board } = state;
+  const colour = userMayMove() ? (shownChess().turn() === 'w' ? COLOR.white : COLOR.black) : null;
+  if (colour === state.inputFor && board.isMoveInputEnabled() === (colour !== null)) return;
+  state.inputFor = colour;
   board.disableMoveInput();
-  if (userMayMove()) board.enableMoveInput(onBoardInput, sideToMove() === 'w' ? COLOR.white : COLOR.black);
+  if (colour) board.enableMoveInput(onBoardInput, colour);
 }
 
 function onBoardInput(event) {
+  const { board } = state;
   switch (event.type) {
     case INPUT_EVENT_TYPE.moveInputStarted: {
-      const targets = state.game.moves({ square: event.squareFrom, verbose: true });
-      board.removeMarkers(MARKER_TYPE.dot);
-      for (const m of targets) board.addMarker(MARKER_TYPE.dot, m.to);
+      const targets = shownChess().moves({ square: event.squareFrom, verbose: true });
+      view.showTargets(board, targets);
       return targets.length > 0;
     }
     case INPUT_EVENT_TYPE.validateMoveInput: {
-      board.removeMarkers(MARKER_TYPE.dot);
-      const legal = state.game.moves({ square: event.squareFrom, verbose: true })
-        .filter((m) => m.to === event.squareTo);
+      view.clearTargets(board);
+      const chess = shownChess();
+      const legal = chess.moves({ square: event.squareFrom, verbose: true }).filter((m) => m.to === event.squareTo);
       if (legal.length === 0) return false;
       if (legal[0].promotion) {
-        const colour = sideToMove() === 'w' ? COLOR.white : COLOR.black;
+        const colour = chess.turn() === 'w' ? COLOR.white : COLOR.black;
         board.showPromotionDialog(event.squareTo, colour, (result) => {
           if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
-            userMove(event.squareFrom, event.squareTo, result.piece.charAt(1));
+            userMove(`${event.squareFrom}${event.squareTo}${result.piece.charAt(1)}`);
           } else {
-            board.setPosition(state.game.fen(), true);
+            board.setPosition(chess.fen(), true);
           }
         });
         return true;
       }
-      userMove(event.squareFrom, event.squareTo);
+      userMove(`${event.squareFrom}${event.squareTo}`);
       return true;
     }
     case INPUT_EVENT_TYPE.moveInputCanceled:
-      board.removeMarkers(MARKER_TYPE.dot);
+      view.clearTargets(board);
       return undefined;
     default:
       return undefined;
   }
 }
 
-function showLastMove() {
-  board.removeMarkers(MARKER_TYPE.square);
-  const last = state.game.history({ verbose: true }).at(-1);
-  if (last) {
-    board.addMarker(MARKER_TYPE.square, last.from);
-    board.addMarker(MARKER_TYPE.square, last.to);
-  }
-}
-
 // ---- moves ----------------------------------------------------------------
 
-function userMove(from, to, promotion) {
-  const mover = sideToMove();
-  state.game.move({ from, to, promotion });
-  const fen = state.game.fen();
+// A move of the user's, from the board, the keyboard or the move box. In
+// analysis a move from an earlier position replaces the moves after it.
+function userMove(uci) {
+  if (!userMayMove()) return false;
+  const mover = shownChess().turn();
+  const played = state.game.play(uci, state.ply);
+  if (!played) return false;
+  state.scores.length = Math.min(state.scores.length, state.ply + 1);
+  ++state.version;
   // The widget ends its own move input first; then the board gets the whole
   // position (the rook of a castling, the pawn taken en passant, the new piece).
-  board.state.moveInputProcess.then(() => {
-    board.setPosition(fen, true);
-    afterMove(mover);
-  });
+  state.board.state.moveInputProcess.then(() => afterMove(mover));
+  return true;
 }
 
 function afterMove(mover) {
-  if (state.clock) state.clock.switchAfterMove(mover);
-  showLastMove();
-  showMoves();
-  checkResult();
-  enableInput();
-  next();
+  if (state.clock && state.mode === 'play') state.clock.switchAfterMove(mover);
+  const result = boardResult(liveChess());
+  if (result) endGame(result);
+  show(lastPly());
 }
 
-// What comes next after any change: the engine's move, or its analysis.
+// Shows the position after `ply` moves, and starts what comes next there;
+// resolves once the board has drawn it.
+function show(ply, animate = true) {
+  state.ply = Math.max(0, Math.min(ply, lastPly()));
+  state.picked = null;
+  const chess = shownChess();
+  view.clearTargets(state.board);
+  const drawn = state.board.setPosition(chess.fen(), animate);
+  const history = state.game.history();
+  view.showMarkers(state.board, chess, history[state.ply - 1]);
+  drawCursor();
+  view.showMoves(history, state.game.startFen, state.ply);
+  view.showGraph(state.scores, state.ply, lastPly());
+  $('fen').value = chess.fen();
+  $('pgn').value = state.game.pgn();
+  $('result').textContent = state.game.result ? resultText(state.game.result) : '';
+  showButtons();
+  enableInput();
+  next();
+  return drawn;
+}
+
+function showButtons() {
+  const playing = state.mode === 'play' && !state.game.result;
+  $('resign').disabled = !playing || lastPly() === 0;
+  $('offer-draw').disabled = !playing || lastPly() === 0;
+  $('stop').textContent = state.mode !== 'analyse' ? 'Move now' : state.analysing ? 'Stop' : 'Analyse';
+  document.body.dataset.mode = state.mode;
+}
+
+// What comes next for the shown position: the engine's move, or its analysis.
 function next() {
-  if (state.result || !session) return;
+  if (!state.session) return;
+  const live = liveChess();
   if (state.mode === 'analyse') {
-    analyse();
-  } else if (sideToMove() !== state.user) {
-    engineMove();
+    if (state.analysing) analyse();
+    else state.session.cancel();
+    return;
+  }
+  if (state.game.result) {
+    state.session.cancel();
+    setStatus('Game over.');
+  } else if (live.turn() === engineSide()) {
+    if (!state.session.searching) engineMove();
+  } else {
+    setStatus(atLive() ? 'Your move.' : 'Your move (you are looking at an earlier position).');
   }
 }
+
+const setStatus = view.setStatus;
 
 function limitsForMove() {
   const setting = $('time').value;
@@ -136,209 +200,250 @@ function limitsForMove() {
 }
 
 async function engineMove() {
-  const fen = state.game.fen();
-  const atPly = ply();
+  const version = state.version;
+  const chess = liveChess();
+  const fen = chess.fen();
+  const atPly = lastPly();
   setStatus('Morvane is thinking…');
-  const move = await session.search(state.startFen, uciMoves(), limitsForMove(), (line) => showInfo(line, fen, atPly));
+  const move = await state.session.search(state.game.startFen, [...state.game.moves], limitsForMove(),
+    (info) => onInfo(info, fen, atPly));
   // Taken back, reset or set up anew meanwhile: the reply belongs to no position now.
-  if (move === null || state.game.fen() !== fen || state.result) return;
-  const mover = sideToMove();
-  const played = state.game.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
-  await board.setPosition(state.game.fen(), true);
-  setStatus(`Morvane played ${played.san}. Your move.`);
-  afterMove(mover);
+  if (move === null || version !== state.version || state.game.result || state.mode !== 'play') return;
+  const followed = atLive();
+  const played = state.game.play(move);
+  if (!played) {
+    // The engine searched another position: it refused this one.
+    setStatus(`Morvane cannot play here (it answered ${move}): it refused this position.`);
+    return;
+  }
+  const after = ++state.version;
+  if (state.clock) state.clock.switchAfterMove(chess.turn());
+  const result = boardResult(liveChess());
+  if (result) endGame(result);
+  // Said once the board shows it, unless the game has changed meanwhile.
+  await show(followed ? lastPly() : state.ply);
+  if (!result && atLive() && state.version === after && state.mode === 'play') {
+    setStatus(`Morvane played ${played.san}. Your move.`);
+  }
 }
 
 async function analyse() {
-  const fen = state.game.fen();
-  const atPly = ply();
+  const fen = shownChess().fen();
+  const ply = state.ply;
+  if (shownChess().moves().length === 0) {
+    view.clearAnalysis();
+    setStatus('No legal move here.');
+    state.session.cancel();
+    return;
+  }
+  view.clearAnalysis();
   setStatus('Analysing…');
-  const move = await session.search(state.startFen, uciMoves(), 'infinite', (line) => showInfo(line, fen, atPly));
-  if (move !== null && state.game.fen() === fen) setStatus('Analysis stopped.');
+  const move = await state.session.search(state.game.startFen, state.game.moves.slice(0, ply), 'infinite',
+    (info) => onInfo(info, fen, ply));
+  if (move !== null && shownChess().fen() === fen && state.mode === 'analyse') {
+    state.analysing = false;
+    showButtons();
+    setStatus('Analysis stopped.');
+  }
 }
 
-// ---- analysis -------------------------------------------------------------
-
-function showInfo(line, fen, atPly) {
-  const info = parseInfo(line);
-  if (!info || state.game.fen() !== fen) return;
+function onInfo(info, fen, atPly) {
+  // A line for a position no longer shown, in analysis, is not drawn.
+  if (state.mode === 'analyse' && shownChess().fen() !== fen) return;
   const turn = fen.split(' ')[1];
-  $('depth').textContent = String(info.depth);
-  $('score').textContent = scoreText(info.score, turn);
-  $('pv').textContent = pvSan(fen, info.pv);
+  view.showInfo(info, fen);
   const cp = whiteCentipawns(info.score, turn);
   state.scores[atPly] = cp;
-  showEvaluation(cp, scoreText(info.score, turn));
-  showGraph();
-}
-
-function showEvaluation(whiteCp, text) {
-  $('evalbar-white').style.height = `${(whiteShare(whiteCp) * 100).toFixed(1)}%`;
-  $('evalbar-text').textContent = text;
-}
-
-function showGraph() {
-  const scores = state.scores.slice(0, ply() + 1);
-  $('graph-line').setAttribute('d', graphPath(scores, 300, 100));
-}
-
-function clearAnalysis() {
-  $('depth').textContent = '–';
-  $('score').textContent = '–';
-  $('pv').textContent = '';
-}
-
-// ---- the move list, the result, FEN and PGN ------------------------------
-
-function showMoves() {
-  const list = $('moves');
-  list.replaceChildren();
-  const history = state.game.history({ verbose: true });
-  const firstBlack = new Chess(state.startFen).turn() === 'b';
-  let item = null;
-  history.forEach((m, i) => {
-    const white = (i % 2 === 0) !== firstBlack;
-    if (white || item === null) {
-      item = document.createElement('li');
-      if (!white) item.append(Object.assign(document.createElement('span'), { textContent: '…' }));
-      list.append(item);
-    }
-    const span = document.createElement('span');
-    span.textContent = m.san;
-    span.dataset.uci = m.lan;
-    item.append(span);
-  });
-  const startMove = Number(state.startFen.split(' ')[5]) || 1;
-  list.start = startMove;
-  list.scrollTop = list.scrollHeight;
-  $('fen').value = state.game.fen();
-  $('pgn').value = state.game.pgn();
-}
-
-function checkResult() {
-  const g = state.game;
-  let result = null;
-  if (g.isCheckmate()) result = g.turn() === 'w' ? '0-1, Black mates' : '1-0, White mates';
-  else if (g.isStalemate()) result = '½-½, stalemate';
-  else if (g.isThreefoldRepetition()) result = '½-½, threefold repetition';
-  else if (g.isInsufficientMaterial()) result = '½-½, insufficient material';
-  else if (g.isDrawByFiftyMoves()) result = '½-½, fifty-move rule';
-  if (result) endGame(result);
+  view.showEvaluation(cp, scoreText(info.score, turn));
+  view.showGraph(state.scores, state.ply, lastPly());
 }
 
 function endGame(result) {
-  state.result = result;
+  state.game.result = result;
   if (state.clock) state.clock.stop();
-  $('result').textContent = result;
-  setStatus('Game over.');
-  board.disableMoveInput();
+  state.board.disableMoveInput();
+  $('result').textContent = resultText(result);
+  $('pgn').value = state.game.pgn();
+  showButtons();
 }
 
 // ---- clocks ---------------------------------------------------------------
 
-function showClocks() {
-  const top = $('clock-top');
-  const bottom = $('clock-bottom');
-  if (!state.clock) {
-    top.textContent = '';
-    bottom.textContent = '';
-    return;
-  }
-  const bottomSide = board.getOrientation() === COLOR.white ? 'w' : 'b';
-  for (const [element, side] of [[bottom, bottomSide], [top, bottomSide === 'w' ? 'b' : 'w']]) {
-    const left = state.clock.left(side);
-    element.textContent = clockText(left);
-    element.classList.toggle('running', state.clock.running === side);
-    element.classList.toggle('low', left < 10000);
-    if (left === 0 && !state.result && state.clock.running === side) {
-      endGame(side === 'w' ? '0-1, White lost on time' : '1-0, Black lost on time');
-      session.cancel();
+function tick() {
+  const { clock } = state;
+  if (clock && state.mode === 'play' && !state.game.result) {
+    const loser = clock.flagged();
+    if (loser) {
+      endGame(timeoutResult(liveChess(), loser));
+      state.session.cancel();
+      setStatus('Game over.');
     }
   }
+  view.showClocks(state.mode === 'play' ? clock : null, state.board.getOrientation(), playerNames());
+}
+
+function clockFromSetting() {
+  const setting = $('time').value.split(' ');
+  return state.mode === 'play' && setting[0] === 'clock' ? new ChessClock(Number(setting[1]), Number(setting[2])) : null;
 }
 
 // ---- commands -------------------------------------------------------------
 
-async function startFrom(game, startFen) {
+async function startGame(game) {
   // Until the board is set up, nothing says "Your move." (a test waits for it).
   setStatus('Setting up…');
-  board.disableMoveInput();
-  await session.cancel();
+  state.board.disableMoveInput();
+  await state.session.cancel();
+  ++state.version;
   state.game = game;
-  state.startFen = startFen;
-  state.result = null;
+  if (state.mode === 'play') state.game.players = playingPlayers();
   state.scores = [];
-  $('result').textContent = '';
+  state.analysing = true;
   $('io-error').textContent = '';
-  clearAnalysis();
-  showEvaluation(0, '0.00');
-  showGraph();
-  state.mode = $('mode').value;
-  state.user = $('colour').value;
-  const setting = $('time').value.split(' ');
-  state.clock = state.mode === 'play' && setting[0] === 'clock'
-    ? new ChessClock(Number(setting[1]), Number(setting[2])) : null;
-  if (state.clock) state.clock.start(sideToMove());
-  session.newGame();
-  await session.ready();
-  await board.setOrientation(state.mode === 'play' && state.user === 'b' ? COLOR.black : COLOR.white);
-  await board.setPosition(game.fen(), false);
-  showLastMove();
-  showMoves();
-  checkResult();
-  enableInput();
-  if (!state.result) setStatus(state.mode === 'play' && sideToMove() === state.user ? 'Your move.' : '');
-  next();
+  view.clearAnalysis();
+  view.showEvaluation(0, '0.00');
+  state.clock = clockFromSetting();
+  state.game.result = boardResult(liveChess());
+  state.session.newGame();
+  await state.session.ready();
+  await orient();
+  await show(lastPly(), false);
+}
+
+async function orient() {
+  const wanted = state.mode === 'play' && state.user === 'b' ? COLOR.black : COLOR.white;
+  if (state.board.getOrientation() !== wanted) await state.board.setOrientation(wanted);
 }
 
 function newGame() {
-  startFrom(new Chess(), START_FEN);
+  inTurn(() => startGame(new GameRecord()));
+}
+
+// Mode, colour and time change how the game goes on, not the game.
+async function changeSettings() {
+  const mode = $('mode').value;
+  const user = $('colour').value;
+  const modeChanged = mode !== state.mode;
+  setStatus('Setting up…');
+  await state.session.cancel();
+  ++state.version;
+  state.mode = mode;
+  state.user = user;
+  if (mode === 'play') {
+    state.game.players = playingPlayers();
+    if (modeChanged || !sameTime()) state.clock = clockFromSetting();
+    state.ply = lastPly();
+  } else {
+    state.analysing = true;
+    state.clock = null;
+  }
+  await orient();
+  await show(state.ply, false);
+}
+
+// Whether the running clock is the one the time setting names.
+function sameTime() {
+  const setting = $('time').value.split(' ');
+  if (setting[0] !== 'clock') return state.clock === null;
+  return state.clock !== null && state.clock.base === Number(setting[1]) && state.clock.increment === Number(setting[2]);
 }
 
 // Back to the last position where it is the user's move (in analysis: one ply).
 async function takeBack() {
-  await session.cancel();
-  if (ply() === 0) return;
-  state.game.undo();
+  await state.session.cancel();
+  if (lastPly() === 0) return;
+  ++state.version;
+  state.game.truncate(lastPly() - 1);
   if (state.mode === 'play') {
-    while (ply() > 0 && sideToMove() !== state.user) state.game.undo();
+    while (lastPly() > 0 && liveChess().turn() !== state.user) state.game.truncate(lastPly() - 1);
   }
-  state.result = null;
-  $('result').textContent = '';
-  state.scores.length = ply() + 1;
-  if (state.clock) state.clock.start(sideToMove());
-  await board.setPosition(state.game.fen(), true);
-  clearAnalysis();
-  showLastMove();
-  showMoves();
-  showGraph();
-  enableInput();
-  setStatus(state.mode === 'play' && sideToMove() === state.user ? 'Your move.' : '');
-  next();
+  if (state.clock) state.clock.moves = Math.min(state.clock.moves, lastPly());
+  state.scores.length = Math.min(state.scores.length, lastPly() + 1);
+  if (state.clock) state.clock.resume(liveChess().turn());
+  view.clearAnalysis();
+  await show(lastPly());
+}
+
+function resign() {
+  if (state.mode !== 'play' || state.game.result) return;
+  state.session.cancel();
+  ++state.version;
+  endGame(resignResult(state.user));
+  setStatus('You resigned.');
+}
+
+// Morvane takes a draw when its latest score says it is no better.
+function offerDraw() {
+  if (state.mode !== 'play' || state.game.result) return;
+  const known = state.scores.slice(0, lastPly() + 1).findLast((cp) => cp !== undefined);
+  const own = known === undefined ? undefined : (engineSide() === 'w' ? known : -known);
+  if (own !== undefined && own <= DRAW_ACCEPT_CP) {
+    state.session.cancel();
+    ++state.version;
+    endGame(agreedDraw());
+    setStatus('Morvane accepts the draw.');
+  } else {
+    setStatus('Morvane declines the draw.');
+  }
+}
+
+function toggleAnalysis() {
+  if (state.mode !== 'analyse') {
+    state.session?.moveNow();
+    return;
+  }
+  if (state.analysing) {
+    state.session.moveNow();
+  } else {
+    state.analysing = true;
+    showButtons();
+    next();
+  }
+}
+
+// Takes a position the engine and the rules accept, or says why not and
+// keeps the game.
+async function setUp(game) {
+  const chess = game.chessAt();
+  const refused = impossibleMaterial(new Chess(game.startFen)) || impossibleMaterial(chess);
+  if (refused) {
+    $('io-error').textContent = `FEN refused: ${refused}; the game is unchanged.`;
+    return;
+  }
+  setStatus('Setting up…');
+  if (game.startFen !== START_FEN && new Chess(game.startFen).moves().length > 0) {
+    await state.session.cancel();
+    const accepted = await state.session.accepts(game.startFen);
+    if (accepted === false) {
+      $('io-error').textContent = 'Morvane refused this position; the game is unchanged.';
+      show(state.ply, false);
+      return;
+    }
+  }
+  await inTurn(() => startGame(game));
 }
 
 function loadFen() {
   const fen = $('fen').value.trim();
-  let game;
+  let chess;
   try {
-    game = new Chess(fen);
+    chess = new Chess(fen);
   } catch (error) {
     $('io-error').textContent = `Not a position: ${error.message}`;
     return;
   }
-  startFrom(game, game.fen());
+  setUp(new GameRecord(chess.fen()));
 }
 
 function loadPgn() {
-  const game = new Chess();
+  let game;
   try {
-    game.loadPgn($('pgn').value);
+    game = GameRecord.fromPgn($('pgn').value);
   } catch (error) {
     $('io-error').textContent = `Not a game: ${error.message}`;
     return;
   }
-  const startFen = game.getHeaders().FEN ?? START_FEN;
-  startFrom(game, startFen);
+  setUp(game);
 }
 
 async function copyPgn() {
@@ -351,27 +456,137 @@ async function copyPgn() {
   }
 }
 
+// ---- the keyboard ---------------------------------------------------------
+
+// Anywhere but in a text field: the arrows, Home and End step through the game.
+function onPageKey(event) {
+  if (event.target.closest('input, textarea, select, #board')) return;
+  const to = { ArrowLeft: state.ply - 1, ArrowRight: state.ply + 1, Home: 0, End: lastPly() }[event.key];
+  if (to === undefined) return;
+  event.preventDefault();
+  if (to !== state.ply && to >= 0 && to <= lastPly()) show(to);
+}
+
+const FILES = 'abcdefgh';
+
+// On the focused board: the arrows move a cursor, Enter or Space picks up
+// the piece under it and puts it down, Escape lets it go.
+function onBoardKey(event) {
+  const white = state.board.getOrientation() === COLOR.white;
+  const step = { ArrowUp: [0, 1], ArrowDown: [0, -1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] }[event.key];
+  if (step) {
+    event.preventDefault();
+    const [df, dr] = white ? step : [-step[0], -step[1]];
+    const file = Math.max(0, Math.min(7, FILES.indexOf(state.cursor[0]) + df));
+    const rank = Math.max(1, Math.min(8, Number(state.cursor[1]) + dr));
+    state.cursor = `${FILES[file]}${rank}`;
+    drawCursor();
+  } else if (event.key === 'Enter' || event.key === ' ') {
+    event.preventDefault();
+    pickOrPut();
+  } else if (event.key === 'Escape') {
+    state.picked = null;
+    view.clearTargets(state.board);
+  }
+}
+
+function pickOrPut() {
+  if (!userMayMove()) return;
+  const chess = shownChess();
+  if (state.picked) {
+    const move = chess.moves({ square: state.picked, verbose: true }).find((m) => m.to === state.cursor);
+    if (move) {
+      state.picked = null;
+      view.clearTargets(state.board);
+      userMove(move.lan.slice(0, 4) + (move.promotion ? 'q' : ''));
+      return;
+    }
+  }
+  const targets = chess.moves({ square: state.cursor, verbose: true });
+  state.picked = targets.length > 0 ? state.cursor : null;
+  view.showTargets(state.board, targets);
+}
+
+function drawCursor() {
+  state.board.removeMarkers(view.CURSOR_MARKER);
+  if ($('board').matches(':focus-visible')) state.board.addMarker(view.CURSOR_MARKER, state.cursor);
+}
+
+// A move typed as SAN ("Nf3", "exd5", "O-O") or UCI ("g1f3", "e7e8q").
+function typedMove(event) {
+  event.preventDefault();
+  const text = $('move-input').value.trim();
+  if (text === '') return;
+  const chess = new Chess(shownChess().fen());
+  let move = null;
+  try {
+    move = chess.move(text);
+  } catch {
+    if (/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(text)) {
+      try {
+        move = chess.move(uciMove(text));
+      } catch {
+        move = null;
+      }
+    }
+  }
+  if (!move || !userMayMove()) {
+    setStatus(move ? 'Not your move.' : `Not a legal move here: ${text}`);
+    return;
+  }
+  $('move-input').value = '';
+  userMove(move.lan);
+}
+
 // ---- start-up -------------------------------------------------------------
 
 async function start() {
   const loadStart = performance.now();
-  board = new Chessboard($('board'), {
+  state.board = new Chessboard($('board'), {
     position: START_FEN,
     assetsUrl: './vendor/cm-chessboard/assets/',
     style: { cssClass: 'default', animationDuration: 200 },
-    extensions: [{ class: Markers }, { class: PromotionDialog }],
+    extensions: [{ class: Markers, props: { autoMarkers: null } }, { class: PromotionDialog }],
   });
+  view.drawGraphFrame();
   $('new-game').addEventListener('click', newGame);
   $('take-back').addEventListener('click', takeBack);
   $('flip').addEventListener('click', async () => {
-    await board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
-    showClocks();
+    await state.board.setOrientation(state.board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
+    tick();
   });
-  $('stop').addEventListener('click', () => session?.moveNow());
+  $('stop').addEventListener('click', toggleAnalysis);
+  $('resign').addEventListener('click', resign);
+  $('offer-draw').addEventListener('click', offerDraw);
   $('load-fen').addEventListener('click', loadFen);
   $('load-pgn').addEventListener('click', loadPgn);
   $('copy-pgn').addEventListener('click', copyPgn);
-  for (const id of ['mode', 'colour', 'time']) $(id).addEventListener('change', newGame);
+  $('move-form').addEventListener('submit', typedMove);
+  // A click on the graph shows the position at that point of the game.
+  $('graph').addEventListener('click', (event) => {
+    const box = $('graph').getBoundingClientRect();
+    show(Math.round(((event.clientX - box.left) / box.width) * lastPly()));
+  });
+  $('moves').addEventListener('click', (event) => {
+    const ply = event.target.dataset?.ply;
+    if (ply !== undefined) show(Number(ply));
+  });
+  for (const [id, ply] of [['first', () => 0], ['back', () => state.ply - 1], ['forward', () => state.ply + 1],
+    ['last', lastPly]]) {
+    $(id).addEventListener('click', () => show(ply()));
+  }
+  document.addEventListener('keydown', onPageKey);
+  $('board').addEventListener('keydown', onBoardKey);
+  $('board').addEventListener('focus', drawCursor);
+  $('board').addEventListener('blur', drawCursor);
+  for (const id of ['mode', 'colour', 'time']) {
+    $(id).addEventListener('change', () => {
+      if (!state.session) return;
+      // Said at once, so that nothing reads "Your move." from before the change.
+      setStatus('Setting up…');
+      inTurn(changeSettings);
+    });
+  }
 
   let engine;
   try {
@@ -380,7 +595,7 @@ async function start() {
     setStatus(error.message);
     return;
   }
-  session = new EngineSession(engine);
+  const session = new EngineSession(engine);
   engine.send('uci');
   await engine.waitFor('uciok');
   await session.ready();
@@ -389,8 +604,11 @@ async function start() {
   document.body.dataset.readyMs = String(readyMs);
   document.body.dataset.engineMs = String(Math.round(performance.now() - loadStart));
   $('engine-info').textContent = `${engine.banner.split('.')[0]} ready in ${readyMs} ms`;
-  setInterval(showClocks, 100);
-  await startFrom(new Chess(), START_FEN);
+  state.session = session;
+  state.mode = $('mode').value;
+  state.user = $('colour').value;
+  setInterval(tick, 100);
+  await inTurn(() => startGame(new GameRecord()));
 }
 
 start();

@@ -1,6 +1,12 @@
 // The page's one engine, one search at a time: a new search first stops
 // the one running and waits for its "bestmove", so no reply is ever taken
 // for the wrong position.
+import { parseInfo } from './analysis.mjs';
+
+// A legal position without a legal move: what the engine keeps when it
+// refuses the FEN sent after it, so that its search then answers "(none)".
+const NO_MOVE_FEN = 'k7/2Q5/1K6/8/8/8/8/8 b - - 0 1';
+
 export class EngineSession {
   #engine;
   #running = null;
@@ -12,7 +18,8 @@ export class EngineSession {
   constructor(engine) {
     this.#engine = engine;
     engine.onLine((line) => {
-      if (this.#onInfo && line.startsWith('info depth ') && line.includes(' pv ')) this.#onInfo(line);
+      const info = this.#onInfo && parseInfo(line);
+      if (info) this.#onInfo(info);
     });
   }
 
@@ -28,7 +35,7 @@ export class EngineSession {
   }
 
   // Searches `moves` (UCI moves) played from `fen` under the "go" limits;
-  // onInfo gets each iteration's info line. Resolves with the best move, or
+  // onInfo gets each iteration's parsed info line. Resolves with the best move, or
   // null when the search was cancelled.
   async search(fen, moves, limits, onInfo) {
     const generation = ++this.#generation;
@@ -48,6 +55,17 @@ export class EngineSession {
       this.#onInfo = null;
     }
     return job.cancelled ? null : move;
+  }
+
+  // Whether the engine takes `fen` (one with legal moves) as its position:
+  // it answers a refused one on standard error, which a page cannot read,
+  // and keeps the position it had. Null when cancelled meanwhile.
+  async accepts(fen) {
+    ++this.#generation;
+    await this.#stopRunning();
+    this.#engine.send(`position fen ${NO_MOVE_FEN}`);
+    const move = await this.search(fen, [], 'depth 1', null);
+    return move === null ? null : move !== '(none)';
   }
 
   // Tells the engine to play now: the running search ends with its best move so far.

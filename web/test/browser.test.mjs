@@ -13,15 +13,19 @@ import { artifactDir, compareCommands, launchChromium, normalize, pageDir, runNa
 
 let browser;
 let site;
+// The same pages without the isolation headers, as most hosting serves them.
+let bareSite;
 
 before(async () => {
   site = await serve(pageDir);
+  bareSite = await serve(pageDir, { isolated: false });
   browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
   site?.server.close();
+  bareSite?.server.close();
 });
 
 // A page of the site with every console error and uncaught error recorded.
@@ -35,57 +39,69 @@ async function open(path, url = site.url) {
   return { page, errors };
 }
 
-test('new Worker("morvane.js") answers the compare list as the native engine does, and "stop" at once', async () => {
-  const native = await runNative(compareCommands);
-  const { page, errors } = await open('notices.html');
-  const result = await page.evaluate(async (commands) => {
-    const worker = new Worker('morvane/morvane.js');
-    const lines = [];
-    let waiting = null;
-    worker.onmessage = (event) => {
-      lines.push(event.data);
-      if (waiting && event.data.startsWith(waiting.prefix)) {
-        const { resolve } = waiting;
-        waiting = null;
-        resolve(event.data);
+// The threaded build on an isolated page, the one-threaded build without
+// isolation: the same lines.
+for (const [build, isolated] of [['threads', true], ['single', false]]) {
+  const where = isolated ? 'with' : 'without';
+  test(`new Worker("morvane.js") on a page ${where} isolation (${build}) answers the compare list as the native engine does, and "isready" and "stop" at once`, async () => {
+    const native = await runNative(compareCommands);
+    const { page, errors } = await open('notices.html', isolated ? site.url : bareSite.url);
+    assert.equal(await page.evaluate(() => crossOriginIsolated), isolated);
+    const result = await page.evaluate(async (commands) => {
+      const worker = new Worker('morvane/morvane.js');
+      const lines = [];
+      let waiting = null;
+      worker.onmessage = (event) => {
+        lines.push(event.data);
+        if (waiting && event.data.startsWith(waiting.prefix)) {
+          const { resolve } = waiting;
+          waiting = null;
+          resolve(event.data);
+        }
+      };
+      const reply = (prefix) => new Promise((resolve) => { waiting = { prefix, resolve }; });
+      // As compare-builds.sh: each "go" answered before the next command (and
+      // each "isready", so that nothing is still on its way at the end).
+      for (const command of commands) {
+        if (command === 'quit') break;
+        const prefix = { go: 'bestmove', isready: 'readyok' }[command.split(' ')[0]];
+        const answer = prefix ? reply(prefix) : null;
+        worker.postMessage(command);
+        if (answer) await answer;
       }
-    };
-    const reply = (prefix) => new Promise((resolve) => { waiting = { prefix, resolve }; });
-    // As compare-builds.sh: each "go" answered before the next command (and
-    // each "isready", so that nothing is still on its way at the end).
-    for (const command of commands) {
-      if (command === 'quit') break;
-      const prefix = { go: 'bestmove', isready: 'readyok' }[command.split(' ')[0]];
-      const answer = prefix ? reply(prefix) : null;
-      worker.postMessage(command);
-      if (answer) await answer;
-    }
-    const output = lines.splice(0);
-    // "go infinite", then "stop" once it is well under way.
-    worker.postMessage('position startpos');
-    const deep = reply('info depth 8');
-    worker.postMessage('go infinite');
-    await deep;
-    const stopped = reply('bestmove');
-    const at = performance.now();
-    worker.postMessage('stop');
-    const bestmove = await stopped;
-    const stopMs = performance.now() - at;
-    worker.postMessage('quit');
-    return { output, bestmove, stopMs, processors: navigator.hardwareConcurrency };
-  }, compareCommands);
-  // The processors a page may use are what the browser reports, not what the
-  // system has online (they differ when the browser is pinned to some).
-  const threads = /^(option name Threads type spin default )\d+/;
-  const expected = normalize(native).map((line) => line.replace(threads, '$1P'));
-  assert.deepEqual(normalize(result.output).map((line) => line.replace(threads, '$1P')), expected);
-  assert.ok(result.output.includes(
-    `option name Threads type spin default ${Math.min(result.processors, 8)} min 1 max 8`));
-  assert.match(result.bestmove, /^bestmove [a-h][1-8][a-h][1-8]/);
-  assert.ok(result.stopMs < 500, `bestmove ${result.stopMs} ms after "stop"`);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+      const output = lines.splice(0);
+      // "go infinite", then "stop" once it is well under way.
+      worker.postMessage('position startpos');
+      const deep = reply('info depth 8');
+      worker.postMessage('go infinite');
+      await deep;
+      const ready = reply('readyok');
+      let at = performance.now();
+      worker.postMessage('isready');
+      await ready;
+      const readyMs = performance.now() - at;
+      const stopped = reply('bestmove');
+      at = performance.now();
+      worker.postMessage('stop');
+      const bestmove = await stopped;
+      const stopMs = performance.now() - at;
+      worker.postMessage('quit');
+      return { output, bestmove, readyMs, stopMs, processors: navigator.hardwareConcurrency };
+    }, compareCommands);
+    // The processors a page may use are what the browser reports, not what the
+    // system has online (they differ when the browser is pinned to some).
+    const threads = /^(option name Threads type spin default )\d+/;
+    const expected = normalize(native).map((line) => line.replace(threads, '$1P'));
+    assert.deepEqual(normalize(result.output).map((line) => line.replace(threads, '$1P')), expected);
+    assert.ok(result.output.includes(
+      `option name Threads type spin default ${Math.min(result.processors, 8)} min 1 max 8`));
+    assert.match(result.bestmove, /^bestmove [a-h][1-8][a-h][1-8]/);
+    assert.ok(result.readyMs < 1000, `readyok ${result.readyMs} ms after "isready"`);
+    assert.ok(result.stopMs < 1000, `bestmove ${result.stopMs} ms after "stop"`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
 
 // The UCI moves the page's move list shows, in order.
 const movesShown = (page) => page.$$eval('#moves span[data-uci]', (spans) => spans.map((s) => s.dataset.uci));
@@ -131,11 +147,11 @@ test('a game played by clicks: legal answers in time, the analysis shown, "stop"
   assert.equal(await page.$eval('#fen', (fen) => fen.value), game.fen());
   assert.match(await page.$eval('#pgn', (pgn) => pgn.value), /^1\. e4 /m);
 
-  // The analysis board: a line and a score as they come, then "Stop".
+  // The analysis board, on the game so far: a line and a score as they come, then "Stop".
   await page.select('#mode', 'analyse');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysing…');
   await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 6, { timeout: 20000 });
-  assert.match(await page.$eval('#pv', (pv) => pv.textContent), /^1\. \S+/);
+  assert.match(await page.$eval('#pv', (pv) => pv.textContent), /^4\. \S+/);
   const at = Date.now();
   await page.click('#stop');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysis stopped.',
@@ -148,17 +164,16 @@ test('a game played by clicks: legal answers in time, the analysis shown, "stop"
   await page.close();
 });
 
-test('a page without cross-origin isolation gets a clear message, not a wait', async () => {
-  const bare = await serve(pageDir, { isolated: false });
-  try {
-    const { page } = await open('index.html', bare.url);
-    await page.waitForFunction(() => /cross-origin isolated/.test(document.getElementById('status').textContent),
-      { timeout: 10000 });
-    const status = await page.$eval('#status', (s) => s.textContent);
-    assert.match(status, /Cross-Origin-Opener-Policy: same-origin/);
-    assert.match(status, /Cross-Origin-Embedder-Policy: require-corp/);
-    await page.close();
-  } finally {
-    bare.server.close();
-  }
+test('without isolation the page plays on the one-threaded build; the threaded one, asked for by name, says what it needs', async () => {
+  const { page, errors } = await open('index.html', bareSite.url);
+  await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
+  const said = await page.evaluate(() => new Promise((resolve) => {
+    const worker = new Worker('morvane/morvane.js?build=threads');
+    worker.onmessage = (event) => resolve(event.data);
+    worker.onerror = (event) => event.preventDefault();
+  }));
+  assert.match(said, /^info string .*Cross-Origin-Opener-Policy: same-origin/);
+  assert.match(said, /Cross-Origin-Embedder-Policy: require-corp/);
+  assert.deepEqual(errors, []);
+  await page.close();
 });

@@ -40,28 +40,35 @@ test('lines reach a callback and an iterator; go gives a legal move; quit gives 
   assert.throws(() => engine.send('isready'), /ended/);
 });
 
-test('during "go infinite", "isready" is answered and "stop" ends the search at once', async () => {
-  const engine = await createEngine();
-  engine.send('isready');
-  await engine.waitFor('readyok');
-  engine.send('go infinite');
-  await engine.waitFor('info depth 8');
-  let at = performance.now();
-  engine.send('isready');
-  await engine.waitFor('readyok', { timeout: 5000 });
-  const ready = performance.now() - at;
-  at = performance.now();
-  engine.send('stop');
-  const reply = await engine.waitFor('bestmove', { timeout: 5000 });
-  const stopped = performance.now() - at;
-  assert.match(reply, /^bestmove [a-h][1-8][a-h][1-8]/);
-  // Loose bounds a busy machine passes: a search that went on to the end of
-  // its iteration would take seconds.
-  assert.ok(ready < 500, `readyok after ${ready} ms`);
-  assert.ok(stopped < 500, `bestmove after ${stopped} ms`);
-  engine.end();
-  assert.equal(await engine.exited, 0);
-});
+// Both builds: the threaded one, and the one-threaded one pages without
+// cross-origin isolation get, whose search gives the command loop its turns.
+for (const build of ['threads', 'single']) {
+  test(`${build}: during "go infinite", "isready" is answered and "stop" ends the search at once`, async () => {
+    const engine = await createEngine({ build });
+    engine.send('isready');
+    await engine.waitFor('readyok');
+    engine.send('go infinite');
+    await engine.waitFor('info depth 8');
+    let at = performance.now();
+    engine.send('isready');
+    await engine.waitFor('readyok', { timeout: 5000 });
+    const ready = performance.now() - at;
+    at = performance.now();
+    engine.send('stop');
+    const reply = await engine.waitFor('bestmove', { timeout: 5000 });
+    const stopped = performance.now() - at;
+    assert.match(reply, /^bestmove [a-h][1-8][a-h][1-8]/);
+    // Loose bounds a busy machine passes: a search that went on to the end of
+    // its iteration would take seconds.
+    assert.ok(ready < 500, `readyok after ${ready} ms`);
+    assert.ok(stopped < 500, `bestmove after ${stopped} ms`);
+    // "quit" during a search ends it, and the engine.
+    engine.send('go infinite');
+    await engine.waitFor('info depth 6');
+    engine.send('quit');
+    assert.equal(await engine.exited, 0);
+  });
+}
 
 // The table figures of one search: node counts and fill, and the move.
 function tableFigures(lines) {
@@ -120,3 +127,25 @@ test('the UCI command reads an unterminated last line and ends with status 0 at 
     'readyok', 'info Executing perft...', 'Node count: 8902', 'info Finished perft: 8902', 'readyok',
   ]);
 });
+
+// The UCI commands under a reader that takes its time, as a GUI busy
+// elsewhere: every line is delivered before the command exits, and a NUL
+// byte is part of its line, as the native engine reads and writes it.
+for (const command of ['bin/morvane.js', 'bin/morvane-single.js']) {
+  test(`${command} delivers a reply longer than a pipe holds, and what follows, before it exits`, () => {
+    const long = 'x'.repeat(70000);
+    const run = spawnSync('bash', ['-c', `"$0" "$1" | (sleep 1; cat)`, process.execPath, join(packageDir, command)], {
+      input: `${long}\nisready\nquit\n`, encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 20,
+    });
+    assert.equal(run.status, 0, run.stderr);
+    assert.deepEqual(run.stdout.split('\n').slice(1), [`Unknown command(${long}). `, 'readyok', '']);
+  });
+
+  test(`${command} reads a NUL byte inside a line as part of it`, () => {
+    const run = spawnSync(process.execPath, [join(packageDir, command)], {
+      input: 'ab\0cd\nquit\n', encoding: 'utf8', timeout: 60000,
+    });
+    assert.equal(run.status, 0, run.stderr);
+    assert.deepEqual(run.stdout.split('\n').slice(1), ['Unknown command(ab\0cd). ', '']);
+  });
+}

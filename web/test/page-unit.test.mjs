@@ -1,0 +1,228 @@
+// The page's logic without a browser: what it reads from the engine's lines,
+// how it writes scores, clocks and games, the rules that end a game, and the
+// engine session against a scripted engine.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { Chess } from 'chess.js';
+
+import { Engine } from '../package/engine.mjs';
+import {
+  GRAPH_BOX, graphPath, parseInfo, pvSan, scoreText, uciMove, whiteCentipawns, whiteShare,
+} from '../page/analysis.mjs';
+import { ChessClock, clockText } from '../page/clock.mjs';
+import {
+  boardResult, cannotMate, GameRecord, impossibleMaterial, pgnDate, resultText, timeoutResult,
+} from '../page/game.mjs';
+import { EngineSession } from '../page/session.mjs';
+
+test('parseInfo reads the depth, score and line of an iteration, and nothing else', () => {
+  assert.deepEqual(parseInfo('info depth 9 score cp 27 time 33 nodes 177473 nps 5377969 pv b1c3 g8f6'),
+    { depth: 9, score: { cp: 27 }, pv: ['b1c3', 'g8f6'] });
+  assert.deepEqual(parseInfo('info depth 12 score mate -3 time 5 nodes 9 pv e1e2').score, { mate: -3 });
+  assert.deepEqual(parseInfo('info depth 3 score cp -140 nodes 9 pv e7e8q').score, { cp: -140 });
+  for (const line of ['info depth 9', 'info nodes 177473 time 33 nps 5377969 hashfull 4', 'bestmove e2e4',
+    'info currmove e2e4 currmovenumber 1', 'info string depth 9 score cp 1 pv e2e4']) {
+    assert.equal(parseInfo(line), null, line);
+  }
+});
+
+test('scores from white\'s side: the sign follows the side to move, mates as #n', () => {
+  const cases = [
+    // score, side to move, text, white's centipawns
+    [{ cp: 27 }, 'w', '+0.27', 27],
+    [{ cp: 27 }, 'b', '-0.27', -27],
+    [{ cp: -150 }, 'b', '+1.50', 150],
+    [{ cp: 0 }, 'b', '0.00', 0],
+    [{ mate: 3 }, 'w', '#3', 9997],
+    [{ mate: 3 }, 'b', '#-3', -9997],
+    [{ mate: -2 }, 'w', '#-2', -9998],
+    [{ mate: -2 }, 'b', '#2', 9998],
+  ];
+  for (const [score, side, text, cp] of cases) {
+    assert.equal(scoreText(score, side), text, JSON.stringify([score, side]));
+    assert.equal(whiteCentipawns(score, side), cp, JSON.stringify([score, side]));
+  }
+  // A nearer mate weighs more, and every mate more than any evaluation.
+  assert.ok(whiteCentipawns({ mate: 1 }, 'w') > whiteCentipawns({ mate: 5 }, 'w'));
+  assert.ok(whiteCentipawns({ mate: 30 }, 'w') > 5000);
+  assert.equal(whiteShare(0), 0.5);
+  assert.ok(whiteShare(100) > 0.5 && whiteShare(-100) < 0.5);
+});
+
+test('uciMove and pvSan: the line in SAN with move numbers, up to its first illegal move', () => {
+  assert.deepEqual(uciMove('e7e8q'), { from: 'e7', to: 'e8', promotion: 'q' });
+  assert.deepEqual(uciMove('g1f3'), { from: 'g1', to: 'f3', promotion: undefined });
+  const start = new Chess().fen();
+  assert.equal(pvSan(start, ['e2e4', 'e7e5', 'g1f3']), '1. e4 e5 2. Nf3');
+  const black = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
+  assert.equal(pvSan(black, ['e7e5', 'g1f3']), '1... e5 2. Nf3');
+  assert.equal(pvSan(start, ['e2e4', 'e2e4', 'g1f3']), '1. e4');
+  assert.equal(pvSan('8/4P1k1/8/8/8/8/8/4K3 w - - 0 1', ['e7e8q']), '1. e8=Q');
+});
+
+test('graphPath: one point per ply in the box, equality in the middle, gaps skipped', () => {
+  const { width, height } = GRAPH_BOX;
+  assert.equal(graphPath([0, 0], { width: 300, height: 100 }), 'M0.0,50.0 L300.0,50.0');
+  assert.equal(graphPath([0, 0]), `M0.0,${height / 2}.0 L${width}.0,${height / 2}.0`);
+  const path = graphPath([0, undefined, 500, -500], { width: 30, height: 100 });
+  const points = path.split(' ');
+  assert.equal(points.length, 3);
+  assert.match(points[0], /^M0\.0,50\.0$/);
+  const y = (point) => Number(point.split(',')[1]);
+  assert.ok(y(points[1]) < 50 && y(points[2]) > 50, path);
+  assert.equal(points[2].slice(1).split(',')[0], '30.0');
+  assert.equal(graphPath([]), '');
+});
+
+test('clockText: minutes and seconds, tenths under ten seconds, hours when there are', () => {
+  const cases = [[300000, '5:00'], [299999, '4:59'], [10000, '0:10'], [9999, '0:09.9'], [7300, '0:07.3'],
+    [0, '0:00.0'], [-5, '0:00.0'], [3723000, '1:02:03']];
+  for (const [ms, text] of cases) assert.equal(clockText(ms), text, String(ms));
+});
+
+test('ChessClock: no time runs before both first moves, then the mover\'s time stops with its increment', () => {
+  const clock = new ChessClock(60000, 1000);
+  assert.equal(clock.running, null);
+  assert.equal(clock.left('w', 5000), 60000);
+  clock.switchAfterMove('w', 5000);
+  assert.equal(clock.running, null, 'white\'s first move starts no clock');
+  clock.switchAfterMove('b', 9000);
+  assert.equal(clock.running, 'w');
+  assert.deepEqual([clock.left('w', 9000), clock.left('b', 9000)], [60000, 60000]);
+  clock.switchAfterMove('w', 12000);
+  assert.equal(clock.running, 'b');
+  assert.equal(clock.left('w', 12000), 60000 - 3000 + 1000);
+  assert.equal(clock.left('b', 14000), 58000);
+  assert.equal(clock.flagged(14000), null);
+  assert.equal(clock.flagged(12000 + 60000), 'b');
+  assert.equal(clock.left('b', 99999999), 0);
+  clock.stop(13000);
+  assert.equal(clock.running, null);
+  assert.equal(clock.left('b', 99999999), 59000);
+  clock.resume('b', 20000);
+  assert.equal(clock.left('b', 21000), 58000);
+});
+
+test('results: mate, the draws, and time against a side that cannot mate', () => {
+  const at = (fen) => new Chess(fen);
+  assert.deepEqual(boardResult(at('rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3')),
+    { score: '0-1', reason: 'Black mates' });
+  assert.equal(resultText(boardResult(at('k7/2Q5/1K6/8/8/8/8/8 b - - 0 1'))), '½-½, stalemate');
+  assert.equal(boardResult(at('4k3/8/8/8/8/8/8/4K2N w - - 0 1')).reason, 'insufficient material');
+  assert.equal(boardResult(new Chess()), null);
+  const cannot = [
+    ['4k3/8/8/8/8/8/8/Q3K3 w - - 0 1', 'b', true], // a bare king
+    ['4k3/8/8/8/8/8/8/Q3K3 w - - 0 1', 'w', false],
+    ['4k3/8/8/8/8/8/8/N3K3 w - - 0 1', 'w', true], // a knight against a bare king
+    ['4k3/7p/8/8/8/8/8/N3K3 w - - 0 1', 'w', false], // ... which can mate a king hemmed in by its pawn
+    ['4k3/8/8/8/8/8/8/B1B1K3 w - - 0 1', 'w', true], // bishops of one colour
+    ['4k3/8/8/8/8/8/8/BB2K3 w - - 0 1', 'w', false], // of both
+    ['4k3/8/8/8/8/8/7P/4K3 w - - 0 1', 'w', false], // a pawn may become a queen
+  ];
+  for (const [fen, side, expected] of cannot) assert.equal(cannotMate(at(fen), side), expected, `${fen} ${side}`);
+  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'w'),
+    { score: '1/2-1/2', reason: 'White\'s time ran out, Black cannot mate' });
+  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'b'),
+    { score: '1-0', reason: 'Black lost on time' });
+});
+
+test('impossibleMaterial gives the engine\'s reason for the FENs it refuses', () => {
+  const cases = [
+    ['4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 b - - 0 1', 'white has more promoted pieces (1) than missing pawns (0)'],
+    ['rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'black has more than 16 pieces (17)'],
+    ['4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1', 'white has more than 8 pawns (9)'],
+    ['qqqqkqqq/qqq5/8/8/8/8/8/4K3 w - - 0 1', 'black has more promoted pieces (9) than missing pawns (8)'],
+    [new Chess().fen(), ''],
+    ['QQQQQQQQ/4k3/8/8/8/8/8/Q3K3 w - - 0 1', ''],
+  ];
+  for (const [fen, reason] of cases) assert.equal(impossibleMaterial(new Chess(fen, { skipValidation: true })), reason, fen);
+});
+
+test('GameRecord: moves replace what followed them, and the PGN carries players, date and result', () => {
+  const game = new GameRecord(undefined, [], { white: 'You', black: 'Morvane' });
+  for (const uci of ['e2e4', 'e7e5', 'g1f3']) assert.ok(game.play(uci));
+  assert.equal(game.play('e2e4'), null);
+  assert.equal(game.play('d2d4', 2).san, 'd4');
+  assert.deepEqual(game.moves, ['e2e4', 'e7e5', 'd2d4']);
+  assert.equal(game.chessAt(1).fen(), 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1');
+  game.result = { score: '0-1', reason: 'White resigns' };
+  const pgn = game.pgn({ date: new Date(2027, 0, 1) });
+  for (const header of ['[White "You"]', '[Black "Morvane"]', '[Date "2027.01.01"]', '[Result "0-1"]']) {
+    assert.ok(pgn.includes(header), `${header} in\n${pgn}`);
+  }
+  assert.match(pgn, /1\. e4 e5 2\. d4 \{White resigns\} 0-1$/);
+  const again = GameRecord.fromPgn(pgn);
+  assert.deepEqual([again.moves, again.players], [game.moves, game.players]);
+  const setUp = new GameRecord('4k3/8/8/8/8/8/8/Q3K3 b - - 0 1');
+  setUp.play('e8d7');
+  assert.match(setUp.pgn(), /\[FEN "4k3\/8\/8\/8\/8\/8\/8\/Q3K3 b - - 0 1"\][\s\S]*\n\n1\.\.\. Kd7 \*$/);
+  assert.equal(pgnDate(new Date(2026, 11, 31)), '2026.12.31');
+});
+
+// An engine that answers as told: `answers` maps a command's first word to
+// the lines it gets, each "go" answered only when the test says.
+function scriptedEngine() {
+  const sent = [];
+  let engine;
+  const pending = [];
+  engine = new Engine((text) => {
+    const line = text.replace(/\n$/, '');
+    sent.push(line);
+    if (line === 'isready') queueMicrotask(() => engine.receive('readyok'));
+    if (line === 'stop') {
+      const go = pending.shift();
+      if (go) queueMicrotask(() => engine.receive(`bestmove ${go.stopMove}`));
+    }
+    if (line.startsWith('go')) pending.push({ stopMove: 'a2a3' });
+  }, () => {});
+  return { engine, sent, answer: (line) => { pending.shift(); engine.receive(line); } };
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+test('EngineSession: one search at a time, a cancelled one answers null, info lines parsed', async () => {
+  const { engine, sent, answer } = scriptedEngine();
+  const session = new EngineSession(engine);
+  await session.ready();
+  const infos = [];
+  const first = session.search('startfen', ['e2e4'], 'movetime 100', (info) => infos.push(info));
+  await settle();
+  assert.deepEqual(sent.slice(-2), ['position fen startfen moves e2e4', 'go movetime 100']);
+  assert.ok(session.searching);
+  engine.receive('info depth 1');
+  engine.receive('info depth 1 score cp 12 time 1 nodes 20 pv e7e5 g1f3');
+  // A second search stops the first, which then counts for nothing.
+  const second = session.search('startfen', [], 'infinite', () => {});
+  assert.equal(await first, null);
+  await settle();
+  assert.deepEqual(infos, [{ depth: 1, score: { cp: 12 }, pv: ['e7e5', 'g1f3'] }]);
+  assert.deepEqual(sent.slice(-3), ['stop', 'position fen startfen', 'go infinite']);
+  session.moveNow();
+  assert.equal(await second, 'a2a3');
+  assert.ok(!session.searching);
+  // A search answered in full gives its move.
+  const third = session.search('startfen', [], 'depth 1', null);
+  await settle();
+  answer('bestmove g1f3 ponder g8f6');
+  assert.equal(await third, 'g1f3');
+  // Cancelled before it started: never sent.
+  const count = sent.length;
+  const fourth = session.search('startfen', [], 'depth 1', null);
+  await session.cancel();
+  assert.equal(await fourth, null);
+  assert.equal(sent.length, count);
+});
+
+test('EngineSession.accepts: a refused FEN leaves the engine on a position without moves', async () => {
+  for (const [reply, expected] of [['bestmove (none)', false], ['bestmove e8d7', true]]) {
+    const { engine, sent, answer } = scriptedEngine();
+    const session = new EngineSession(engine);
+    const accepted = session.accepts('4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 b - - 0 1');
+    await settle();
+    assert.match(sent.at(-3), /^position fen \S+ b - - 0 1$/);
+    assert.deepEqual(sent.slice(-2), ['position fen 4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 b - - 0 1', 'go depth 1']);
+    answer(reply);
+    assert.equal(await accepted, expected, reply);
+  }
+});
