@@ -189,7 +189,15 @@ SearchLimits SearchAgent::limitsForGo() const {
   limits.mate = go.mate;
   limits.ponder = go.ponder;
   limits.namePonderMove = ponderOption;
+  limits.multiPv = lineStore != nullptr ? multiPv : 1;
+  limits.showWdl = showWdl;
   return limits;
+}
+
+void SearchAgent::setMultiPv(int64_t lines) {
+  multiPv = static_cast<int32_t>(std::clamp<int64_t>(lines, MULTI_PV_OPTION.min, MULTI_PV_OPTION.max));
+  if (multiPv > 1 && lineStore == nullptr)
+    lineStore = std::make_unique<PrincipalVariation[]>(MAX_MULTI_PV);
 }
 
 void SearchAgent::learnClockLag() {
@@ -211,7 +219,8 @@ void SearchAgent::learnClockLag() {
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
-                              &searchMovesAtStart, &ponderSignal, reportSink};
+                              &searchMovesAtStart, &ponderSignal, reportSink,
+                              lineStore.get(),  lineStore != nullptr ? MAX_MULTI_PV : 0};
   goCpuUs = goWallUs = 0;
   return context;
 }

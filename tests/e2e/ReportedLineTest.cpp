@@ -28,8 +28,8 @@ const std::string MATCH_DEPTH = "go depth 10";
 
 }  // namespace
 
-TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
-  const std::vector<Case> cases = {
+const std::vector<Case>& lineCases() {
+  static const std::vector<Case> cases = {
       {"mated in 5, the line cut short and run past the mate before",
        "position fen 1r4k1/pr4b1/6p1/2pp4/b2PpQP1/P1q4P/1B1R1P2/1K5R w - - 0 29", "go depth 10",
        true, 0},
@@ -47,7 +47,11 @@ TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
       {"the line ends at the fiftieth move", "position fen 8/8/4k3/8/8/3K4/8/R7 w - - 99 80",
        "go depth 6", false, 1},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
+  for (const Case& c : lineCases()) {
     StartedEngine engine;
     const auto lines = engine.go(c.position, c.go, 60000);
     ASSERT_FALSE(lines.empty()) << c.what;
@@ -111,4 +115,24 @@ TEST(ReportedLine, AMateDistanceFromAnEarlierSearchIsPrintedAsTheLineShowsIt) {
   // Depths 1 and 2 see no mate; 3 is the one the table misled.
   EXPECT_EQ(tally.lines, 8u);
   EXPECT_EQ(tally.mateLines, 6u);
+}
+
+// With several lines each one is printed as a single one is.
+TEST(ReportedLine, EachOfSeveralLinesPassesTheSameChecks) {
+  for (const Case& c : lineCases()) {
+    StartedEngine engine;
+    engine.send("setoption name MultiPV value 4");
+    const auto lines = engine.go(c.position, c.go, 120000);
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << c.what;
+    std::optional<linecheck::Game> game = linecheck::gameOf(c.position);
+    ASSERT_TRUE(game.has_value()) << c.what;
+    linecheck::Tally tally;
+    for (const std::string& line : lines) {
+      if (!startsWith(line, "info depth ")) continue;
+      EXPECT_EQ(tally.add(*game, line), linecheck::Fault::OK) << c.what << "\n" << line;
+    }
+    EXPECT_GT(tally.lines, 0u) << c.what;
+    if (c.mate) EXPECT_GT(tally.mateLines, 0u) << c.what;
+  }
 }
