@@ -402,9 +402,11 @@ void SimplePVSearch::reportLines(Board& board, const int32_t* order, int32_t cou
     const PrincipalVariation& line = lineStore[order[rank]];
     if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) continue;
     const int32_t score = lineScores[rank][0];
-    if (hashTable != nullptr) reportedLine(board, *hashTable, score, line, shown, proofNodes);
+    // The score as its line bears it out: a mate only with a line to it.
+    int32_t printed = score;
+    if (hashTable != nullptr) reportedLine(board, *hashTable, score, line, shown, printed, proofNodes);
     else shown = line;
-    fillLine(report, shown, score);
+    fillLine(report, shown, printed);
     report.multiPv = rank + 1;
     reports(report);
   }

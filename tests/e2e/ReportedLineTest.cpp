@@ -133,6 +133,8 @@ TEST(ReportedLine, EachOfSeveralLinesPassesTheSameChecks) {
       EXPECT_EQ(tally.add(*game, line), linecheck::Fault::OK) << c.what << "\n" << line;
     }
     EXPECT_GT(tally.lines, 0u) << c.what;
-    if (c.mate) EXPECT_GT(tally.mateLines, 0u) << c.what;
+    if (c.mate) {
+      EXPECT_GT(tally.mateLines, 0u) << c.what;
+    }
   }
 }
