@@ -34,7 +34,7 @@ Move moveWithoutSearch(Board board) {
     int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
                     pieceSquareValue(piece, m.from, board.moveCounter);
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (board.squares[m.to] != EMPTY) {
+    if (pieceColor[board.squares[m.to]] == opponentOf(side)) {
       const int32_t gain = board.staticExchange(m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
@@ -191,6 +191,7 @@ void SearchAgent::answerWithoutThread() {
   SearchReport report;
   report.kind = ReportKind::BEST_MOVE;
   report.move = move;
+  report.position = &searchBoard;
   reportSink(report);
   stopSearch();
 }
@@ -222,7 +223,15 @@ SearchLimits SearchAgent::limitsForGo() const {
   limits.mate = go.mate;
   limits.ponder = go.ponder;
   limits.namePonderMove = ponderOption;
+  limits.multiPv = lineStore != nullptr ? multiPv : 1;
+  limits.showWdl = showWdl;
   return limits;
+}
+
+void SearchAgent::setMultiPv(int64_t lines) {
+  multiPv = static_cast<int32_t>(std::clamp<int64_t>(lines, MULTI_PV_OPTION.min, MULTI_PV_OPTION.max));
+  if (multiPv > 1 && lineStore == nullptr)
+    lineStore = std::make_unique<PrincipalVariation[]>(MAX_MULTI_PV);
 }
 
 void SearchAgent::learnClockLag() {
@@ -244,7 +253,8 @@ void SearchAgent::learnClockLag() {
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
-                              &searchMovesAtStart, &ponderSignal, reportSink};
+                              &searchMovesAtStart, &ponderSignal, reportSink,
+                              lineStore.get(),  lineStore != nullptr ? MAX_MULTI_PV : 0};
   goCpuUs = goWallUs = 0;
   return context;
 }

@@ -60,6 +60,8 @@ struct GoLimits {
 
 // Milliseconds kept back per move for lag the engine cannot see.
 inline constexpr SpinOption MOVE_OVERHEAD_OPTION = {"Move Overhead", 0, 0, 5000};
+// The best lines a search reports.
+inline constexpr SpinOption MULTI_PV_OPTION = {"MultiPV", 1, 1, MAX_MULTI_PV};
 
 // The depth of a "perft" before any names one.
 inline constexpr int32_t DEFAULT_PERFT_DEPTH = 5;
@@ -140,6 +142,11 @@ class SearchAgent {
   int64_t moveOverhead = 0;
   // "bestmove" names the expected reply.
   bool ponderOption = false;
+  // The best lines each search finds and reports.
+  void setMultiPv(int64_t lines);
+  int32_t multiPv = 1;
+  // Every line carries its win/draw/loss odds.
+  bool showWdl = false;
   // Where the searches' reports go (the front end installs its writer).
   ReportSink reportSink;
   // The depth of the last "perft", apart from the last "go"'s.
@@ -172,6 +179,11 @@ class SearchAgent {
   // Compares the clock of this "go" with the last clock search of the same
   // side one move earlier, and remembers this one for the next.
   void learnClockLag();
+
+  // Room for the lines of a search for several, made when the option first
+  // asks for more than one and kept for good: a search that has it never
+  // sees it move.
+  std::unique_ptr<PrincipalVariation[]> lineStore;
 
   // The last clock search, for learning the clock's lag.
   struct LastClockSearch {

@@ -209,6 +209,11 @@ constexpr int64_t TURN_US = 10000;
 // holds a few hundred node frames.
 constexpr size_t THREAD_SWITCH_STACK_BYTES = size_t{1} << 20;
 constexpr size_t COMMAND_SWITCH_STACK_BYTES = size_t{64} << 10;
+// The compiled code takes the stack pointer to be a multiple of 16 and forms
+// addresses in a frame by setting low bits of it, so on a stack 8 bytes off
+// two locals share their bytes. The heap hands out blocks aligned to 8 only:
+// the thread's stack is cut to 16 from a block a little larger.
+constexpr size_t STACK_ALIGNMENT = 16;
 
 // The one thread beside the command loop (the agent never has two).
 struct Fiber {
@@ -257,12 +262,16 @@ bool startThread(ThreadHandle& handle, size_t stackBytes, void* (*body)(void*), 
     commandContextReady = true;
   }
   auto fiber = std::make_unique<Fiber>();
-  fiber->stack.reset(new (std::nothrow) char[stackBytes]);
+  size_t space = stackBytes + STACK_ALIGNMENT;
+  fiber->stack.reset(new (std::nothrow) char[space]);
   fiber->switchStack.reset(new (std::nothrow) char[THREAD_SWITCH_STACK_BYTES]);
   if (!fiber->stack || !fiber->switchStack) return false;
+  void* stackStart = fiber->stack.get();
+  const size_t usable = stackBytes / STACK_ALIGNMENT * STACK_ALIGNMENT;
+  std::align(STACK_ALIGNMENT, usable, stackStart, space);
   fiber->body = body;
   fiber->arg = arg;
-  emscripten_fiber_init(&fiber->context, &fiberEntry, fiber.get(), fiber->stack.get(), stackBytes,
+  emscripten_fiber_init(&fiber->context, &fiberEntry, fiber.get(), stackStart, usable,
                         fiber->switchStack.get(), THREAD_SWITCH_STACK_BYTES);
   thread = fiber.release();
   handle.native = reinterpret_cast<uintptr_t>(thread);

@@ -55,9 +55,4 @@ mergeInto(LibraryManager.library, {
   morvane_exit: function(status) {
     quit_(status, new ExitStatus(status));
   },
-  // The end of main in the one-threaded build, whose return reaches no one.
-  morvane_exit__sig: 'vi',
-  morvane_exit: function(status) {
-    quit_(status, new ExitStatus(status));
-  },
 });

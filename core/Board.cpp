@@ -1,6 +1,7 @@
 #include "core/Board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 #include "base/Output.h"
@@ -16,19 +17,11 @@ std::string nextField(std::string& rest) {
   return field;
 }
 
-// The rights of one colour from the FEN letters: both only when the two
-// letters stand together ("QK" gives the king side alone).
-int32_t rightsFromField(const std::string& field, const char* both, char king, char queen) {
-  if (field.find(both) != std::string::npos) return BOTH_CASTLING_RIGHTS;
-  if (field.find(king) != std::string::npos) return castlingRight(CastlingSide::KING_SIDE);
-  if (field.find(queen) != std::string::npos) return castlingRight(CastlingSide::QUEEN_SIDE);
-  return 0;
-}
-
 // What makes a FEN's text no FEN, or empty: the four fields placement,
 // side, castling and en-passant square, then at most the two counters (left
-// out, they are 0); eight ranks of eight squares; castling letters in the
-// order KQkq; counters in decimal digits.
+// out, they are 0); eight ranks of eight squares; castling letters of KQkq
+// or rook files (Shredder's HAha, X-FEN's file beside K or Q), white's
+// first, each once, K before Q; counters in decimal digits.
 std::string fenSyntaxError(const std::string& fen) {
   std::string rest = fen;
   std::string fields[7];
@@ -55,10 +48,21 @@ std::string fenSyntaxError(const std::string& fen) {
   if (ranks != 8 || squaresInRank != 8) return "placement is not eight ranks of eight squares";
   if (fields[1] != "w" && fields[1] != "b") return "side to move '" + fields[1] + "'";
   if (fields[2] != "-") {
-    size_t at = 0;
-    for (const char letter : std::string("KQkq"))
-      if (at < fields[2].size() && fields[2][at] == letter) ++at;
-    if (fields[2].empty() || at != fields[2].size()) return "castling field '" + fields[2] + "'";
+    const std::string& field = fields[2];
+    bool valid = !field.empty() && field.size() <= 4;
+    bool blackSeen = false;
+    for (size_t i = 0; i < field.size() && valid; ++i) {
+      const char ch = field[i];
+      const bool white = ch == 'K' || ch == 'Q' || (ch >= 'A' && ch <= 'H');
+      const bool black = ch == 'k' || ch == 'q' || (ch >= 'a' && ch <= 'h');
+      valid = (white || black) && !(white && blackSeen) && field.find(ch, i + 1) == std::string::npos;
+      blackSeen = blackSeen || black;
+    }
+    for (const char* order : {"QK", "qk"}) {
+      const size_t queen = field.find(order[0]);
+      if (queen != std::string::npos && field.find(order[1], queen) != std::string::npos) valid = false;
+    }
+    if (!valid) return "castling field '" + field + "'";
   }
   const std::string& ep = fields[3];
   if (ep != "-" && (ep.size() != 2 || !isSquareText(ep[0], ep[1])))
@@ -139,24 +143,54 @@ std::string Board::loadFromFen(const std::string& fen) {
   sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
 
+  // K and Q name the outermost rook on that side of the king, a file letter
+  // the rook on that file; the king may stand anywhere between (Chess960).
+  // A right needs its king and its rook on their first rank.
   const std::string castlingField = nextField(rest);
-  castleRights[WHITE] = rightsFromField(castlingField, "KQ", 'K', 'Q');
-  castleRights[BLACK] = rightsFromField(castlingField, "kq", 'k', 'q');
-  // A right needs its king and its rook on their start squares.
-  for (Color c = WHITE; c <= BLACK; ++c) {
-    for (const CastlingSide side : CASTLING_SIDES) {
-      const Castling& castling = castlingOf(c, side);
-      if ((castleRights[c] & castlingRight(side)) == 0) continue;
-      if (squares[castling.kingFrom] != colorPieces[c][KING] ||
-          squares[castling.rookFrom] != colorPieces[c][ROOK]) {
-        castleRights[c] &= ~castlingRight(side);
-        refuse(std::string("castling right ") + (c == WHITE ? "white " : "black ") +
-               (side == CastlingSide::KING_SIDE ? "king side" : "queen side") +
-               " without king on " + squareName[castling.kingFrom] + " and rook on " +
-               squareName[castling.rookFrom]);
+  Square rookSquares[2][2] = {{H1, A1}, {H8, A8}};
+  for (const char ch : castlingField) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (letter != 'K' && letter != 'Q' && (letter < 'A' || letter > 'H')) continue;
+    const Color c = ch == letter ? WHITE : BLACK;
+    const Rank firstRank = c == WHITE ? RANK_1 : RANK_8;
+    const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
+    const Bitboard rooks = pieceBitboard[colorPieces[c][ROOK]] & rankSquares[firstRank];
+    const Square king = popCount(kings) == 1 && (kings & rankSquares[firstRank]) != 0 ? bitScanForward(kings) : SQUARE_NONE;
+    const std::string colorName = c == WHITE ? "white " : "black ";
+    std::optional<CastlingSide> side;
+    Square rook = SQUARE_NONE;
+    if (letter == 'K' || letter == 'Q') {
+      side = letter == 'K' ? CastlingSide::KING_SIDE : CastlingSide::QUEEN_SIDE;
+      if (king != SQUARE_NONE) {
+        const Bitboard beyond = letter == 'K' ? rooks & ~(squareBit[king] | (squareBit[king] - 1)) : rooks & (squareBit[king] - 1);
+        if (beyond != 0) rook = letter == 'K' ? static_cast<Square>(63 - std::countl_zero(beyond)) : bitScanForward(beyond);
+      }
+      if (rook == SQUARE_NONE) {
+        const Castling& standard = STANDARD_CASTLINGS[c][static_cast<int32_t>(*side)];
+        refuse("castling right " + colorName + (letter == 'K' ? "king side" : "queen side") +
+               " without king on " + squareName[standard.kingFrom] + " and rook on " +
+               squareName[standard.rookFrom]);
+        continue;
+      }
+    } else {
+      const Square named = makeSquare(static_cast<File>(letter - 'A'), firstRank);
+      if (king != SQUARE_NONE && named != king && (rooks & squareBit[named]) != 0) {
+        rook = named;
+        side = named > king ? CastlingSide::KING_SIDE : CastlingSide::QUEEN_SIDE;
+      } else {
+        refuse("castling right " + colorName + ch + " without king on the first rank and rook on " +
+               squareName[named]);
+        continue;
       }
     }
+    if ((castleRights[c] & castlingRight(*side)) != 0) {
+      refuse("two castling rights " + colorName + (*side == CastlingSide::KING_SIDE ? "king side" : "queen side"));
+      continue;
+    }
+    castleRights[c] |= castlingRight(*side);
+    rookSquares[c][static_cast<int32_t>(*side)] = rook;
   }
+  setCastlingRooks(rookSquares);
 
   // Stored as the square of the pawn that just advanced, and only when a
   // pawn of the side to move may take it: otherwise the position is the same
@@ -185,6 +219,37 @@ std::string Board::loadFromFen(const std::string& fen) {
   key = generateKey();
   keyHistory[moveCounter] = key;
   return refusal;
+}
+
+void Board::setCastlingRooks(const Square rookSquares[2][2]) {
+  castlingRookSquares = 0;
+  for (Color c = WHITE; c <= BLACK; ++c) {
+    const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+    for (const CastlingSide side : CASTLING_SIDES) {
+      const int32_t i = static_cast<int32_t>(side);
+      castlings[c][i] = (castleRights[c] & castlingRight(side)) != 0
+                            ? makeCastling(c, side, king, rookSquares[c][i])
+                            : STANDARD_CASTLINGS[c][i];
+      castlingRookSquares |= squareBit[castlings[c][i].rookFrom];
+    }
+  }
+  // A right whose rook is not in its corner adds the rook's file, so that
+  // the same pieces with another castling rook key differently.
+  for (int32_t white = 0; white < 4; ++white) {
+    for (int32_t black = 0; black < 4; ++black) {
+      uint64_t k = zobristCastle[castleIndex[white][black]];
+      const int32_t rights[2] = {white, black};
+      for (Color c = WHITE; c <= BLACK; ++c) {
+        for (const CastlingSide side : CASTLING_SIDES) {
+          const Square rook = castlingOf(c, side).rookFrom;
+          const File corner = side == CastlingSide::KING_SIDE ? FILE_H : FILE_A;
+          if ((rights[c] & castlingRight(side)) != 0 && squareFile[rook] != corner)
+            k ^= zobristCastleRook[c][squareFile[rook]];
+        }
+      }
+      castleKeys[castleIndex[white][black]] = k;
+    }
+  }
 }
 
 // Every piece a side has came from its 16 at the start, each piece beyond
@@ -228,7 +293,7 @@ void Board::playMoves(const std::string& moves) {
     if (blank == std::string::npos) blank = text.size();
     const std::string token = text.substr(start, blank - start);
     start = blank + 1;
-    const std::optional<Move> parsed = moveFromText(token, sideToMove);
+    const std::optional<Move> parsed = moveFromProtocol(token);
     if (!parsed) continue;
     const Move move = *parsed;
     MoveList list;
@@ -279,7 +344,7 @@ uint64_t Board::generateKey() const {
   uint64_t k = 0;
   for (Square s = A1; s <= H8; ++s)
     if (squares[s] != EMPTY) k ^= zobristPiece[squares[s]][s];
-  k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+  k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
   if (sideToMove == BLACK) k ^= zobristSide;
   return k;

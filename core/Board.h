@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Attacks.h"
 #include "core/Castling.h"
@@ -116,6 +117,24 @@ class Board {
   // The castling a move of the side to move's king from its home square to a
   // castling square would be, whatever the rights; none for any other move.
   std::optional<CastlingSide> castlingSideOf(const Move& move) const;
+  // Whether the move, by the side to move here, is a castling (with the
+  // right for it): what the protocol writes in two ways.
+  bool isCastling(const Move& move) const;
+  // The move as the protocol writes it: a castling as the king taking its
+  // own rook (Chess960, `chess960`) or as the king's move to its
+  // destination (e1g1); any other move as it stands.
+  Move protocolMove(const Move& move, bool chess960) const;
+  // The move a token names for the side to move, a castling read in either
+  // notation (a king move to its own rook's square, or to the castling's
+  // destination when no king step could go there); whether it can be
+  // played here is for the caller to test. Nothing when the token names no
+  // squares.
+  std::optional<Move> moveFromProtocol(std::string_view token) const;
+  // This position's castlings: the standard ones, unless its FEN put the
+  // king or a rook with a right elsewhere (Chess960).
+  const Castling& castlingOf(Color c, CastlingSide side) const {
+    return castlings[c][static_cast<int32_t>(side)];
+  }
   // Whether the moving piece, standing on its destination, attacks the
   // enemy king (sliders seen through the current occupancy).
   bool givesDirectCheck(const Move& move) const;
@@ -167,10 +186,24 @@ class Board {
   // Null moves on the board not yet taken back: they advance moveCounter but
   // not fiftyMoveCounter, so the repetition scan reaches back by them too.
   int32_t nullMoveCount;
+  // Fixed by the FEN for the whole game line (a rook that leaves ends its
+  // right, never moves it): the castlings, the rook squares whose leaving or
+  // capture can end a right, and the castling component of the key by
+  // castleIndex. For a standard position they are the standard castlings,
+  // STANDARD_ROOK_SQUARES and zobristCastle itself.
+  Castling castlings[2][2];
+  Bitboard castlingRookSquares;
+  uint64_t castleKeys[16];
 
  private:
+  // Sets castlings, castlingRookSquares and castleKeys from the rights and
+  // the rook of each (by colour and side; unused without the right).
+  void setCastlingRooks(const Square rookSquares[2][2]);
   template <bool KEYED> void makeMove(const Move& move, MoveBackup& backup);
   template <bool KEYED> void unmakeMove(const MoveBackup& backup);
+  uint64_t finishKingTakingRook(const Castling& castling, MoveBackup& backup);
+  uint64_t finishKingTakingRookOutOfLine(const Castling& castling, MoveBackup& backup);
+  void unmakeCastling(const MoveBackup& backup);
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);
   void clearRightOfRookSquare(Color c, Square s);
@@ -187,6 +220,10 @@ class Board {
   KingLines kingLines(Color c, Square king, Bitboard occ) const;
   template <bool IN_CHECK> uint64_t countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers);
 };
+
+// The moves of a line from `root` as the protocol writes them, into `out`
+// (room for `count`): castlings need the position they are played in.
+void protocolLine(const Board& root, const Move* moves, int32_t count, bool chess960, Move* out);
 
 #include "core/MakeMove.h"
 #include "core/MoveGen.h"

@@ -29,7 +29,7 @@ std::string invariantError(const Board& b, bool keyed) {
     // A captured king (pseudo-legal trees only) leaves stale rights behind.
     if (b.pieceBitboard[colorPieces[c][KING]] == 0) continue;
     for (const CastlingSide side : CASTLING_SIDES) {
-      const Castling& castling = castlingOf(c, side);
+      const Castling& castling = b.castlingOf(c, side);
       if ((b.castleRights[c] & castlingRight(side)) != 0 &&
           (b.squares[castling.kingFrom] != colorPieces[c][KING] ||
            b.squares[castling.rookFrom] != colorPieces[c][ROOK]))

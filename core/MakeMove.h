@@ -14,7 +14,7 @@ inline void Board::removePiece(Piece p, Square s) {
   squares[s] = EMPTY;
 }
 
-// A rook leaving or taken on its corner ends that castling of its colour.
+// A rook leaving or taken on its castling square ends that castling of its colour.
 inline void Board::clearRightOfRookSquare(Color c, Square s) {
   for (const CastlingSide side : CASTLING_SIDES) {
     if (s == castlingOf(c, side).rookFrom) {
@@ -22,6 +22,35 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
       return;
     }
   }
+}
+
+// A castling recorded as the king taking its own rook, after makeMove's
+// ordinary steps: they took the rook as a capture (the mover's set already
+// lost both squares) and put the king on the rook's square. This undoes
+// what was wrong and places both, either where the other stood; it answers
+// the key change.
+inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup& backup) {
+  const Square to = castling.rookFrom;
+  const Piece king = squares[to];
+  const Color side = pieceColor[king];
+  const Piece rook = colorPieces[side][ROOK];
+  pieceBitboard[king] ^= squareBit[to];
+  colorBitboard[opponentOf(side)] ^= squareBit[to];
+  squares[to] = EMPTY;
+  backup.hasCapture = false;
+  backup.capturedPiece = EMPTY;
+  backup.capturedSquare = SQUARE_NONE;
+  placePiece(king, castling.kingTo);
+  placePiece(rook, castling.rookTo);
+  return zobristPiece[king][to] ^ zobristPiece[king][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
+}
+
+// The same as a call of its own: the search's make is itself a call, whose
+// ordinary path would give up registers to this rare one inline. (The
+// counting walk inlines its make into its loop, where it costs nothing.)
+[[gnu::noinline]] inline uint64_t Board::finishKingTakingRookOutOfLine(const Castling& castling,
+                                                                       MoveBackup& backup) {
+  return finishKingTakingRook(castling, backup);
 }
 
 // Plays a pseudo-legal move of the side to move; every field updated
@@ -79,27 +108,34 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
   squares[to] = placed;
   k ^= zobristPiece[placed][to];
 
-  // Most moves touch neither a king nor a rook corner and leave the rights
-  // (and so the castle component) as they are.
+  // Most moves touch neither a king nor a castling rook's square and leave
+  // the rights (and so the castle component) as they are.
   if ((castleRights[WHITE] | castleRights[BLACK]) != 0 &&
       (pieceType[p] == KING || pieceType[captured] == KING ||
-       ((squareBit[from] | squareBit[to]) & CASTLING_ROOK_SQUARES) != 0)) {
-    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+       ((squareBit[from] | squareBit[to]) & castlingRookSquares) != 0)) {
+    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
     if (!hasCastled[side] && castleRights[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
       const Color owner = pieceColor[p];
       if (pieceType[p] == KING) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
-          if (from == castling.kingFrom && to == castling.kingTo) {
-            const Piece rook = colorPieces[owner][ROOK];
+          if (from != castling.kingFrom || to != castling.moveTo || (castleRights[owner] & castlingRight(s)) == 0)
+            continue;
+          const Piece rook = colorPieces[owner][ROOK];
+          if (to != castling.rookFrom) {
+            // The standard castling: the king is where it goes, the rook follows.
             removePiece(rook, castling.rookFrom);
             placePiece(rook, castling.rookTo);
             k ^= zobristPiece[rook][castling.rookFrom] ^ zobristPiece[rook][castling.rookTo];
-            backup.castling = &castling;
-            hasCastled[owner] = true;
-            break;
+          } else {
+            if constexpr (KEYED) k ^= finishKingTakingRookOutOfLine(castling, backup);
+            else k ^= finishKingTakingRook(castling, backup);
+            fifty = fiftyMoveCounter + 1;
           }
+          backup.castling = &castling;
+          hasCastled[owner] = true;
+          break;
         }
         castleRights[owner] = 0;
       } else if (pieceType[p] == ROOK) {
@@ -111,7 +147,7 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
     if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
     if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK])
       clearRightOfRookSquare(opp, to);
-    k ^= zobristCastle[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
   }
 
   if (oldEnPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[oldEnPassant]];
@@ -170,9 +206,28 @@ inline uint64_t Board::likelyKeyAfter(const Move& move) const {
   return k;
 }
 
+// King and rook back from their destinations, whichever squares the move
+// record names.
+inline void Board::unmakeCastling(const MoveBackup& backup) {
+  const Castling& castling = *backup.castling;
+  const Piece rook = colorPieces[pieceColor[backup.movingPiece]][ROOK];
+  removePiece(backup.movingPiece, castling.kingTo);
+  removePiece(rook, castling.rookTo);
+  placePiece(backup.movingPiece, castling.kingFrom);
+  placePiece(rook, castling.rookFrom);
+  hasCastled[pieceColor[backup.movingPiece]] = false;
+}
+
 // Restores the position before the makeMove that filled backup.
 template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
+  if (backup.castling != nullptr) {
+    unmakeCastling(backup);
+    if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
+    restoreTurn<KEYED>(backup);
+    assert(isConsistent(KEYED));
+    return;
+  }
   const Bitboard fromBit = squareBit[backup.from];
   const Bitboard toBit = squareBit[backup.to];
   pieceBitboard[squares[backup.to]] ^= toBit;
@@ -182,12 +237,6 @@ inline void Board::unmakeMove(const MoveBackup& backup) {
   squares[backup.from] = backup.movingPiece;
   if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
-  if (backup.castling != nullptr) {
-    const Color owner = pieceColor[backup.movingPiece];
-    removePiece(colorPieces[owner][ROOK], backup.castling->rookTo);
-    placePiece(colorPieces[owner][ROOK], backup.castling->rookFrom);
-    hasCastled[owner] = false;
-  }
   // The rest is what passing the turn changed too.
   restoreTurn<KEYED>(backup);
   assert(isConsistent(KEYED));

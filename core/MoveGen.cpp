@@ -1,5 +1,7 @@
 #include "core/Board.h"
 
+#include <algorithm>
+
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
   if (!isSquare(from) || !isSquare(to)) return false;
@@ -24,14 +26,24 @@ bool Board::pieceCanReach(Square from, Square to) const {
   return true;
 }
 
+// A king move to the rook's square is a castling only while the right
+// holds (the rook is then there); the standard records (e1g1) are nothing
+// else a king can do.
 std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
   if (!isSquare(move.from) || squares[move.from] != colorPieces[sideToMove][KING])
     return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = castlingOf(sideToMove, side);
-    if (move.from == castling.kingFrom && move.to == castling.kingTo) return side;
+    if (move.from == castling.kingFrom && move.to == castling.moveTo &&
+        (move.to != castling.rookFrom || (castleRights[sideToMove] & castlingRight(side)) != 0))
+      return side;
   }
   return std::nullopt;
+}
+
+bool Board::isCastling(const Move& move) const {
+  const std::optional<CastlingSide> side = castlingSideOf(move);
+  return side && !hasCastled[sideToMove] && (castleRights[sideToMove] & castlingRight(*side)) != 0;
 }
 
 // Everything a generator guarantees, checked for a record that comes from
@@ -46,6 +58,9 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   if (!isSquare(from) || !isSquare(to)) return false;
   const Piece p = squares[from];
   if (p == EMPTY || pieceColor[p] != sideToMove) return false;
+  // A castling may name the king's own rook as its destination.
+  if (const std::optional<CastlingSide> side = castlingSideOf(move))
+    return move.promotionPiece == EMPTY && canCastle(sideToMove, *side);
   if (pieceColor[squares[to]] == sideToMove) return false;
   const bool lastRank = squareRank[to] == (sideToMove == WHITE ? RANK_8 : RANK_1);
   if (pieceType[p] == PAWN && lastRank) {
@@ -56,6 +71,50 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   } else if (move.promotionPiece != EMPTY) {
     return false;
   }
-  if (const std::optional<CastlingSide> side = castlingSideOf(move)) return canCastle(sideToMove, *side);
   return pieceCanReach(from, to);
+}
+
+Move Board::protocolMove(const Move& move, bool chess960) const {
+  const std::optional<CastlingSide> side = castlingSideOf(move);
+  if (!side || !isCastling(move)) return move;
+  const Castling& castling = castlingOf(sideToMove, *side);
+  return {castling.kingFrom, chess960 ? castling.rookFrom : castling.kingTo, EMPTY};
+}
+
+std::optional<Move> Board::moveFromProtocol(std::string_view token) const {
+  const std::optional<Move> parsed = moveFromText(token, sideToMove);
+  if (!parsed || parsed->promotionPiece != EMPTY || squares[parsed->from] != colorPieces[sideToMove][KING])
+    return parsed;
+  for (const CastlingSide side : CASTLING_SIDES) {
+    const Castling& castling = castlingOf(sideToMove, side);
+    if ((castleRights[sideToMove] & castlingRight(side)) == 0 || parsed->from != castling.kingFrom) continue;
+    const bool kingStep = (pieceAttacks<KING>(parsed->from, 0) & squareBit[parsed->to]) != 0;
+    if (parsed->to == castling.rookFrom || (parsed->to == castling.kingTo && !kingStep))
+      return Move{castling.kingFrom, castling.moveTo, EMPTY};
+  }
+  return parsed;
+}
+
+void protocolLine(const Board& root, const Move* moves, int32_t count, bool chess960, Move* out) {
+  // Only Chess960 notation or castlings off the standard squares write a
+  // castling otherwise than it is recorded.
+  bool differs = chess960;
+  for (Color c = WHITE; c <= BLACK; ++c)
+    for (const CastlingSide side : CASTLING_SIDES)
+      differs = differs || ((root.castleRights[c] & castlingRight(side)) != 0 &&
+                            root.castlingOf(c, side).moveTo != root.castlingOf(c, side).kingTo);
+  if (!differs) {
+    std::copy(moves, moves + count, out);
+    return;
+  }
+  Board board = root;
+  for (int32_t i = 0; i < count; ++i) {
+    out[i] = board.protocolMove(moves[i], chess960);
+    if (!board.isMovePseudoLegal(moves[i])) {
+      std::copy(moves + i + 1, moves + count, out + i + 1);
+      return;
+    }
+    MoveBackup backup;
+    board.doMove(moves[i], backup);
+  }
 }

@@ -67,7 +67,9 @@ inline bool Board::canCastle(Color c, CastlingSide side) const {
   if (king == SQUARE_NONE || isSquareAttacked(c, king)) return false;
   for (Bitboard crossed = castling.mustNotBeAttacked; crossed != 0; crossed &= crossed - 1)
     if (isSquareAttacked(c, bitScanForward(crossed))) return false;
-  return true;
+  // A rook on b hides c from a1; once it has gone to d, the king stands there.
+  return !castling.rookShields ||
+         !isSquareAttackedWith(c, castling.kingTo, occupied() ^ squareBit[castling.rookFrom]);
 }
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
@@ -172,7 +174,7 @@ inline void Board::generateCastleMoves(Color c, List& list) const {
   if (castleRights[c] == 0 || hasCastled[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
-      list.add(castlingOf(c, side).kingFrom, castlingOf(c, side).kingTo, EMPTY, TYPE_CASTLE);
+      list.add(castlingOf(c, side).kingFrom, castlingOf(c, side).moveTo, EMPTY, TYPE_CASTLE);
   }
 }
 

@@ -180,7 +180,9 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   // home square that reached a square castling crosses would have reached
   // the king first, so that set serves castling as it stands.
   const Bitboard steps = pieceAttacks<KING>(king, occ) & notOwn;
-  Bitboard crossed = 0;
+  // The castlings still to be tried, by their rights bits (a king that
+  // stays where it is crosses nothing, so the squares cannot say).
+  int32_t open = 0;
   if constexpr (!IN_CHECK) {
     // Castling leaves its side no rights (a board invariant), so the rights
     // alone say which castlings are still to be tried.
@@ -188,13 +190,12 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
     if (rights != 0) {
       for (const CastlingSide cs : CASTLING_SIDES) {
         const Castling& castling = castlingOf(side, cs);
-        if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0)
-          crossed |= castling.mustNotBeAttacked;
+        if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0) open |= castlingRight(cs);
       }
     }
   }
   const Bitboard occWithoutKing = occ ^ squareBit[king];
-  if (crossed == 0 && popCount(steps) <= 3) {
+  if (open == 0 && popCount(steps) <= 3) {
     for (Bitboard dest = steps; dest != 0; dest &= dest - 1)
       if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
     return count;
@@ -203,8 +204,12 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   count += static_cast<uint64_t>(popCount(steps & ~attacked));
   if constexpr (!IN_CHECK) {
     for (const CastlingSide cs : CASTLING_SIDES) {
-      const Bitboard path = castlingOf(side, cs).mustNotBeAttacked;
-      if ((crossed & path) == path && (attacked & path) == 0) ++count;
+      const Castling& castling = castlingOf(side, cs);
+      const Bitboard path = castling.mustNotBeAttacked;
+      if ((open & castlingRight(cs)) != 0 && (attacked & path) == 0 &&
+          (!castling.rookShields ||
+           !isSquareAttackedWith(side, castling.kingTo, occWithoutKing ^ squareBit[castling.rookFrom])))
+        ++count;
     }
   }
   return count;

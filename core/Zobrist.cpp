@@ -8,6 +8,7 @@ ByPiece<BySquare<uint64_t>> zobristPiece;
 uint64_t zobristSide;
 ByFile<uint64_t> zobristEnPassant;
 uint64_t zobristCastle[16];
+ByColor<ByFile<uint64_t>> zobristCastleRook;
 
 namespace {
 
@@ -101,6 +102,8 @@ void initZobristKeys() {
   zobristSide = nextRandom();
   for (uint64_t& k : zobristEnPassant) k = nextRandom();
   for (uint64_t& k : zobristCastle) k = nextRandom();
+  for (auto& row : zobristCastleRook)
+    for (uint64_t& k : row) k = nextRandom();
 }
 
 // Reseeding before drawing makes a second call give the same keys.

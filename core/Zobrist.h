@@ -9,6 +9,10 @@ extern uint64_t zobristSide;
 extern ByFile<uint64_t> zobristEnPassant;
 // By castleIndex of both sides' rights.
 extern uint64_t zobristCastle[16];
+// Added to a castling right whose rook is not in its corner (Chess960), by
+// the rook's file: two rooks on one side are two different rights. Drawn
+// after the others, so that every standard key stays as it was.
+extern ByColor<ByFile<uint64_t>> zobristCastleRook;
 
 // castleIndex[white rights][black rights] = 4 * white + black.
 inline constexpr int32_t castleIndex[4][4] = {
@@ -18,7 +22,8 @@ inline constexpr int32_t castleIndex[4][4] = {
 void initRandom();
 // Next genrand64_int64 output.
 uint64_t nextRandom();
-// Fills the key tables: pieces (square fastest), side, en-passant files, castling.
+// Fills the key tables: pieces (square fastest), side, en-passant files,
+// castling, castling rooks off their corners.
 void initZobristKeys();
 
 // All start-up tables: sliding attacks, generator, keys. Idempotent.

@@ -33,15 +33,10 @@ build_engine() {
 build_engine "$dir" -DMORVANE_WEB_THREADS=ON "$@"
 build_engine "$dir/single" -DMORVANE_WEB_THREADS=OFF "$@"
 
-# "0.5 QX" is 0.5.0-qx for npm, whose versions have three numbers: the
-# letters become the pre-release part.
-engine_version=$(sed -n 's/^inline constexpr const char\* ENGINE_VERSION = "\(.*\)";$/\1/p' uci/Uci.h)
-npm_version=$(node -e '
-  const m = /^(\d+)(?:\.(\d+))?(?:\.(\d+))?\s*([A-Za-z0-9.]*)$/.exec(process.argv[1]);
-  if (!m) process.exit(1);
-  const v = [m[1], m[2] ?? "0", m[3] ?? "0"].join(".");
-  console.log(m[4] ? `${v}-${m[4].toLowerCase()}` : v);' "$engine_version") ||
-  { echo "No npm version for ENGINE_VERSION \"$engine_version\"" >&2; exit 1; }
+# The package's version as the build derives it from CMakeLists.txt
+# (cmake/Version.cmake): 0.5.0-qx for "0.5 QX".
+npm_version=$(sed -n 's/^npm=//p' "$dir/version")
+[[ -n $npm_version ]] || { echo "No npm version in $dir/version" >&2; exit 1; }
 
 stage=$dir/package
 rm -rf "$stage"

@@ -4,7 +4,7 @@
 # (Windows under wine, aarch64 under qemu-aarch64), gives the native build's
 # output on the compare list and answers a CR LF client
 # (scripts/cross-check.sh); so does the npm package, under Node and as a
-# Worker in chromium; every archive carries this tree's LICENSE, and
+# Worker in chromium and Firefox; every archive carries this tree's LICENSE, and
 # the package's copyright file its text.
 # Usage: scripts/check-release.sh [native engine]; by default
 # build-release/morvane, built first when missing.
@@ -39,8 +39,8 @@ for engine in "$unpacked"/morvane-*/morvane "$unpacked"/morvane-*/morvane.exe \
 done
 # The npm package as a user unpacks it: its UCI commands (both builds)
 # under Node, and its Worker on a page with and one without isolation in
-# chromium, each against the native engine, with "stop" during "go
-# infinite" answered at once (web/test/).
+# chromium and Firefox, each against the native engine, with "stop" during
+# "go infinite" answered at once (web/test/).
 for archive in dist/*.tgz; do
   package=$unpacked/npm/package
   echo "=== ${archive#dist/} under Node"
@@ -52,7 +52,7 @@ for archive in dist/*.tgz; do
   cp -R "$package" "$page/morvane"
   [[ web/node_modules/.package-lock.json -nt web/package-lock.json ]] ||
     (cd web && npm ci --no-audit --no-fund >/dev/null)
-  echo "=== ${archive#dist/}: the package's API under Node, its Worker in chromium"
+  echo "=== ${archive#dist/}: the package's API under Node, its Worker in chromium and Firefox"
   native_path=$(realpath "$native")
   (cd web && MORVANE_NATIVE=$native_path MORVANE_PACKAGE=$package MORVANE_PAGE=$page \
     node --test --test-name-pattern='Worker|go infinite|callback' test/node.test.mjs test/browser.test.mjs)

@@ -32,12 +32,6 @@ need dpkg-dev command -v dpkg-deb
 need emscripten command -v emcc
 need npm command -v npm
 
-# "0.5 QX" in uci/Uci.h, the one place the version is written, is 0.5qx in
-# file and package names: no space, and no hyphen, which would start a
-# Debian revision and split the archive names' fields.
-version=$(sed -n 's/^inline constexpr const char\* ENGINE_VERSION = "\(.*\)";$/\1/p' uci/Uci.h |
-          tr -d ' ' | tr '[:upper:]' '[:lower:]')
-[[ $version =~ ^[0-9][0-9a-z.+~]*$ ]] || { echo "No usable ENGINE_VERSION in uci/Uci.h" >&2; exit 1; }
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export TZ=UTC LC_ALL=C
 umask 022
@@ -46,20 +40,35 @@ work=build-dist
 rm -rf "$work" dist
 mkdir -p "$work" dist
 log=$work/build.log
-echo "Building Morvane $version into dist/ (log: $log)" >&2
 
-# engine <target> [cmake options...]: a static, stripped, portable engine in
-# $work/<target>/. Paths inside the binary are written relative to the sources.
-engine() {
+# configure <target> [cmake options...]: the build folder of a static,
+# stripped, portable engine, $work/<target>/. Paths inside the binary are
+# written relative to the sources.
+configure() {
   local target=$1; shift
-  echo "  building $target ..." >&2
   cmake -S . -B "$work/$target" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF \
     -DMORVANE_PORTABLE=ON -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s "$@" >>"$log" 2>&1
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s "$@" >>"$log" 2>&1 ||
+    { echo "Configuring $target failed; see $log" >&2; exit 1; }
+}
+# engine <target> [cmake options...]: the engine built there.
+engine() {
+  local target=$1
+  echo "  building $target ..." >&2
+  configure "$@"
   cmake --build "$work/$target" --target morvane -j"$jobs" >>"$log" 2>&1 ||
     { echo "Building $target failed; see $log" >&2; exit 1; }
 }
 toolchain() { echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchains/$1.cmake"; }
+
+# The version in file and package names (0.5qx for "0.5 QX"), as the build
+# derives it from CMakeLists.txt (cmake/Version.cmake).
+configure linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
+version=$(sed -n 's/^file=//p' "$work/linux-x86-64/version")
+[[ $version =~ ^[0-9][0-9a-z.+~]*$ ]] ||
+  { echo "No usable version in $work/linux-x86-64/version" >&2; exit 1; }
+echo "Building Morvane $version into dist/ (log: $log)" >&2
+
 engine linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
 engine linux-i686 "$(toolchain linux-i686)"
 engine linux-aarch64 "$(toolchain linux-aarch64)"

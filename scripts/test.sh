@@ -14,10 +14,11 @@
 #      Node: the same output and the CR LF session, the engine-process tests
 #      of the protocol, hostile input and search control, the package's own
 #      tests, the repetition cases checked by chess.js and the page's logic;
-#      then the page (scripts/web.sh) in Debian's chromium: the Worker
-#      against the native engine with and without isolation, a game played
-#      by clicks and the page as a player uses it (screenshots kept in
-#      build-wasm/test-artifacts/);
+#      then the page (scripts/web.sh) in Debian's chromium and firefox-esr:
+#      the Worker against the native engine with and without isolation, a
+#      game played by clicks and the page as a player uses it (screenshots
+#      kept in build-wasm/test-artifacts/); and the package's examples (a
+#      plain page, Vite, webpack, esbuild, Node, the TypeScript declarations);
 #   6. the AddressSanitizer + UndefinedBehaviorSanitizer build (clang): unit
 #      and engine-process tests;
 #   7. the checked build (assertions): unit tests and the whole perft suite;
@@ -43,20 +44,28 @@ need qemu-user command -v qemu-aarch64
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need emscripten command -v emcc
 need chromium command -v chromium
+need firefox-esr command -v firefox-esr
 need npm command -v npm
 need stockfish test -x /usr/games/stockfish
 
-# build <dir> <ctest label regex> [cmake options...]
-build_and_test() {
-  local dir=$1 labels=$2; shift 2
-  echo "=== $dir ($*) at ${SECONDS}s"
+# Every build is a preset of CMakePresets.json (its folder, its options and
+# -Werror); configure <dir> <preset> configures it.
+configure() {
+  local dir=$1 preset=$2
   # CMake cannot switch the compiler of a configured folder: a folder
-  # configured with other options is started afresh.
-  if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "$*" ]]; then
+  # configured otherwise is started afresh.
+  if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "preset $preset" ]]; then
     rm -rf "$dir"
   fi
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=ON "$@" >/dev/null
-  echo "$*" > "$dir/.configured-with"
+  cmake --preset "$preset" >/dev/null
+  echo "preset $preset" > "$dir/.configured-with"
+}
+
+# build_and_test <dir> <preset> <ctest label regex>
+build_and_test() {
+  local dir=$1 preset=$2 labels=$3
+  echo "=== $dir (preset $preset) at ${SECONDS}s"
+  configure "$dir" "$preset"
   build "$dir"
   (cd "$dir" && ctest --output-on-failure -j"$JOBS" -L "$labels" --timeout 900)
 }
@@ -81,8 +90,8 @@ build() {
 
 # The test builds use the portable flags, so every machine tests the same code.
 # The 64-bit one builds the benchmarks too, so that they keep compiling.
-build_and_test build 'unit|e2e|slow' -DMORVANE_PORTABLE=ON -DMORVANE_BENCH=ON
-build_and_test build32 'unit|e2e|slow' -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/linux-i686.cmake"
+build_and_test build x86-64 'unit|e2e|slow'
+build_and_test build32 i686 'unit|e2e|slow'
 # Same commands, same output on both builds (times and speeds aside).
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
 bash scripts/compare-builds.sh build/morvane build32/morvane
@@ -94,11 +103,10 @@ bash scripts/processor-check.sh build/morvane build32/morvane
 # The Windows and aarch64 engines, built alone (their code is the native
 # builds', tested there): the same output as the 64-bit build, then a session
 # whose lines end in CR LF, under wine and qemu-aarch64 (scripts/cross-check.sh).
-for cross in build-windows:windows-x86-64 build-aarch64:linux-aarch64; do
-  dir=${cross%%:*} toolchain=$PWD/cmake/toolchains/${cross#*:}.cmake
+for cross in build-windows:windows build-aarch64:aarch64; do
+  dir=${cross%%:*}
   echo "=== $dir at ${SECONDS}s"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_PORTABLE=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  configure "$dir" "${cross#*:}"
   build "$dir" morvane
 done
 echo "=== the Windows engine under wine at ${SECONDS}s"
@@ -107,9 +115,12 @@ echo "=== the aarch64 engine under qemu-aarch64 at ${SECONDS}s"
 bash scripts/cross-check.sh build/morvane build-aarch64/morvane
 
 # The web build: its UCI command under Node answers as the native engine
-# does, then the package's tests under Node and in chromium (the page's
-# packages come from npm, pinned by web/package-lock.json).
+# does, then the package's tests under Node and in chromium and Firefox,
+# and its examples built by each bundler (the page's packages and the
+# bundlers come from npm, pinned by web/package-lock.json).
 echo "=== the web engine under Node at ${SECONDS}s"
+configure build-wasm wasm
+configure build-wasm/single wasm-single
 JOBS=$JOBS bash scripts/web.sh --build >/dev/null
 # Both engines: the threaded one and the one-threaded one of pages without
 # cross-origin isolation.
@@ -118,25 +129,23 @@ for web_engine in "$PWD"/build-wasm/package/bin/morvane{,-single}.js; do
   (cd build && MORVANE_ENGINE="$web_engine" \
     ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 done
-echo "=== the package's tests and the page in chromium at ${SECONDS}s"
-(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs)
+echo "=== the package's tests, its examples and the page in chromium and Firefox at ${SECONDS}s"
+(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs test/multipv.test.mjs test/examples.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.
-ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan 'unit|e2e' \
-  -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_PORTABLE=ON
+ASAN_OPTIONS=detect_leaks=1 build_and_test build-asan asan 'unit|e2e'
 
 # The checked build: assertions on table indices, on the board after every
 # make and unmake, and on the ply bound, over the unit tests and the whole
 # perft suite (the engine-process tests are for the optimised engine).
-build_and_test build-debug 'unit|slow' -DCMAKE_BUILD_TYPE=Debug -DMORVANE_PORTABLE=ON
+build_and_test build-debug debug 'unit|slow'
 
 # The thread rules under ThreadSanitizer: the 64-bit build's end-to-end tests
 # that start, stop and replace searches, and those where the table is made
 # resident between searches, run against a TSan-built engine.
 echo "=== build-tsan at ${SECONDS}s"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_TSAN=ON \
-  -DMORVANE_PORTABLE=ON >/dev/null
+configure build-tsan tsan
 build build-tsan morvane
 (cd build && MORVANE_ENGINE="$PWD/../build-tsan/morvane" TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
   ctest --output-on-failure -j"$JOBS" -R 'Storm|SearchControl|ClientForms|Readiness\.(TheTable|AFirstGo|TheSame)' \

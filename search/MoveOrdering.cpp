@@ -98,6 +98,9 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
       } else {
         labelCapture(board, m);
       }
+    } else if (type == TYPE_CASTLE) {
+      // A Chess960 castling written as the king taking its own rook.
+      label(m, type, scoreOf(m) + kindBonus(type));
     } else {
       if (from != exchanged.from || to != exchanged.to) {
         exchanged = move;

@@ -116,9 +116,6 @@ class MateProof {
     return ok && !spent();
   }
 
-  // Writes the `plies` moves from a position exactly that far from the mate:
-  // the mating side proves its mate, the mated side takes a move that holds
-  // out to the end.
   // Writes `plies` moves from here that end in checkmate with both sides
   // playing towards it: the line a search that pruned the defence saw.
   bool writeAnyMate(int32_t plies, Move* out) {
@@ -143,6 +140,9 @@ class MateProof {
     return false;
   }
 
+  // Writes the `plies` moves from a position exactly that far from the mate:
+  // the mating side proves its mate, the mated side takes a move that holds
+  // out to the end.
   bool writeLine(int32_t plies, Move* out) {
     if (plies == 0) return true;
     MoveList list;
@@ -206,8 +206,9 @@ bool walkTable(Board& board, const TranspositionTable& table, int32_t plies, Mov
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
                   const PrincipalVariation& searched, PrincipalVariation& reported,
-                  uint64_t proofNodes) {
+                  int32_t& shown, uint64_t proofNodes) {
   const int32_t mate = matePlies(score);
+  shown = score;
   const int32_t wanted = std::clamp(searched.length, 0, MAX_PLY + 1);
   MoveBackup backups[MAX_PLY + 1];
 
@@ -254,7 +255,7 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
   }
   // A forced mate where one is proven near the end of the search's line;
   // else, as the pruned search may have seen it, any line to that mate.
-  Move found[MAX_PLY + 1];
+  Move line[MAX_PLY + 1];
   for (const bool forced : {true, false}) {
     MateProof proof(board, table, proofNodes);
     for (int32_t start = kept; start >= 1 && !proof.spent(); --start) {
@@ -263,18 +264,51 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
       if (rest < 1) continue;
       if (rest > REPORT_PROOF_PLIES) break;
       playStart(start);
-      const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, found)
-                                  : proof.writeAnyMate(rest, found);
+      const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, line)
+                                  : proof.writeAnyMate(rest, line);
       for (int32_t i = start; i > 0; --i) board.undoMove(backups[i - 1]);
       if (written) {
-        for (int32_t i = start; i < mate; ++i) reported.moves[i] = found[i - start];
+        for (int32_t i = start; i < mate; ++i) reported.moves[i] = line[i - start];
         reported.length = mate;
         return true;
       }
     }
   }
-  // Not proven: the search's own moves up to the mate, as they are.
+  // No line shows the mate at that distance. The table keeps mate scores
+  // counted from the root of the search that stored them, so the distance
+  // may be off by the plies between two searches' roots: the nearest mate
+  // a forced-mate search proves after the first move is the line's true
+  // distance, and is printed instead.
+  {
+    MateProof proof(board, table, proofNodes);
+    MoveBackup first;
+    const bool legal = playIfLegal(board, searched.moves[0], first);
+    assert(legal);
+    (void)legal;
+    // After the first move the side to move is the one mated when the root
+    // side mates, and mates when it is mated.
+    int32_t rest = score > 0 ? 0 : 1;
+    bool found = false;
+    for (; rest <= REPORT_PROOF_PLIES && !proof.spent(); rest += 2) {
+      found = rest % 2 == 1 ? proof.mates(rest) : proof.lost(rest);
+      if (found) break;
+    }
+    const bool written = found && proof.writeLine(rest, line);
+    board.undoMove(first);
+    if (written) {
+      reported.moves[0] = searched.moves[0];
+      for (int32_t i = 0; i < rest; ++i) reported.moves[i + 1] = line[i];
+      reported.length = rest + 1;
+      shown = score > 0 ? mateIn(rest + 1) : matedIn(rest + 1);
+      return true;
+    }
+  }
+  // No mate shown at any distance: the search's own moves as far as they
+  // are legal, and for the score the largest a report prints as centipawns,
+  // which tells a won or lost position without claiming a mate no line
+  // bears out.
   for (int32_t i = 0; i < kept; ++i) reported.moves[i] = searched.moves[i];
   reported.length = kept;
+  shown = score > 0 ? MATE_REPORT_THRESHOLD : -MATE_REPORT_THRESHOLD;
   return false;
 }

@@ -16,19 +16,27 @@
 // table's moves; else by a small search that proves a forced mate; else, as
 // the search's pruning may have seen it, by any line that reaches the mate
 // at that distance. The two searches are bounded in nodes and plies; the
-// search's first move always stays. Only when all of that fails is the line
-// printed as far as the search's own moves go.
+// search's first move always stays.
 //
-// Reads the table without writing to it and leaves `board` (the root
+// A mate score's distance can be wrong (the table keeps mates counted from
+// the root of the search that stored them, see search/Score.h), and then no
+// line shows it. Then the nearest mate a third bounded search proves after
+// the first move is printed, with its line. When none is proven, the line is
+// printed as far as the search's own moves go, and its score as the largest
+// centipawn score a report prints, of the search's sign: a mate score is
+// printed only with a line that ends in that mate.
+//
+// `shown` is the score to print for the line: `score`, but for those two
+// cases. Reads the table without writing to it and leaves `board` (the root
 // position) as it was: the search is the same with or without reports.
 // Returns whether the line is all it should be (for a mate: the whole mate).
-// Nodes each of the two searches of one report may visit at most, and what
+// Nodes each of the three searches of one report may visit at most, and what
 // a timed search grants them however few nodes it has searched itself.
 inline constexpr uint64_t REPORT_PROOF_NODES = 50000;
 inline constexpr uint64_t REPORT_PROOF_NODES_TIMED = 3000;
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
                   const PrincipalVariation& searched, PrincipalVariation& reported,
-                  uint64_t proofNodes = REPORT_PROOF_NODES);
-// The longest rest of a mate line that the searches complete.
+                  int32_t& shown, uint64_t proofNodes = REPORT_PROOF_NODES);
+// The longest rest of a mate line that the searches complete or prove.
 inline constexpr int32_t REPORT_PROOF_PLIES = 15;

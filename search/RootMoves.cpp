@@ -22,16 +22,17 @@ void RootMoves::setFrom(const ScoredMoveList& list) {
     moves[i] = {list.moves[i].move, list.moves[i].type, list.moves[i].score, 0};
 }
 
-void RootMoves::sortByScore() {
+void RootMoves::sortByScore(uint64_t first, uint64_t last) {
   uint64_t nodesAt[MAX_MOVES];
-  for (uint64_t i = 0; i < size; ++i) nodesAt[i] = moves[i].nodes;
-  stableSort(moves, moves + size, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
-  for (uint64_t i = 0; i < size; ++i) moves[i].nodes = nodesAt[i];
+  for (uint64_t i = first; i < last; ++i) nodesAt[i] = moves[i].nodes;
+  stableSort(moves + first, moves + last,
+             [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+  for (uint64_t i = first; i < last; ++i) moves[i].nodes = nodesAt[i];
 }
 
 // Counts compared as signed numbers, as they always have been.
-void RootMoves::sortByNodeCount() {
-  stableSort(moves, moves + size, [](const RootMove& a, const RootMove& b) {
+void RootMoves::sortByNodeCount(uint64_t first) {
+  stableSort(moves + first, moves + size, [](const RootMove& a, const RootMove& b) {
     return static_cast<int64_t>(a.nodes) > static_cast<int64_t>(b.nodes);
   });
 }

@@ -23,7 +23,11 @@ struct RootMoves {
   // Highest score first, equal scores in their order. Only the moves move:
   // the node counts stay with the list positions, so that a count is
   // attached anew to whichever move the next count sort finds there.
-  void sortByScore();
+  void sortByScore() { sortByScore(0, size); }
+  // The same over the positions first to last - 1 alone (the lines of a
+  // search for several best lines: the moves not yet taken by a line).
+  void sortByScore(uint64_t first, uint64_t last);
   // Most nodes first, equal counts in their order, each count with its move.
-  void sortByNodeCount();
+  void sortByNodeCount() { sortByNodeCount(0); }
+  void sortByNodeCount(uint64_t first);
 };

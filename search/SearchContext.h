@@ -4,6 +4,7 @@
 
 #include "core/Board.h"
 #include "core/Move.h"
+#include "search/PrincipalVariation.h"
 #include "search/SearchReport.h"
 #include "search/TimeControl.h"
 #include "search/TranspositionTable.h"
@@ -35,6 +36,11 @@ struct SearchContext {
   PonderSignal* ponder = nullptr;
   // Where the reports go.
   ReportSink reports;
+  // Room for the lines of a search for several best lines (SearchLimits'
+  // multiPv); nullptr: one line only. The owner keeps it for good, so that a
+  // search never allocates.
+  PrincipalVariation* lines = nullptr;
+  int32_t lineCapacity = 0;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".

@@ -3,6 +3,8 @@
 
 #include "core/Move.h"
 
+class Board;
+
 // What a search tells its owner, one record per line of the protocol: the
 // search fills the fields, the front end turns them into text. Records are
 // built on the search thread's stack; `line` points into the search and is
@@ -42,6 +44,9 @@ struct SearchReport {
   int32_t moveNumber = 0;
   // The reply "bestmove" names (EMPTY_MOVE: none).
   Move ponder = EMPTY_MOVE;
+  // The position the moves start from (the search's root), which says how
+  // the protocol writes a castling; none: every move as it stands.
+  const Board* position = nullptr;
 };
 
 // Where a search's records go; a search without one reports nothing.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "search/ReportedLine.h"
+#include "search/WinDrawLoss.h"
 
 
 void clearLine(PrincipalVariation& line) {
@@ -23,7 +24,9 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       bestMoveWallUs(context.bestMoveWallUs),
       rootMoveFilter(context.rootMoves),
       ponderSignal(context.ponder),
-      reports(context.reports) {
+      reports(context.reports),
+      lineStore(context.lines),
+      lineCapacity(context.lines != nullptr ? context.lineCapacity : 0) {
   timeKeeper.setPonderSignal(ponderSignal);
   resetTables();
 }
@@ -90,6 +93,18 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   const SearchLimits& limits = timeKeeper.getLimits();
   const int32_t lastDepth = std::clamp(limits.maxDepth, 1, MAX_ITERATIONS);
   timeKeeper.startIterations();
+  if (limits.showWdl) rootMaterial = oddsMaterial(board);
+  const int32_t lines = static_cast<int32_t>(std::min<uint64_t>(
+      {static_cast<uint64_t>(std::clamp(limits.multiPv, 1, MAX_MULTI_PV)), root.size,
+       static_cast<uint64_t>(std::max(lineCapacity, 1))}));
+  if (lines > 1) {
+    const bool stopped = deepenLines(board, lines, lastDepth);
+    holdBestMove();
+    if (stopped)
+      reportStatistics(timeKeeper.elapsedMs(), hashTable != nullptr ? hashTable->hashFull() : 0);
+    reportBestMove(board);
+    return bestMoveScore;
+  }
   int32_t alpha = -MATE_SCORE;
   int32_t beta = MATE_SCORE;
   // A search that ends inside an iteration printed nothing of its last
@@ -102,6 +117,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   shown.length = 0;
   shownFor.length = 0;
   int32_t shownScore = 0;
+  // The score printed with the shown line: the search's, unless no line
+  // bears out its mate distance.
+  int32_t printedScore = 0;
   bool shownWhole = false;
   for (int32_t depth = 1; depth <= lastDepth; ++depth) {
     const int32_t j = depth - 1;
@@ -109,9 +127,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     clearLine(line);
     // The root score of the line's first move, 0 while the line is empty.
     int32_t lineScore = 0;
-    int32_t score = rootSearch(board, alpha, beta, depth, line, lineScore);
+    int32_t score = rootSearch(board, 0, alpha, beta, depth, line, lineScore);
     if (score <= alpha || score >= beta)
-      score = rootSearch(board, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
+      score = rootSearch(board, 0, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
     timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
     if (depth > 1 && stopRequestedNow()) {
       stoppedInIteration = true;
@@ -132,6 +150,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     const bool sameLine = sameScore && sameLineAs(shownFor, line);
     if (hashTable == nullptr) {
       shown = line;
+      printedScore = bestMoveScore;
     } else if (!sameMate && !sameLine) {
       // A timed search gives the report's mate searches a small share of
       // the nodes it has searched itself, and a few thousand at least (a
@@ -140,11 +159,12 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
           timeKeeper.isTimed()
               ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
               : REPORT_PROOF_NODES;
-      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, proofNodes);
+      shownWhole =
+          reportedLine(board, *hashTable, bestMoveScore, line, shown, printedScore, proofNodes);
       shownFor = line;
     }
     shownScore = bestMoveScore;
-    reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+    reportIteration(shown, bestMove, printedScore, elapsedTime, hashfull, depth);
 
     if (depth > 5) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
@@ -231,6 +251,7 @@ void SimplePVSearch::reportBestMove(Board& board) {
   SearchReport report;
   report.kind = ReportKind::BEST_MOVE;
   report.move = bestMove;
+  report.position = startPosition;
   if (timeKeeper.getLimits().namePonderMove && bestMove.from != SQUARE_NONE)
     report.ponder = expectedReply(board);
   if (bestMoveWallUs != nullptr) *bestMoveWallUs = wallClockUs();
@@ -240,8 +261,8 @@ void SimplePVSearch::reportBestMove(Board& board) {
 
 // One pass over the root list: every move is tested with a zero window and
 // re-searched in full only when it beats alpha; no cut-off at the root.
-int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                   PrincipalVariation& line, int32_t& lineScore) {
+int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, int32_t beta,
+                                   int32_t depth, PrincipalVariation& line, int32_t& lineScore) {
   assert(alpha < beta);
   assert(depth >= 1 && depth <= MAX_ITERATIONS);
   rootPassedBeta = false;
@@ -249,13 +270,13 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
   child.length = 0;
   const bool inCheck = board.isInCheck(board.sideToMove);
   RootMoves& root = rootMoves;
-  if (depth <= 2) root.sortByScore();
-  else root.sortByNodeCount();
+  if (depth <= 2) root.sortByScore(first, root.size);
+  else root.sortByNodeCount(first);
 
   int32_t moveNumber = 0;
   int32_t quietCount = 0;
   MoveBackup backup;
-  for (uint64_t i = 0; i < root.size; ++i) {
+  for (uint64_t i = first; i < root.size; ++i) {
     RootMove& rootMove = root.moves[i];
     const Move& move = rootMove.move;
     const uint64_t nodesBefore = nodes;
@@ -267,7 +288,8 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       SearchReport report;
       report.kind = ReportKind::CURRENT_MOVE;
       report.move = move;
-      report.moveNumber = moveNumber;
+      report.position = startPosition;
+      report.moveNumber = static_cast<int32_t>(first) + moveNumber;
       reports(report);
     }
     const ExtensionReduction change =
@@ -289,7 +311,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, int32_t alpha, int32_t beta, in
       rootPassedBeta = rootPassedBeta || alpha >= beta;
     }
   }
-  root.sortByScore();
+  root.sortByScore(first, root.size);
   if (moveNumber == 0) return inCheck ? matedIn(0) : 0;
   return alpha;
 }
@@ -322,11 +344,7 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
   report.timeMs = ms;
   report.nps = perSecond(nodes, ms);
   report.hashfull = hashfull;
-  const bool mate = std::abs(score) > MATE_REPORT_THRESHOLD;
-  report.scoreKind = mate ? ScoreKind::MATE : ScoreKind::CENTIPAWNS;
-  report.score = mate ? mateMoves(score) : score;
-  report.line = line.moves;
-  report.lineLength = std::min(line.length, MAX_PLY + 1);
+  fillLine(report, line, score);
   report.kind = ReportKind::DEPTH;
   reports(report);
   report.kind = ReportKind::LINE;
@@ -343,4 +361,126 @@ void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
   report.nps = perSecond(nodes, ms);
   report.hashfull = hashfull;
   reports(report);
+}
+
+void SimplePVSearch::fillLine(SearchReport& report, const PrincipalVariation& line,
+                              int32_t score) const {
+  const bool mate = std::abs(score) > MATE_REPORT_THRESHOLD;
+  report.scoreKind = mate ? ScoreKind::MATE : ScoreKind::CENTIPAWNS;
+  report.score = mate ? mateMoves(score) : score;
+  report.line = line.moves;
+  report.lineLength = std::min(line.length, MAX_PLY + 1);
+  report.position = startPosition;
+  if (timeKeeper.getLimits().showWdl) {
+    const WinDrawLoss odds = winDrawLoss(score, rootMaterial);
+    report.hasWdl = true;
+    report.wdl[0] = odds.win;
+    report.wdl[1] = odds.draw;
+    report.wdl[2] = odds.loss;
+  }
+}
+
+// The depth, then each line with its index (in `order`, best first), then
+// the figures: the same records as for one line. Each line is printed as a
+// single one is: legal, cut at a draw, a mate line whole.
+void SimplePVSearch::reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
+                                 int32_t hashfull, int32_t depth) const {
+  const uint64_t proofNodes =
+      timeKeeper.isTimed() ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+                           : REPORT_PROOF_NODES;
+  PrincipalVariation shown;
+  SearchReport report;
+  report.depth = depth;
+  report.nodes = nodes;
+  report.timeMs = ms;
+  report.nps = perSecond(nodes, ms);
+  report.hashfull = hashfull;
+  report.kind = ReportKind::DEPTH;
+  reports(report);
+  report.kind = ReportKind::LINE;
+  for (int32_t rank = 0; rank < count; ++rank) {
+    const PrincipalVariation& line = lineStore[order[rank]];
+    if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) continue;
+    const int32_t score = lineScores[rank][0];
+    // The score as its line bears it out: a mate only with a line to it.
+    int32_t printed = score;
+    if (hashTable != nullptr) reportedLine(board, *hashTable, score, line, shown, printed, proofNodes);
+    else shown = line;
+    fillLine(report, shown, printed);
+    report.multiPv = rank + 1;
+    reports(report);
+  }
+  reportStatistics(ms, hashfull);
+}
+
+// Each iteration finds the best line over every root move as one line does,
+// then the next best over the moves the lines before it have not taken, each
+// with an aspiration window from that rank's own earlier scores. An
+// iteration stopped on the way is thrown away whole, and the time rule and
+// the "go mate" test see the first line as they see a single one.
+bool SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth) {
+  assert(count >= 2 && count <= lineCapacity && static_cast<uint64_t>(count) <= rootMoves.size);
+  const SearchLimits& limits = timeKeeper.getLimits();
+  RootMoves& root = rootMoves;
+  int32_t scores[MAX_MULTI_PV];
+  int32_t order[MAX_MULTI_PV];
+  for (int32_t depth = 1; depth <= lastDepth; ++depth) {
+    const int32_t j = depth - 1;
+    bool stopped = false;
+    for (int32_t rank = 0; rank < count && !stopped; ++rank) {
+      PrincipalVariation& line = lineStore[rank];
+      clearLine(line);
+      int32_t alpha = -MATE_SCORE;
+      int32_t beta = MATE_SCORE;
+      // The window the single line would have, from this rank's last three
+      // scores (newest first).
+      if (depth > 6) {
+        const int32_t* s = lineScores[rank];
+        int32_t margin = std::abs(s[0] - s[1]) + std::abs(s[1] - s[2]) / 2;
+        margin = std::max(margin, 16);
+        margin = (margin + 7) / 8 * 8;
+        alpha = std::max(s[0] - margin, -MATE_SCORE);
+        beta = std::min(s[0] + margin, MATE_SCORE);
+      }
+      int32_t lineScore = 0;
+      const uint64_t first = static_cast<uint64_t>(rank);
+      int32_t score = rootSearch(board, first, alpha, beta, depth, line, lineScore);
+      if (score <= alpha || score >= beta)
+        score = rootSearch(board, first, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
+      scores[rank] = score;
+      order[rank] = rank;
+      stopped = depth > 1 && stopRequestedNow();
+    }
+    timeKeeper.iterationEnded(j, timeKeeper.elapsedMs());
+    if (stopped || (depth > 1 && stopRequestedNow())) return true;
+
+    // Best first: a later line can come out above an earlier one. Equal
+    // scores keep their order, as the root list's sort keeps its moves.
+    for (int32_t i = 1; i < count; ++i) {
+      const int32_t held = order[i];
+      int32_t k = i;
+      for (; k > 0 && scores[order[k - 1]] < scores[held]; --k) order[k] = order[k - 1];
+      order[k] = held;
+    }
+    root.sortByScore(0, static_cast<uint64_t>(count));
+    for (int32_t rank = 0; rank < count; ++rank) {
+      int32_t* s = lineScores[rank];
+      s[2] = depth > 1 ? s[1] : scores[order[rank]];
+      s[1] = depth > 1 ? s[0] : scores[order[rank]];
+      s[0] = scores[order[rank]];
+    }
+    const PrincipalVariation& best = lineStore[order[0]];
+    timeKeeper.iterationAccepted(j, scores[order[0]]);
+    bestMove = best.moves[0];
+    bestMoveScore = scores[order[0]];
+    ponderMove = best.length >= 2 ? best.moves[1] : EMPTY_MOVE;
+    elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
+    const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
+    if (bestMove.from != SQUARE_NONE) reportLines(board, order, count, elapsedTime, hashfull, depth);
+
+    if (timeKeeper.isTimed() && timeKeeper.stopsAfterIteration(j, root, bestMove, nodes)) break;
+    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
+      break;
+  }
+  return false;
 }

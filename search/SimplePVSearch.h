@@ -87,14 +87,23 @@ class SimplePVSearch {
                                            int32_t quietCount, bool inCheck, int32_t ply) const;
   void reportIteration(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
                        int32_t hashfull, int32_t depth) const;
+  // The same for several lines, best first, each with its index.
+  void reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
+                   int32_t hashfull, int32_t depth) const;
+  // One line's record: its score, its moves and, when asked, its odds.
+  void fillLine(SearchReport& report, const PrincipalVariation& line, int32_t score) const;
+  // Iterative deepening over the best `count` lines (2 or more); true when
+  // a stop ended it inside an iteration.
+  bool deepenLines(Board& board, int32_t count, int32_t lastDepth);
   static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
                        const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
   bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
 
 
-  // One pass over the root list; lineScore follows the line's first move.
-  int32_t rootSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
+  // One pass over the root list from position `first` on (the moves no
+  // better line has taken); lineScore follows the line's first move.
+  int32_t rootSearch(Board& board, uint64_t first, int32_t alpha, int32_t beta, int32_t depth,
                      PrincipalVariation& line, int32_t& lineScore);
   // The one body of both node searches.
   template <NodeKind KIND>
@@ -160,6 +169,14 @@ class SimplePVSearch {
   ReportSink reports;
   // The reply the last accepted line expects (its second move), if any.
   Move ponderMove = EMPTY_MOVE;
+  // Where the lines of a search for several go (nullptr: one line only),
+  // and how many it holds.
+  PrincipalVariation* lineStore;
+  int32_t lineCapacity;
+  // Each line's root score in the last three iterations, by rank.
+  int32_t lineScores[MAX_MULTI_PV][3];
+  // The root position's material, which the win/draw/loss odds depend on.
+  int32_t rootMaterial = 0;
   EvalCache evalCache;
 };
 

@@ -24,6 +24,8 @@ inline constexpr int32_t DEFAULT_MAX_DEPTH = 80;
 // Deepest iteration any "go depth" can ask for; the iteration log holds this
 // many entries.
 inline constexpr int32_t MAX_ITERATIONS = MAX_PLY;
+// The most best lines a search finds ("MultiPV").
+inline constexpr int32_t MAX_MULTI_PV = 256;
 // Nodes between two readings of the clocks in a timed search; at the
 // engine's node rates this is a fraction of a millisecond.
 inline constexpr uint64_t CLOCK_POLL_NODES = 512;
@@ -49,6 +51,10 @@ struct SearchLimits {
   bool ponder = false;
   // "bestmove" names the reply the search expects, when it has one.
   bool namePonderMove = false;
+  // The best lines to find and report (1 to MAX_MULTI_PV).
+  int32_t multiPv = 1;
+  // Each line reports its win/draw/loss odds.
+  bool showWdl = false;
 };
 
 // Where a pondering search stands, shared with whoever runs it: the guessed

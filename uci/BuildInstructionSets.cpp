@@ -1,8 +1,7 @@
 // Compiled with the build's own flags, so the compiler's macros say which
 // instruction sets the rest of the engine may use. The check reads only
-// these two constants, which need no instruction to set up.
+// this constant, which needs no instruction to set up.
 #include "uci/ProcessorCheck.h"
-#include "uci/Uci.h"
 
 extern const uint32_t BUILD_INSTRUCTION_SETS = 0u
 #ifdef __SSE2__
@@ -84,5 +83,3 @@ extern const uint32_t BUILD_INSTRUCTION_SETS = 0u
     | SET_AVX512VPOPCNTDQ
 #endif
     ;
-
-extern const char* const BUILD_ENGINE_VERSION = ENGINE_VERSION;

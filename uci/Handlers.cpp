@@ -76,7 +76,7 @@ MoveList legalMovesNamed(const Board& position, const std::vector<std::string>& 
   else board.generateAllMoves(side, generated);
   MoveList named;
   for (const std::string& token : tokens) {
-    const std::optional<Move> move = moveFromText(token, side);
+    const std::optional<Move> move = board.moveFromProtocol(token);
     if (!move) continue;
     for (uint64_t i = 0; i < generated.size; ++i) {
       if (!sameMove(generated.moves[i], *move)) continue;

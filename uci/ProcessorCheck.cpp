@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "uci/Version.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -105,18 +107,11 @@ bool missingInstructionSetsLine(uint32_t required, uint32_t present, const char*
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-// The release file of this build's system, as scripts/release.sh names it:
-// the version in lower case without blanks.
+// The release file of this build's system, as scripts/release.sh names it.
 void releaseFileName(char* out, size_t size) {
-  char version[32] = {};
-  size_t n = 0;
-  for (const char* v = BUILD_ENGINE_VERSION; *v != '\0' && n + 1 < sizeof version; ++v) {
-    if (*v == ' ') continue;
-    version[n++] = *v >= 'A' && *v <= 'Z' ? static_cast<char>(*v - 'A' + 'a') : *v;
-  }
   out[0] = '\0';
   append(out, size, "morvane-");
-  append(out, size, version);
+  append(out, size, ENGINE_FILE_VERSION);
 #if defined(_WIN32)
   append(out, size, "-windows-x86-64.zip");
 #elif defined(__x86_64__)

@@ -39,9 +39,8 @@ inline constexpr int INSTRUCTION_SET_COUNT = 26;
 inline constexpr uint32_t RELEASE_INSTRUCTION_SETS = SET_SSE2 | SET_POPCNT;
 
 // Defined where the build's own flags apply (uci/BuildInstructionSets.cpp):
-// the sets they enable, and the version as the engine announces it.
+// the sets they enable.
 extern const uint32_t BUILD_INSTRUCTION_SETS;
-extern const char* const BUILD_ENGINE_VERSION;
 
 // The sets this processor runs (with the system's support for the wider
 // registers), from cpuid; 0 off x86.

@@ -1,12 +1,20 @@
 #include "uci/Report.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
+#include "core/Board.h"
 
 namespace {
+
+// Set by the main thread, read by the search thread's reports.
+std::atomic<bool> chess960Notation{false};
+// More than any line a search reports (MAX_PLY + 1 moves).
+constexpr int32_t MAX_REPORTED_LINE = 256;
 
 // Appends text and numbers into a fixed buffer: report lines are built
 // without touching the heap, on the search thread.
@@ -49,7 +57,23 @@ void scoreText(LineBuffer& out, const SearchReport& r) {
 
 }  // namespace
 
-std::string_view formatReport(const SearchReport& r, char* buffer) {
+std::string_view formatReport(const SearchReport& report, char* buffer, bool chess960) {
+  // The moves as the protocol writes them, from the position they start in.
+  SearchReport r = report;
+  Move line[MAX_REPORTED_LINE];
+  if (report.position != nullptr) {
+    if (report.line != nullptr && report.lineLength > 0) {
+      const int32_t n = std::min(report.lineLength, MAX_REPORTED_LINE);
+      protocolLine(*report.position, report.line, n, chess960, line);
+      r.line = line;
+      r.lineLength = n;
+    } else if (report.move.from != SQUARE_NONE) {
+      const Move pair[2] = {report.move, report.ponder};
+      protocolLine(*report.position, pair, report.ponder.from != SQUARE_NONE ? 2 : 1, chess960, line);
+      r.move = line[0];
+      if (report.ponder.from != SQUARE_NONE) r.ponder = line[1];
+    }
+  }
   LineBuffer out(buffer);
   switch (r.kind) {
     case ReportKind::DEPTH: out.text("info depth ").number(r.depth); break;
@@ -78,9 +102,11 @@ std::string_view formatReport(const SearchReport& r, char* buffer) {
   return out.view();
 }
 
+void setChess960Notation(bool chess960) { chess960Notation.store(chess960, std::memory_order_relaxed); }
+
 void writeReport(const SearchReport& report, void*) {
   char buffer[REPORT_LINE_BYTES];
-  writeLine(formatReport(report, buffer));
+  writeLine(formatReport(report, buffer, chess960Notation.load(std::memory_order_relaxed)));
 }
 
 void installReportWriter() { SearchAgent::getInstance().reportSink = {writeReport, nullptr}; }

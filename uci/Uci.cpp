@@ -64,14 +64,21 @@ const OptionRow OPTIONS[] = {
        SearchAgent::getInstance().moveOverhead = std::clamp<int64_t>(
            toLong(value), MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max);
      }},
+    // An empty path (as the GUIs write "<empty>") asks for no tables.
     {"SyzygyPath", STRING, [] { return std::string("<empty>"); }, 0, 0,
-     [](Uci&, const std::string&) {
-       notYetUsed("SyzygyPath is accepted, but no tablebases are read yet");
+     [](Uci&, const std::string& value) {
+       if (!value.empty() && value != "<empty>")
+         notYetUsed("SyzygyPath is accepted, but no tablebases are read yet");
      }},
     {"UCI_ShowWDL", CHECK, [] { return std::string("false"); }, 0, 0,
-     [](Uci&, const std::string&) {
-       notYetUsed("UCI_ShowWDL is accepted, but no win/draw/loss figures are reported yet");
-     }},
+     [](Uci&, const std::string& value) { SearchAgent::getInstance().showWdl = value == "true"; }},
+    // Castling as the king taking its own rook, in what is written; read
+    // in either notation whatever the setting.
+    {"UCI_Chess960", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string& value) { setChess960Notation(value == "true"); }},
+    {MULTI_PV_OPTION.name, SPIN, [] { return toString(MULTI_PV_OPTION.defaultValue); },
+     MULTI_PV_OPTION.min, MULTI_PV_OPTION.max,
+     [](Uci&, const std::string& value) { SearchAgent::getInstance().setMultiPv(toLong(value)); }},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "uci/UciOption.h"
+#include "uci/Version.h"
 
 class Uci;
 
@@ -19,7 +20,6 @@ struct UciCommand {
 };
 
 inline constexpr const char* ENGINE_NAME = "Morvane";
-inline constexpr const char* ENGINE_VERSION = "0.5 QX";
 inline constexpr const char* ENGINE_AUTHOR = "Halvorsk";
 inline const std::string BANNER =
     std::string(ENGINE_NAME) + ". A UCI chess engine by " + ENGINE_AUTHOR + ". ";

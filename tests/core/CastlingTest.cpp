@@ -140,7 +140,7 @@ TEST(Castling, MakeMovesKingAndRookAndUndoRestores) {
     b.doMove({c.kingFrom, c.kingTo, EMPTY}, backup);
     const Piece king = colorPieces[c.color][KING];
     const Piece rook = colorPieces[c.color][ROOK];
-    EXPECT_EQ(backup.castling, &castlingOf(c.color, c.side));
+    EXPECT_EQ(backup.castling, &b.castlingOf(c.color, c.side));
     EXPECT_EQ(b.squares[c.kingTo], king);
     EXPECT_EQ(b.squares[c.rookTo], rook);
     EXPECT_EQ(b.squares[c.kingFrom], EMPTY);

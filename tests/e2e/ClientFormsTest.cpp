@@ -116,9 +116,13 @@ TEST(ClientForms, BotDefaultOptionsAreAccepted) {
   const auto lines = engine.readUntil("readyok", 30000);
   const std::vector<std::string> expected = {
       "info string SyzygyPath is accepted, but no tablebases are read yet",
-      "info string UCI_ShowWDL is accepted, but no win/draw/loss figures are reported yet",
       "readyok"};
   EXPECT_EQ(lines, expected);
+  // No path, as GUIs write it, asks for nothing and says nothing.
+  engine.send("setoption name SyzygyPath value <empty>");
+  engine.send("setoption name SyzygyPath value");
+  engine.send("isready");
+  EXPECT_EQ(engine.readUntil("readyok", 30000), std::vector<std::string>{"readyok"});
 }
 
 // "go ponder" searches until "ponderhit" or "stop"; after "ponderhit" the

@@ -43,6 +43,8 @@ TEST(Protocol, HandshakeThenQuit) {
       "option name Move Overhead type spin default 0 min 0 max 5000",
       "option name SyzygyPath type string default <empty>",
       "option name UCI_ShowWDL type check default false",
+      "option name UCI_Chess960 type check default false",
+      "option name MultiPV type spin default 1 min 1 max 256",
       "uciok",
       "readyok"};
   std::vector<std::string> got;

@@ -28,8 +28,8 @@ const std::string MATCH_DEPTH = "go depth 10";
 
 }  // namespace
 
-TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
-  const std::vector<Case> cases = {
+const std::vector<Case>& lineCases() {
+  static const std::vector<Case> cases = {
       {"mated in 5, the line cut short and run past the mate before",
        "position fen 1r4k1/pr4b1/6p1/2pp4/b2PpQP1/P1q4P/1B1R1P2/1K5R w - - 0 29", "go depth 10",
        true, 0},
@@ -47,7 +47,11 @@ TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
       {"the line ends at the fiftieth move", "position fen 8/8/4k3/8/8/3K4/8/R7 w - - 99 80",
        "go depth 6", false, 1},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
+  for (const Case& c : lineCases()) {
     StartedEngine engine;
     const auto lines = engine.go(c.position, c.go, 60000);
     ASSERT_FALSE(lines.empty()) << c.what;
@@ -65,5 +69,72 @@ TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
     }
     EXPECT_GT(tally.lines, 0u) << c.what;
     EXPECT_EQ(tally.mateLines > 0, c.mate) << c.what;
+  }
+}
+
+// From a match: the search two plies before this position, at depth 8,
+// leaves table entries whose mates count from its root, so here depth 3
+// scores a mate one move nearer than any line reaches ("mate -2" with a line
+// that does not mate). What is printed is the mate after the first move
+// that a proof finds: mate in 3, which the deeper iterations also find.
+const std::string STALE_MATE_POSITION =
+    "position startpos moves e2e4 g7g6 d2d4 f8g7 b1c3 d7d6 g1f3 c7c6 c1f4 c8g4 d1d2 b8d7 f1e2 "
+    "e7e5 d4e5 d6e5 f3e5 d7e5 d2d8 a8d8 f4e5 g7e5 e2g4 g8f6 g4f3 e5c3 b2c3 e8g8 a1b1 b7b6 "
+    "e1e2 d8e8 e2d3 e8e7 b1b4 c6c5 b4c4 g6g5 g2g3 f6d7 c4a4 f7f5 f3g2 d7f6 e4f5 b6b5 a4e4 "
+    "f8d8 d3e3 f6e4 g2e4 g5g4 f2f3 g8g7 h1f1 g7h8 f5f6 e7e5 f3g4 b5b4 c3b4 d8e8 f1f4 c5b4 "
+    "e3d4 e5a5 f6f7 e8d8 d4c4 h8g7 c4b4 a5a2 e4h7 d8b8 b4c3 a2a3 c3d2 b8f8 h7g8 a7a5 f4f5 "
+    "f8c8 f5g5 g7f8 g5e5 a5a4 d2c1 a3f3 e5f5 f3f5 g4f5 c8b8 c1d2 a4a3 d2e3 a3a2 e3e4 b8b4 "
+    "e4d5 b4a4 c2c4 a4a7 c4c5 a2a1q h2h4 a7f7 g8f7 a1d1 d5e6 d1b3 e6f6 b3c3 f6e6 c3e3 e6f6 "
+    "e3c3 f6e6 c3e3 e6f6 e3e7 f6g6 e7f7 g6g5 f7g7 g5f4 g7c7 f4f3 f8f7 g3g4 c7c8 f3f4 c8c5 "
+    "f4f3 c5e5 h4h5 f7f6 f3g2 e5e2 g2g3 e2e3 g3h4 e3f2 h4h3 f2e3 h3g2 f6g5 g2f1 g5g4 f1g2 "
+    "e3d2 g2f1 d2d3 f1f2 d3f3 f2e1 f3d3 e1f2 g4f4 h5h6 d3c2 f2e1 c2c1";
+
+TEST(ReportedLine, AMateDistanceFromAnEarlierSearchIsPrintedAsTheLineShowsIt) {
+  const std::string moves = STALE_MATE_POSITION.substr(STALE_MATE_POSITION.find(" moves "));
+  const std::string earlier =
+      "position startpos" + moves.substr(0, moves.rfind(' ', moves.rfind(' ') - 1));
+  StartedEngine engine;
+  engine.send("ucinewgame");
+  const auto first = engine.go(earlier, "go depth 8", 60000);
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(startsWith(first.back(), "bestmove ")) << first.back();
+  const auto lines = engine.go(STALE_MATE_POSITION, "go depth 8", 60000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
+  std::optional<linecheck::Game> game = linecheck::gameOf(STALE_MATE_POSITION);
+  ASSERT_TRUE(game.has_value());
+  linecheck::Tally tally;
+  for (const std::string& line : lines) {
+    if (!startsWith(line, "info depth ")) continue;
+    EXPECT_EQ(tally.add(*game, line), linecheck::Fault::OK) << line;
+    const linecheck::Info info = linecheck::parseInfo(line);
+    if (info.mate) {
+      EXPECT_EQ(info.value, -3) << line;
+    }
+  }
+  // Depths 1 and 2 see no mate; 3 is the one the table misled.
+  EXPECT_EQ(tally.lines, 8u);
+  EXPECT_EQ(tally.mateLines, 6u);
+}
+
+// With several lines each one is printed as a single one is.
+TEST(ReportedLine, EachOfSeveralLinesPassesTheSameChecks) {
+  for (const Case& c : lineCases()) {
+    StartedEngine engine;
+    engine.send("setoption name MultiPV value 4");
+    const auto lines = engine.go(c.position, c.go, 120000);
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << c.what;
+    std::optional<linecheck::Game> game = linecheck::gameOf(c.position);
+    ASSERT_TRUE(game.has_value()) << c.what;
+    linecheck::Tally tally;
+    for (const std::string& line : lines) {
+      if (!startsWith(line, "info depth ")) continue;
+      EXPECT_EQ(tally.add(*game, line), linecheck::Fault::OK) << c.what << "\n" << line;
+    }
+    EXPECT_GT(tally.lines, 0u) << c.what;
+    if (c.mate) {
+      EXPECT_GT(tally.mateLines, 0u) << c.what;
+    }
   }
 }

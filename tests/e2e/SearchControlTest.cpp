@@ -2,7 +2,9 @@
 // "go" right after "bestmove".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <regex>
 
 #include "e2e/EngineProcess.h"
 
@@ -83,6 +85,39 @@ TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {
       engine.send("perft 1");
       EXPECT_EQ(engine.readUntil("info Finished perft: ").back(), "info Finished perft: 20");
     }
+  }
+}
+
+// A "position" and a refused "go" handled while a search runs leave that
+// search's lines whole: every line is one of the forms the engine writes.
+// Each round starts a new search thread on a heap laid out a little
+// differently, so a thread stack the compiled code cannot use shows up in
+// one of them.
+TEST(SearchControl, CommandsDuringASearchLeaveItsLinesWhole) {
+  const std::string move = "[a-h][1-8][a-h][1-8][qrbn]?";
+  const std::regex form("Search in progress\\.\\.\\.|info depth \\d+|"
+                        "info depth \\d+ score (cp|mate) -?\\d+( lowerbound| upperbound)? time \\d+"
+                        " nodes \\d+ nps \\d+ pv( " + move + ")+|"
+                        "info nodes \\d+ time \\d+ nps \\d+ hashfull \\d+|"
+                        "info currmove " + move + " currmovenumber \\d+|"
+                        "bestmove " + move + "( ponder " + move + ")?");
+  StartedEngine engine;
+  for (const std::string moves : {"", " moves e2e4", " moves d2d4 d7d5", " moves g1f3 g8f6 c2c4",
+                                  " moves e2e4 c7c5 g1f3 d7d6 d2d4", " moves b1c3", " moves e2e3 e7e6"}) {
+    // One write, so that the one-threaded engine reads every line before the
+    // search gets its first turn.
+    engine.sendRaw("position startpos" + moves + "\ngo depth 6\nposition startpos moves e2e4\ngo depth 3\n");
+    std::vector<std::string> lines = engine.readUntil("bestmove", 10000);
+    ASSERT_FALSE(lines.empty()) << moves;
+    ASSERT_TRUE(startsWith(lines.back(), "bestmove ")) << moves << ": " << lines.back();
+    // The first search ended before the second "go" arrived: that one ran too.
+    if (std::find(lines.begin(), lines.end(), "Search in progress...") == lines.end()) {
+      const std::vector<std::string> second = engine.readUntil("bestmove", 10000);
+      ASSERT_FALSE(second.empty()) << moves;
+      ASSERT_TRUE(startsWith(second.back(), "bestmove ")) << moves << ": " << second.back();
+      lines.insert(lines.end(), second.begin(), second.end());
+    }
+    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << moves << ": " << line;
   }
 }
 

@@ -46,12 +46,14 @@ TEST(Allocation, SearchesAllocateNothing) {
     const char* fen;
     int32_t depth;
     bool timed;
+    int32_t lines = 1;
   };
   const Case cases[] = {
       {START_FEN, 6, false},
       {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, false},
       {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7, false},
       {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 0, true},
+      {START_FEN, 6, false, 5},
   };
   // The counter sees what it should.
   counting.store(true);
@@ -67,7 +69,9 @@ TEST(Allocation, SearchesAllocateNothing) {
     SimplePVSearch search(context);
     search.setLimits({.untimed = !c.timed,
                       .maxDepth = c.timed ? DEFAULT_MAX_DEPTH : c.depth,
-                      .searchTime = 30});
+                      .searchTime = 30,
+                      .multiPv = c.lines,
+                      .showWdl = c.lines > 1});
     allocations.store(0);
     counting.store(true);
     const SearchResult result = search.search();

@@ -241,7 +241,7 @@ TEST(Driver, BenchSignature) {
   std::string found;
   for (size_t i = 0; i < std::size(BENCH_POSITIONS); ++i) {
     const BenchPosition& p = BENCH_POSITIONS[i];
-    const SearchRun run = runFixedDepth(p.fen, p.depth, BENCH_HASH_MB);
+    const SearchRun run = runFixedDepth(p.fen, p.depth, 1, false, BENCH_HASH_MB);
     total += run.nodes;
     found += moveText(run.best) + " ";
     EXPECT_EQ(moveText(run.best), bests[i]) << p.fen;

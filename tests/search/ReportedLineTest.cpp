@@ -79,7 +79,10 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
     Board board = root;
     TranspositionTable table(1);
     PrincipalVariation reported;
-    const bool whole = reportedLine(board, table, c.score, lineOf(root, c.searched), reported);
+    int32_t shown = 0;
+    const bool whole =
+        reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
+    EXPECT_EQ(shown, c.score) << c.what;
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
     EXPECT_EQ(board.moveCounter, root.moveCounter) << c.what;
     const int32_t plies = MATE_SCORE - std::abs(c.score);
@@ -101,7 +104,9 @@ TEST(ReportedLine, ATableWalkThatFailsLeavesTheSearchsStart) {
   table.store(board.getKey(), 0, 1, EXACT, findMove(board, "g8h7"), 0);
   board.undoMove(backup);
   PrincipalVariation reported;
-  EXPECT_TRUE(reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported));
+  int32_t shown = 0;
+  EXPECT_TRUE(
+      reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported, shown));
   EXPECT_EQ(board.getKey(), root.getKey());
   EXPECT_EQ(textOf(reported).substr(0, 14), "f4b8 b7b8 b1a2");
   EXPECT_EQ(reported.length, 10);
@@ -122,7 +127,9 @@ TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
     Board board = root;
     TranspositionTable table(1);
     PrincipalVariation reported;
-    EXPECT_TRUE(reportedLine(board, table, 0, lineOf(root, c.searched), reported)) << c.what;
+    int32_t shown = 1;
+    EXPECT_TRUE(reportedLine(board, table, 0, lineOf(root, c.searched), reported, shown)) << c.what;
+    EXPECT_EQ(shown, 0) << c.what;
     EXPECT_EQ(reported.length, expected[i]) << c.what << ": " << textOf(reported);
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
   }
@@ -133,6 +140,51 @@ TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
   PrincipalVariation searched = lineOf(root, "b1c3 g8h8");
   searched.moves[searched.length++] = searched.moves[0];
   PrincipalVariation reported;
-  reportedLine(board, table, 35, searched, reported);
+  int32_t shown = 0;
+  reportedLine(board, table, 35, searched, reported, shown);
+  EXPECT_EQ(shown, 35);
   EXPECT_EQ(textOf(reported), "b1c3 g8h8");
+}
+
+// A mate distance no line shows (a table entry counted from an earlier
+// search's root): the nearest mate proven after the first move is printed
+// with its line; with none, the score is printed as a centipawn bound.
+TEST(ReportedLine, AMateDistanceNoLineShowsIsPrintedAsItIsProvenOrNotAsAMate) {
+  struct Shown {
+    const char* what;
+    const char* fen;
+    const char* searched;
+    int32_t score;
+    int32_t shown;
+    const char* line;  // the whole printed line
+  };
+  const Shown cases[] = {
+      {"mate in two announced, the first move mates", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",
+       "a1a8", mateIn(3), mateIn(1), "a1a8"},
+      {"mated in one announced, mated in two proven", "6k1/8/8/8/1r6/r7/8/7K w - - 0 1", "h1g1",
+       matedIn(2), matedIn(4), nullptr},
+      {"mated in one announced, no mate at all", START_FEN, "e2e4 e7e5", matedIn(2),
+       -MATE_REPORT_THRESHOLD, "e2e4 e7e5"},
+      {"mate in one announced, no mate at all", START_FEN, "e2e4", mateIn(1),
+       MATE_REPORT_THRESHOLD, "e2e4"},
+  };
+  for (const Shown& c : cases) {
+    const Board root = fromFen(c.fen);
+    Board board = root;
+    TranspositionTable table(1);
+    PrincipalVariation reported;
+    int32_t shown = 0;
+    const bool whole = reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
+    EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
+    EXPECT_EQ(shown, c.shown) << c.what << ": " << textOf(reported);
+    EXPECT_EQ(whole, isMateScore(c.shown)) << c.what;
+    EXPECT_EQ(moveText(reported.moves[0]), std::string(c.searched).substr(0, 4)) << c.what;
+    if (c.line != nullptr) {
+      EXPECT_EQ(textOf(reported), c.line) << c.what;
+    }
+    if (isMateScore(c.shown)) {
+      EXPECT_EQ(reported.length, MATE_SCORE - std::abs(c.shown)) << c.what;
+      EXPECT_TRUE(isMate(root, reported)) << c.what << ": " << textOf(reported);
+    }
+  }
 }

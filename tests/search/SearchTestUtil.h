@@ -97,9 +97,13 @@ struct SearchSetup {
     c.searching = &searching;
     c.position = &position;
     c.reports = log.sink();
+    c.lines = lines.data();
+    c.lineCapacity = MAX_MULTI_PV;
     return c;
   }
   ReportLog log;
+  // Room for the lines of a search for several, as the agent keeps it.
+  std::vector<PrincipalVariation> lines = std::vector<PrincipalVariation>(MAX_MULTI_PV);
   TranspositionTable table;
   std::atomic<bool> searching{true};
   Board position;
@@ -146,13 +150,15 @@ struct SearchRun {
   bool searchingAfter = true;
 };
 
-// A fixed-depth search from an empty table, the way a "go depth" runs it.
-inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, int64_t tableMegabytes = 16) {
+// A fixed-depth search from an empty table, the way a "go depth" runs it,
+// for the best `lines` lines.
+inline SearchRun runFixedDepth(const std::string& fen, int32_t depth, int32_t lines = 1,
+                               bool showWdl = false, int64_t tableMegabytes = 16) {
   SearchSetup setup(fromFen(fen), tableMegabytes);
   SearchRun run;
   {
     SimplePVSearch search(setup.context());
-    search.setLimits({.untimed = true, .maxDepth = depth});
+    search.setLimits({.untimed = true, .maxDepth = depth, .multiPv = lines, .showWdl = showWdl});
     const SearchResult result = search.search();
     run.nodes = result.nodes;
     run.best = result.bestMove;

@@ -61,9 +61,13 @@ export class Engine {
   }
 
   // The first line from now on that starts with `prefix`; rejected when the
-  // engine ends first or, with a timeout in milliseconds, when none comes in time.
+  // engine has ended or ends first or, with a timeout in milliseconds, when none comes in time.
   waitFor(prefix, { timeout } = {}) {
     return new Promise((resolve, reject) => {
+      if (this.#exitStatus !== null) {
+        reject(new Error(`the engine has ended (status ${this.#exitStatus})`));
+        return;
+      }
       let timer = null;
       const waiter = { prefix, resolve, reject, clear: () => clearTimeout(timer) };
       if (timeout !== undefined) {

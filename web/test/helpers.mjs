@@ -1,5 +1,5 @@
 // What the web tests share: the project's paths, the native engine driven
-// the way scripts/compare-builds.sh drives it, and Debian's chromium.
+// the way scripts/compare-builds.sh drives it, and the browsers.
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -62,11 +62,33 @@ export function runNative(commands) {
   });
 }
 
-// Debian's chromium (or the one named by CHROMIUM, or found on PATH), headless,
-// with a new profile and none of its own network traffic; the sandbox is
-// left out only for root, where it cannot start.
-export async function launchChromium() {
+// The browsers the tests run in. Each is found by its setting (CHROMIUM,
+// FIREFOX) or on PATH; the sandbox is turned off only for root, where
+// chromium cannot start with it.
+export const browserNames = ['chromium', 'firefox'];
+
+const BROWSERS = {
+  chromium: { setting: 'CHROMIUM', names: ['chromium', 'chromium-browser'], package: 'chromium' },
+  firefox: { setting: 'FIREFOX', names: ['firefox-esr', 'firefox'], package: 'firefox-esr' },
+};
+
+// Starts one of browserNames headless, with a new profile and none of its
+// own network traffic. Puppeteer speaks CDP to chromium and WebDriver BiDi
+// to Firefox.
+export async function launchBrowser(name) {
   const { default: puppeteer } = await import('puppeteer-core');
+  const executablePath = browserPath(name);
+  if (name === 'firefox') {
+    // Puppeteer makes the profile; these prefs keep Firefox from reaching
+    // out (updates, telemetry, safe browsing) on a machine without a network.
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath,
+      headless: true,
+      extraPrefsFirefox: FIREFOX_PREFS,
+      env: { ...process.env, ...(process.getuid?.() === 0 ? { MOZ_DISABLE_CONTENT_SANDBOX: '1' } : {}) },
+    });
+  }
   const profile = mkdtempSync(join(tmpdir(), 'morvane-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -74,7 +96,7 @@ export async function launchChromium() {
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  const browser = await puppeteer.launch({ executablePath, args, headless: true });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -83,11 +105,26 @@ export async function launchChromium() {
   return browser;
 }
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+const FIREFOX_PREFS = {
+  'app.update.enabled': false,
+  'app.update.auto': false,
+  'browser.safebrowsing.malware.enabled': false,
+  'browser.safebrowsing.phishing.enabled': false,
+  'browser.safebrowsing.downloads.enabled': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+  'extensions.update.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'toolkit.telemetry.enabled': false,
+};
+
+export const launchChromium = () => launchBrowser('chromium');
+
+function browserPath(name) {
+  const { setting, names, package: debianPackage } = BROWSERS[name];
+  if (process.env[setting]) return process.env[setting];
   for (const dir of (process.env.PATH ?? '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
+    for (const candidate of names.map((n) => join(dir, n))) {
       try {
         accessSync(candidate, constants.X_OK);
         return candidate;
@@ -96,5 +133,5 @@ function chromiumPath() {
       }
     }
   }
-  throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+  throw new Error(`no ${name} on PATH (apt-get install ${debianPackage}, or set ${setting})`);
 }

@@ -16,8 +16,10 @@ import { serve } from '../server.mjs';
 import * as helpers from './helpers.mjs';
 
 const { artifactDir, pageDir } = helpers;
-// The browser the other page tests use (chromium unless they say otherwise).
-const launch = helpers.launchBrowser ?? helpers.launchChromium;
+// The page as a player uses it, in chromium; MORVANE_PAGE_BROWSER=firefox
+// runs it in Firefox (the page's game and analysis run in both in
+// browser.test.mjs).
+const launch = () => helpers.launchBrowser(process.env.MORVANE_PAGE_BROWSER ?? 'chromium');
 
 let browser;
 let site;
@@ -44,6 +46,22 @@ async function waitText(page, id, pattern, timeout = 10000) {
   }
 }
 const clickSquare = (page, square) => page.click(`#board [data-square="${square}"]`);
+// The player's move by two clicks, clicked again when the board was still
+// being set up and took neither (a busy machine), until the list grows.
+async function playMove(page, from, to) {
+  const before = (await movesShown(page)).length;
+  for (let attempt = 1; ; ++attempt) {
+    await clickSquare(page, from);
+    await clickSquare(page, to);
+    try {
+      await page.waitForFunction((n) => document.querySelectorAll('#moves [data-uci]').length > n,
+        { timeout: 5000 }, before);
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
 const movesShown = (page) => page.$$eval('#moves [data-uci]', (cells) => cells.map((c) => c.dataset.uci));
 async function waitMoves(page, count, timeout = 15000) {
   try {
@@ -262,8 +280,7 @@ test('resign, and a draw offer Morvane takes when it is worse and declines when 
   ]) {
     await load(page, 'fen', fen);
     await waitText(page, 'status', /^Your move\.$/);
-    await clickSquare(page, 'e1');
-    await clickSquare(page, 'd2');
+    await playMove(page, 'e1', 'd2');
     await waitMoves(page, 2);
     await waitText(page, 'status', /Your move\.$/);
     await page.click('#offer-draw');

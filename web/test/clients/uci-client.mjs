@@ -89,6 +89,11 @@ export function parseInfo(arg, root) {
       if (!['cp', 'mate'].includes(kind) || !/^-?\d+$/.test(value ?? '')) throw new EngineError(`bad score: ${arg}`);
       info.score = { kind, value: Number(value) };
       if (['lowerbound', 'upperbound'].includes(tokens[i + 1])) info[tokens[++i]] = true;
+    } else if (p === 'wdl') {
+      const wdl = tokens.slice(i + 1, i + 4);
+      if (wdl.length !== 3 || !wdl.every((v) => /^\d+$/.test(v))) throw new EngineError(`bad wdl: ${arg}`);
+      info.wdl = wdl.map(Number);
+      i += 3;
     } else if (p === 'currmove') {
       const m = tokens[++i];
       if (!legal(new Chess(root.chess.fen()), m)) throw new EngineError(`currmove ${m} not legal: ${arg}`);
@@ -282,10 +287,13 @@ export class UciEngine {
     return { move: t[1], ponder };
   }
 
-  // analyse(board, limit, root_moves=...): Ponder off, then the search; with
-  // no limit an infinite one that the caller stops after `stopAfterMs`.
-  async analyse(board, limit = null, { rootMoves = null, game = null, stopAfterMs = 500 } = {}) {
+  // analyse(board, limit, multipv=..., root_moves=...): Ponder off, MultiPV
+  // as asked (1 when not), then the search; with no limit an infinite one
+  // that the caller stops after `stopAfterMs`. `multipv` in the result is
+  // python-chess's list: each line's info, the lines merged by their index.
+  async analyse(board, limit = null, { rootMoves = null, game = null, stopAfterMs = 500, multipv = null } = {}) {
     if (this.options.has('ponder')) this.setoption('Ponder', false);
+    if (this.options.has('multipv') || (multipv && multipv > 1)) this.setoption('MultiPV', multipv ?? 1);
     if (this.startGame(game)) await this.isready();
     this.send(board.positionLine());
     this.send(goLine(limit ?? {}, { infinite: limit === null, rootMoves }));
@@ -293,7 +301,14 @@ export class UciEngine {
       await new Promise((done) => setTimeout(done, stopAfterMs));
       this.send('stop');
     }
-    return this.readSearch(board, 120000);
+    const result = await this.readSearch(board, 120000);
+    const lines = [];
+    for (const info of result.infos) {
+      const index = info.multipv ?? 1;
+      while (lines.length < index) lines.push({});
+      Object.assign(lines[index - 1], info);
+    }
+    return { ...result, multipv: lines };
   }
 
   // play(board, limit, ponder=...): what UciPlayCommand sends, the ponder
@@ -319,6 +334,7 @@ export class UciEngine {
         this.pondering = null;
       }
       if (this.options.has('ponder')) this.setoption('Ponder', ponder);
+      if (this.options.has('multipv')) this.setoption('MultiPV', this.options.get('multipv').default);
       if (this.startGame(game)) await this.isready();
       this.send(board.positionLine());
       started = Date.now();

@@ -1,11 +1,19 @@
 // The JavaScript interface of the "morvane" package: the same in Node
-// (index.mjs, the engine in this process) and in a page or a bundle
-// (browser.mjs, the engine in a Web Worker).
+// (index.mjs, the engine in this process; index.cjs for require()) and in a
+// page or a bundle (browser.mjs, the engine in a Web Worker).
 
 export interface EngineOptions {
   /** Node: receives each line of the error channel (default: standard error). */
   onError?: (line: string) => void;
-  /** Browser: where morvane.js is served (default: beside this module). */
+  /**
+   * Node: the most memory in megabytes the engine may grow to, 32 to 2048
+   * (default 2048); a "Hash" it cannot hold fails as on a machine short of memory.
+   */
+  maxMemoryMB?: number;
+  /**
+   * Browser: where morvane.js is served, the engine's files beside it
+   * (default: this package's own, wherever a bundler put them).
+   */
   workerUrl?: string | URL;
   /**
    * Which engine runs: 'threads' (the search on a thread of its own; needs a
@@ -19,9 +27,9 @@ export interface EngineOptions {
 export declare class Engine {
   /** The first line the engine wrote, "Morvane. A UCI chess engine by ...". */
   readonly banner: string;
-  /** Resolves with the exit status once the engine has ended. */
+  /** Resolves with the exit status once the engine has ended (0 in a page). */
   readonly exited: Promise<number>;
-  /** Sends one UCI command ("uci", "position startpos moves e2e4", ...). */
+  /** Sends one UCI command ("uci", "position startpos moves e2e4", ...); throws once the engine has ended. */
   send(line: string): void;
   /** Ends the input, as closing standard input does: the engine then quits. */
   end(): void;
@@ -29,7 +37,7 @@ export declare class Engine {
   onLine(callback: (line: string) => void): () => void;
   /** Every line from now on, until the engine ends or the loop breaks. */
   lines(): AsyncIterableIterator<string>;
-  /** The first line from now on that starts with `prefix`. */
+  /** The first line from now on that starts with `prefix`; rejected once the engine has ended or after `timeout` ms. */
   waitFor(prefix: string, options?: { timeout?: number }): Promise<string>;
   /** Sends "go" with these limits ("depth 12", "movetime 500") and resolves with the best move. */
   go(limits?: string): Promise<string>;
@@ -37,5 +45,5 @@ export declare class Engine {
   quit(): Promise<number>;
 }
 
-/** Starts an engine; resolves once it is running. */
+/** Starts an engine; resolves once it has written its banner. */
 export declare function createEngine(options?: EngineOptions): Promise<Engine>;
