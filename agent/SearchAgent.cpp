@@ -210,7 +210,8 @@ void SearchAgent::learnClockLag() {
 SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
-                              &searchMovesAtStart, &ponderSignal, reportSink};
+                              &searchMovesAtStart, &ponderSignal, reportSink,
+                              {limitStrength ? strengthElo : 0, gameSeed(gameNumber)}};
   goCpuUs = goWallUs = 0;
   return context;
 }
@@ -252,6 +253,7 @@ void SearchAgent::newGame() {
   waitForSearch();
   board.setInitialPosition();
   hashTable->clear();
+  ++gameNumber;
   // A new game's clock owes nothing to the last one's lag.
   clockLag.reset();
   lastClockSearch.valid = false;

@@ -115,6 +115,12 @@ class SearchAgent {
   int64_t moveOverhead = 0;
   // "bestmove" names the expected reply.
   bool ponderOption = false;
+  // "UCI_LimitStrength" and "UCI_Elo": the level the searches play at.
+  bool limitStrength = false;
+  int32_t strengthElo = STRENGTH_DEFAULT_ELO;
+  // Games begun ("ucinewgame") since start-up: each game's level draws its
+  // choices from its own seed, so a game replays move for move.
+  uint64_t gameNumber = 0;
   // Where the searches' reports go (the front end installs its writer).
   ReportSink reportSink;
   // The depth of the last "perft", apart from the last "go"'s.

@@ -5,6 +5,7 @@
 #include "core/Board.h"
 #include "core/Move.h"
 #include "search/SearchReport.h"
+#include "search/Strength.h"
 #include "search/TimeControl.h"
 #include "search/TranspositionTable.h"
 
@@ -35,6 +36,8 @@ struct SearchContext {
   PonderSignal* ponder = nullptr;
   // Where the reports go.
   ReportSink reports;
+  // The level to play at (elo 0: full strength) and the game's seed.
+  StrengthSetting strength;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".
