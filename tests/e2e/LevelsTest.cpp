@@ -58,7 +58,8 @@ TEST(Levels, TheFloorSearchesOnePlyOnAnyClock) {
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
   for (const std::string& line : lines) {
-    if (startsWith(line, "info depth ")) EXPECT_TRUE(startsWith(line, "info depth 1 ") || line == "info depth 1") << line;
+    if (!startsWith(line, "info depth ")) continue;
+    EXPECT_TRUE(startsWith(line, "info depth 1 ") || line == "info depth 1") << line;
   }
 }
 

@@ -90,7 +90,7 @@ async function playOne(g) {
 }
 
 const scores = [];
-let timeLosses = 0;
+const timeLosses = new Map();
 let failures = 0;
 let nextGame = 0;
 async function worker() {
@@ -99,7 +99,7 @@ async function worker() {
     try {
       const r = await playOne(g);
       scores.push(r.aScore);
-      if (r.reason.includes('on time')) timeLosses++;
+      if (r.reason.includes('on time')) timeLosses.set(r.reason, (timeLosses.get(r.reason) ?? 0) + 1);
       if (process.env.MATCH_VERBOSE) console.log(`game ${g + 1}: ${r.aScore} (${r.reason}, ${r.plies} plies)`);
     } catch (e) {
       failures++;
@@ -122,5 +122,5 @@ const hi = elo(Math.min(mean + 1.96 * sd, 1));
 const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : x > 0 ? '+inf' : '-inf');
 console.log(`${players[0].name} vs ${players[1].name} at ${base}+${inc}: ${n} games, +${wins} =${draws} -${losses}, `
   + `score ${(100 * mean).toFixed(1)}%, Elo ${fmt(elo(mean))} [${fmt(lo)}, ${fmt(hi)}], `
-  + `${timeLosses} lost on time, ${failures} failed`);
+  + `${[...timeLosses].map(([why, count]) => `${count}x ${why}`).join(', ') || 'none lost on time'}, ${failures} failed`);
 process.exit(failures ? 1 : 0);
