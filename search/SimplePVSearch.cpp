@@ -55,7 +55,8 @@ SearchResult SimplePVSearch::search() {
   if (level.active && overwhelmsLoneKing(board)) level = StrengthLevel{};
   if (level.active) {
     SearchLimits limits = timeKeeper.getLimits();
-    limits.maxDepth = std::min(limits.maxDepth, level.maxDepth);
+    limits.maxDepth =
+        std::min(limits.maxDepth, depthFor(level, strengthSetting.seed, board.getKey()));
     timeKeeper.setLimits(limits);
   }
   const int32_t score = iterativeDeepening(board);

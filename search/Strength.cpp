@@ -8,18 +8,18 @@
 
 namespace {
 
-// The levels the calibration measured; a figure between two rows takes the
-// row below's depth and the interpolation of the losses.
+// The levels as the calibration fitted them; a figure between two rows takes
+// the interpolation of both. Depths in hundredths.
 struct LevelRow {
   int32_t elo;
-  int32_t maxDepth;
+  int32_t depthCentis;
   int32_t halvingLoss;
   int32_t maxLoss;
 };
 const LevelRow LEVELS[] = {
-    {400, 1, 120, 900}, {600, 2, 90, 600},  {800, 2, 70, 400},  {1000, 3, 50, 300},
-    {1200, 4, 35, 220}, {1400, 5, 25, 160}, {1600, 6, 16, 110}, {1800, 8, 8, 60},
-    {STRENGTH_MAX_ELO, 9, 4, 30},
+    {400, 220, 70, 400},  {600, 250, 60, 350},  {800, 280, 50, 300},  {1000, 325, 40, 250},
+    {1200, 400, 30, 190}, {1400, 490, 22, 150}, {1600, 590, 16, 110}, {1800, 750, 8, 60},
+    {STRENGTH_MAX_ELO, 900, 4, 30},
 };
 
 uint64_t mix(uint64_t x) {
@@ -44,10 +44,17 @@ StrengthLevel strengthLevel(int32_t elo) {
   const int32_t num = elo - low.elo;
   const int32_t den = high.elo - low.elo;
   level.active = true;
-  level.maxDepth = low.maxDepth;
+  level.depthCentis = between(low.depthCentis, high.depthCentis, num, den);
   level.halvingLoss = between(low.halvingLoss, high.halvingLoss, num, den);
   level.maxLoss = between(low.maxLoss, high.maxLoss, num, den);
   return level;
+}
+
+int32_t depthFor(const StrengthLevel& level, uint64_t seed, uint64_t key) {
+  const int32_t whole = level.depthCentis / 100;
+  const int32_t part = level.depthCentis % 100;
+  const int32_t draw = static_cast<int32_t>(mix(mix(key) + seed) % 100);
+  return std::max(1, whole + (draw < part ? 1 : 0));
 }
 
 bool overwhelmsLoneKing(const Board& board) {

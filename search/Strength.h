@@ -31,7 +31,9 @@ struct StrengthSetting {
 struct StrengthLevel {
   // False: the search is the unlimited one.
   bool active = false;
-  int32_t maxDepth = 0;
+  // The depth in hundredths: 250 searches to depth 2 or 3, to 3 in half the
+  // positions (depthFor), so that the strength grows smoothly between depths.
+  int32_t depthCentis = 0;
   int32_t halvingLoss = 0;
   int32_t maxLoss = 0;
 };
@@ -39,6 +41,10 @@ struct StrengthLevel {
 // The level of an Elo figure; elo 0, or at least STRENGTH_MAX_ELO, is full
 // strength.
 StrengthLevel strengthLevel(int32_t elo);
+
+// The depth the level searches the position to, drawn from the seed and the
+// position's key.
+int32_t depthFor(const StrengthLevel& level, uint64_t seed, uint64_t key);
 
 // The side to move has a queen or a rook and the opponent its king alone:
 // every level plays such endings at full strength, so that it mates.

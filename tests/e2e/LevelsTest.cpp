@@ -47,8 +47,8 @@ TEST(Levels, AGameReplaysMoveForMove) {
 }
 
 // A level's search stops at its depth however much clock it has: the floor
-// searches one ply, and says so.
-TEST(Levels, TheFloorSearchesOnePlyOnAnyClock) {
+// searches two or three plies, and says so.
+TEST(Levels, TheFloorSearchesShallowOnAnyClock) {
   StartedEngine engine;
   ASSERT_TRUE(engine.ready());
   setLevel(engine, 400);
@@ -59,7 +59,7 @@ TEST(Levels, TheFloorSearchesOnePlyOnAnyClock) {
   EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
   for (const std::string& line : lines) {
     if (!startsWith(line, "info depth ")) continue;
-    EXPECT_TRUE(startsWith(line, "info depth 1 ") || line == "info depth 1") << line;
+    EXPECT_LE(std::stoi(line.substr(11)), 3) << line;
   }
 }
 

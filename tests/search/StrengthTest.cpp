@@ -23,13 +23,13 @@ TEST(Strength, LevelsGrowWithTheirFigure) {
   // Below the floor is the floor.
   const StrengthLevel floor = strengthLevel(STRENGTH_MIN_ELO);
   const StrengthLevel below = strengthLevel(100);
-  EXPECT_EQ(below.maxDepth, floor.maxDepth);
+  EXPECT_EQ(below.depthCentis, floor.depthCentis);
   EXPECT_EQ(below.halvingLoss, floor.halvingLoss);
   StrengthLevel last = floor;
   for (int32_t elo = STRENGTH_MIN_ELO + 50; elo < STRENGTH_MAX_ELO; elo += 50) {
     const StrengthLevel level = strengthLevel(elo);
     ASSERT_TRUE(level.active) << elo;
-    EXPECT_GE(level.maxDepth, last.maxDepth) << elo;
+    EXPECT_GE(level.depthCentis, last.depthCentis) << elo;
     EXPECT_LE(level.halvingLoss, last.halvingLoss) << elo;
     EXPECT_LE(level.maxLoss, last.maxLoss) << elo;
     EXPECT_GT(level.halvingLoss, 0) << elo;
@@ -104,9 +104,12 @@ struct LevelSearch {
   std::vector<RecordedReport> reports;
 };
 
-LevelSearch searchAtLevel(const Board& board, int32_t elo, uint64_t seed, uint64_t nodes,
+// A search at the level; a game's searches share one setup, as they share
+// the engine's table.
+LevelSearch searchAtLevel(SearchSetup& setup, int32_t elo, uint64_t seed, uint64_t nodes,
                           int32_t depth = 30) {
-  SearchSetup setup(board, 1);
+  setup.searching.store(true);
+  setup.log.reports.clear();
   SearchContext context = setup.context();
   context.strength = {elo, seed};
   LevelSearch run;
@@ -126,14 +129,15 @@ TEST(Strength, ReportsTheLineItPlays) {
   const Move full = runFixedDepth("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6).best;
   for (const int32_t elo : {400, 800, 1200, 1400}) {
     for (uint64_t game = 1; game <= 4; ++game) {
-      const LevelSearch run = searchAtLevel(board, elo, gameSeed(game), 0);
+      SearchSetup setup(board, 1);
+      const LevelSearch run = searchAtLevel(setup, elo, gameSeed(game), 0);
       int32_t deepest = 0;
       const RecordedReport* lastLine = nullptr;
       for (const RecordedReport& r : run.reports) {
         if (r.report.kind == ReportKind::DEPTH) deepest = std::max(deepest, r.report.depth);
         if (r.report.kind == ReportKind::LINE) lastLine = &r;
       }
-      EXPECT_EQ(deepest, strengthLevel(elo).maxDepth) << elo;
+      EXPECT_EQ(deepest, depthFor(strengthLevel(elo), gameSeed(game), board.getKey())) << elo;
       ASSERT_NE(lastLine, nullptr);
       ASSERT_FALSE(lastLine->line.empty());
       EXPECT_TRUE(sameMove(lastLine->line[0], run.best)) << elo;
@@ -202,12 +206,17 @@ bool hasLegalMove(Board& board) {
 // a move; returns the plies to the mate, or -1 when none came within the
 // fifty-move rule.
 int32_t pliesToMate(const std::string& fen, int32_t elo, uint64_t nodes) {
-  Board board = fromFen(fen);
+  std::string moves;
+  SearchSetup setup(fromFen(fen), 4);
   for (int32_t ply = 0; ply < 100; ++ply) {
-    const Move move = searchAtLevel(board, elo, gameSeed(1), nodes).best;
+    // As the engine sets a game's position up: the FEN, then the moves.
+    Board board = fromFen(fen);
+    board.playMoves(moves);
+    setup.position = board;
+    const Move move = searchAtLevel(setup, elo, gameSeed(1), nodes).best;
     if (move.from == SQUARE_NONE) return -1;
-    MoveBackup backup;
-    board.doMove(move, backup);
+    moves += " " + moveText(move);
+    board.playMoves(moveText(move));
     if (!hasLegalMove(board)) return board.isInCheck(board.sideToMove) ? ply + 1 : -1;
   }
   return -1;
