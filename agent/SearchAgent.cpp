@@ -133,6 +133,7 @@ void SearchAgent::startSearch() {
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
+  strengthAtStart = {limitStrength ? strengthElo : 0, gameSeed(gameNumber)};
   searchMovesAtStart = go.searchMoves;
   ponderSignal.state.store(go.ponder ? PONDERING : PONDER_NONE);
   reported.store(false);
@@ -211,7 +212,7 @@ SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
                               &searchMovesAtStart, &ponderSignal, reportSink,
-                              {limitStrength ? strengthElo : 0, gameSeed(gameNumber)}};
+                              strengthAtStart};
   goCpuUs = goWallUs = 0;
   return context;
 }

@@ -134,6 +134,7 @@ class SearchAgent {
   // thread starts up cannot change the search it gets.
   Board searchBoard;
   SearchLimits limitsAtStart{};
+  StrengthSetting strengthAtStart;
   MoveList searchMovesAtStart;
   PonderSignal ponderSignal;
   // Clock readings taken when the "go" was handled (0: none pending); the
