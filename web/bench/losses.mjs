@@ -7,9 +7,10 @@
 //   node web/bench/losses.mjs --engine build/morvane --levels 400,800,1200,1600,1900
 //        [--games 4] [--tc 3+0.03] [--depth 10] [--judge /usr/games/stockfish]
 //        [--concurrency 4]
-// Level 1900 is full strength. Prints one line per level: moves judged, per
-// game inaccuracies / mistakes / blunders, the mean loss per move, and that
-// mean without the blunders.
+// Level 1900 is full strength. Prints one line per level: moves judged,
+// inaccuracies / mistakes / blunders per game and per 100 moves (weak levels'
+// games run longer or shorter, so the second is the fairer figure), the mean
+// loss per move, and that mean without the blunders.
 import { readFileSync } from 'node:fs';
 import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -111,10 +112,12 @@ for (const elo of levels) {
   await Promise.all(Array.from({ length: Math.min(concurrency, games) }, worker));
   const flat = all.flat();
   const count = (lo, hi) => flat.filter((l) => l >= lo && l < hi).length / all.length;
+  const per100 = (lo, hi) => (100 * flat.filter((l) => l >= lo && l < hi).length / Math.max(flat.length, 1)).toFixed(1);
   const mean = flat.reduce((a, b) => a + b, 0) / Math.max(flat.length, 1);
   const small = flat.filter((l) => l < 300);
   const meanSmall = small.reduce((a, b) => a + b, 0) / Math.max(small.length, 1);
   console.log(`level ${elo}${elo >= 1900 ? ' (full strength)' : ''}: ${all.length} games, ${flat.length} moves judged at depth ${depth}; `
     + `per game ${count(50, 100).toFixed(1)} inaccuracies, ${count(100, 300).toFixed(1)} mistakes, ${count(300, Infinity).toFixed(1)} blunders; `
+    + `per 100 moves ${per100(50, 100)} / ${per100(100, 300)} / ${per100(300, Infinity)}; `
     + `mean loss ${mean.toFixed(0)} cp a move, ${meanSmall.toFixed(0)} cp without the blunders`);
 }
