@@ -232,14 +232,15 @@ TEST(Strength, TheFloorMatesWithQueenOrRook) {
       EXPECT_GT(pliesToMate(fen, STRENGTH_MIN_ELO, 20000), 0) << fen;
 }
 
-// Every level on both sides, with the plies each mate took; by hand:
+// Every level on both sides, at 100000 nodes a move (what a game of ten
+// seconds and a tenth a move gives), with the plies each mate took; by hand:
 //   test_search --gtest_also_run_disabled_tests --gtest_filter='*EveryLevelMates*'
 TEST(Strength, DISABLED_EveryLevelMatesWithQueenOrRook) {
   for (const int32_t elo : LEVELS) {
     for (const char piece : {'Q', 'R'}) {
       int32_t mated = 0, longest = 0, total = 0;
       for (const std::string& fen : loneKingPositions(piece)) {
-        const int32_t plies = pliesToMate(fen, elo, 20000);
+        const int32_t plies = pliesToMate(fen, elo, 100000);
         EXPECT_GT(plies, 0) << fen << " at " << elo;
         if (plies > 0) {
           ++mated;
