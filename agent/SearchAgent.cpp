@@ -167,6 +167,7 @@ void SearchAgent::startSearch() {
   searchBoard = board;
   learnClockLag();
   limitsAtStart = limitsForGo();
+  strengthAtStart = {limitStrength ? strengthElo : 0, gameSeed(gameNumber)};
   searchMovesAtStart = go.searchMoves;
   ponderSignal.state.store(go.ponder ? PONDERING : PONDER_NONE);
   reported.store(false);
@@ -254,7 +255,8 @@ SearchContext SearchAgent::searchContext() {
   const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
                               goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
                               &searchMovesAtStart, &ponderSignal, reportSink,
-                              lineStore.get(),  lineStore != nullptr ? MAX_MULTI_PV : 0};
+                              lineStore.get(),  lineStore != nullptr ? MAX_MULTI_PV : 0,
+                              strengthAtStart};
   goCpuUs = goWallUs = 0;
   return context;
 }
@@ -296,6 +298,7 @@ void SearchAgent::newGame() {
   waitForSearch();
   board.setInitialPosition();
   hashTable->clear();
+  ++gameNumber;
   // A new game's clock owes nothing to the last one's lag.
   clockLag.reset();
   lastClockSearch.valid = false;

@@ -147,6 +147,12 @@ class SearchAgent {
   int32_t multiPv = 1;
   // Every line carries its win/draw/loss odds.
   bool showWdl = false;
+  // "UCI_LimitStrength" and "UCI_Elo": the level the searches play at.
+  bool limitStrength = false;
+  int32_t strengthElo = STRENGTH_DEFAULT_ELO;
+  // Games begun ("ucinewgame") since start-up: each game's level draws its
+  // choices from its own seed, so a game replays move for move.
+  uint64_t gameNumber = 0;
   // Where the searches' reports go (the front end installs its writer).
   ReportSink reportSink;
   // The depth of the last "perft", apart from the last "go"'s.
@@ -160,6 +166,7 @@ class SearchAgent {
   // thread starts up cannot change the search it gets.
   Board searchBoard;
   SearchLimits limitsAtStart{};
+  StrengthSetting strengthAtStart;
   MoveList searchMovesAtStart;
   PonderSignal ponderSignal;
   // Clock readings taken when the "go" was handled (0: none pending); the

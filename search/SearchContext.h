@@ -6,6 +6,7 @@
 #include "core/Move.h"
 #include "search/PrincipalVariation.h"
 #include "search/SearchReport.h"
+#include "search/Strength.h"
 #include "search/TimeControl.h"
 #include "search/TranspositionTable.h"
 
@@ -41,6 +42,8 @@ struct SearchContext {
   // search never allocates.
   PrincipalVariation* lines = nullptr;
   int32_t lineCapacity = 0;
+  // The level to play at (elo 0: full strength) and the game's seed.
+  StrengthSetting strength;
 };
 
 // Ends a search: clears the flag and wakes a search that waits for "stop".

@@ -26,7 +26,8 @@ SimplePVSearch::SimplePVSearch(const SearchContext& context)
       ponderSignal(context.ponder),
       reports(context.reports),
       lineStore(context.lines),
-      lineCapacity(context.lines != nullptr ? context.lineCapacity : 0) {
+      lineCapacity(context.lines != nullptr ? context.lineCapacity : 0),
+      strengthSetting(context.strength) {
   timeKeeper.setPonderSignal(ponderSignal);
   resetTables();
 }
@@ -52,6 +53,15 @@ SearchResult SimplePVSearch::search() {
   bestMoveScore = 0;
   ponderMove = EMPTY_MOVE;
   resetTables();
+  level = strengthLevel(strengthSetting.elo);
+  // With a queen or a rook against the lone king every level mates.
+  if (level.active && overwhelmsLoneKing(board)) level = StrengthLevel{};
+  if (level.active) {
+    SearchLimits limits = timeKeeper.getLimits();
+    limits.maxDepth =
+        std::min(limits.maxDepth, depthFor(level, strengthSetting.seed, board.getKey()));
+    timeKeeper.setLimits(limits);
+  }
   const int32_t score = iterativeDeepening(board);
   endSearch(*searchingFlag);
   return {bestMove, score, nodes};
@@ -127,6 +137,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     clearLine(line);
     // The root score of the line's first move, 0 while the line is empty.
     int32_t lineScore = 0;
+    if (level.active) scored.clear();
     int32_t score = rootSearch(board, 0, alpha, beta, depth, line, lineScore);
     if (score <= alpha || score >= beta)
       score = rootSearch(board, 0, -MATE_SCORE, MATE_SCORE, depth, line, lineScore);
@@ -137,6 +148,10 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     }
 
     timeKeeper.iterationAccepted(j, score);
+    if (level.active) {
+      accepted = scored;
+      acceptedDepth = depth;
+    }
     bestMove = line.moves[0];
     bestMoveScore = lineScore;
     ponderMove = line.length >= 2 ? line.moves[1] : EMPTY_MOVE;
@@ -166,7 +181,8 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     shownScore = bestMoveScore;
     reportIteration(shown, bestMove, printedScore, elapsedTime, hashfull, depth);
 
-    if (depth > 5) {
+    // A level scores every root move with the full window.
+    if (depth > 5 && !level.active) {
       const auto s = [this](int32_t i) { return timeKeeper.scoreOf(i); };
       int32_t margin = std::abs(s(j) - s(j - 1)) + std::abs(s(j - 1) - s(j - 2)) / 2;
       margin = std::max(margin, 16);
@@ -183,6 +199,7 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   }
 
   holdBestMove();
+  if (level.active) playAtLevel(board, acceptedDepth);
   // A search that ends inside an iteration reported nothing of its last
   // nodes: one statistics record before "bestmove" tells the whole search.
   if (stoppedInIteration)
@@ -295,9 +312,16 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
     const ExtensionReduction change =
         extensionAndReduction(board, move, rootMove.type, backup, depth, quietCount, inCheck, 0);
     child.length = 0;
-    int32_t score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction,
-                              1, child, true);
-    if (score > alpha) {
+    int32_t score;
+    if (level.active) {
+      // Every move's exact score, which the level's choice weighs.
+      score = -pvSearch(board, -MATE_SCORE, MATE_SCORE, depth - 1 + change.extension, 1, child);
+      scored.offer(move, score, child);
+    } else {
+      score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction, 1,
+                        child, true);
+    }
+    if (score > alpha && !level.active) {
       child.length = 0;
       score = -pvSearch(board, -beta, -alpha, depth - 1 + change.extension, 1, child);
     }
@@ -314,6 +338,22 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
   root.sortByScore(first, root.size);
   if (moveNumber == 0) return inCheck ? matedIn(0) : 0;
   return alpha;
+}
+
+void SimplePVSearch::playAtLevel(Board& board, int32_t depth) {
+  if (accepted.size <= 1 || bestMove.from == SQUARE_NONE) return;
+  const int32_t chosen = chooseCandidate(accepted, level, strengthSetting.seed, board.getKey());
+  if (chosen == 0) return;
+  const StrengthCandidates::Candidate& candidate = accepted.moves[chosen];
+  bestMove = candidate.move;
+  bestMoveScore = candidate.score;
+  ponderMove = candidate.line.length >= 2 ? candidate.line.moves[1] : EMPTY_MOVE;
+  PrincipalVariation shown = candidate.line;
+  const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
+  if (hashTable != nullptr)
+    reportedLine(board, *hashTable, bestMoveScore, candidate.line, shown, REPORT_PROOF_NODES_TIMED);
+  elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
+  reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
 }
 
 bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {

@@ -15,6 +15,7 @@
 #include "search/RootMoves.h"
 #include "search/Score.h"
 #include "search/SearchContext.h"
+#include "search/Strength.h"
 #include "search/TimeControl.h"
 
 
@@ -140,6 +141,9 @@ class SimplePVSearch {
   // move for the position after it when that move is legal there.
   Move expectedReply(Board& board) const;
   void reportStatistics(int64_t ms, int32_t hashfull) const;
+  // A level below full strength plays one of the moves its last accepted
+  // iteration scored, and reports that move's score and line.
+  void playAtLevel(Board& board, int32_t depth);
 
   uint64_t nodes = 0;
   // Milliseconds since the search started, as of the last root move.
@@ -178,6 +182,13 @@ class SimplePVSearch {
   // The root position's material, which the win/draw/loss odds depend on.
   int32_t rootMaterial = 0;
   EvalCache evalCache;
+  // The level the search plays at (inactive: full strength), the game's seed,
+  // and the root moves the running and the last accepted iteration scored.
+  StrengthSetting strengthSetting;
+  StrengthLevel level;
+  StrengthCandidates scored;
+  StrengthCandidates accepted;
+  int32_t acceptedDepth = 0;
 };
 
 // What a search thread's stack must hold: the search object, the root's

@@ -70,6 +70,16 @@ const OptionRow OPTIONS[] = {
        if (!value.empty() && value != "<empty>")
          notYetUsed("SyzygyPath is accepted, but no tablebases are read yet");
      }},
+    {"UCI_LimitStrength", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string& value) {
+       SearchAgent::getInstance().limitStrength = value == "true";
+     }},
+    {"UCI_Elo", SPIN, [] { return toString(STRENGTH_DEFAULT_ELO); }, STRENGTH_MIN_ELO,
+     STRENGTH_MAX_ELO,
+     [](Uci&, const std::string& value) {
+       SearchAgent::getInstance().strengthElo = static_cast<int32_t>(
+           std::clamp<int64_t>(toLong(value), STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
+     }},
     {"UCI_ShowWDL", CHECK, [] { return std::string("false"); }, 0, 0,
      [](Uci&, const std::string& value) { SearchAgent::getInstance().showWdl = value == "true"; }},
     // Castling as the king taking its own rook, in what is written; read
