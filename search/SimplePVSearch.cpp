@@ -350,10 +350,13 @@ void SimplePVSearch::playAtLevel(Board& board, int32_t depth) {
   ponderMove = candidate.line.length >= 2 ? candidate.line.moves[1] : EMPTY_MOVE;
   PrincipalVariation shown = candidate.line;
   const int32_t hashfull = hashTable != nullptr ? hashTable->hashFull() : 0;
+  // The score as its line bears it out: a mate only with a line to it.
+  int32_t printed = bestMoveScore;
   if (hashTable != nullptr)
-    reportedLine(board, *hashTable, bestMoveScore, candidate.line, shown, REPORT_PROOF_NODES_TIMED);
+    reportedLine(board, *hashTable, bestMoveScore, candidate.line, shown, printed,
+                 REPORT_PROOF_NODES_TIMED);
   elapsedTime = static_cast<int32_t>(timeKeeper.elapsedMs());
-  reportIteration(shown, bestMove, bestMoveScore, elapsedTime, hashfull, depth);
+  reportIteration(shown, bestMove, printed, elapsedTime, hashfull, depth);
 }
 
 bool sameLineAs(const PrincipalVariation& a, const PrincipalVariation& b) {
