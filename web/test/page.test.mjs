@@ -234,20 +234,23 @@ test('analysis shows the lines asked for, an arrow for each, the odds; the arrow
   assert.match(shown.wdl, /^White: win \d+\.\d%, draw \d+\.\d%, loss \d+\.\d%$/);
   const odds = shown.wdl.match(/\d+\.\d/g).map(Number);
   assert.ok(Math.abs(odds[0] + odds[1] + odds[2] - 100) < 0.2, shown.wdl);
-  // The best arrow runs over the board from its move's square to its target.
-  const overSquares = await page.evaluate(() => {
+  // The best arrow runs over the board from its move's square to its target,
+  // either way up.
+  const overSquares = (turned) => {
+    const box = (square) => document.querySelector(`#board [data-square="${square}"]`).getBoundingClientRect();
+    if ((box('h8').top > box('a1').top) !== turned) return false;
     const arrow = document.querySelector('#arrows .arrow[data-rank="1"]');
-    const box = arrow.getBoundingClientRect();
-    const centre = (square) => {
-      const b = document.querySelector(`#board [data-square="${square}"]`).getBoundingClientRect();
-      return [b.left + b.width / 2, b.top + b.height / 2];
-    };
-    const uci = arrow.dataset.uci;
-    return [centre(uci.slice(0, 2)), centre(uci.slice(2, 4))].every(([x, y]) =>
-      x >= box.left - 1 && x <= box.right + 1 && y >= box.top - 1 && y <= box.bottom + 1);
-  });
-  assert.ok(overSquares, 'the best arrow is not over its squares');
+    const { left, right, top, bottom } = arrow.getBoundingClientRect();
+    return [arrow.dataset.uci.slice(0, 2), arrow.dataset.uci.slice(2, 4)].map(box).every((b) => {
+      const [x, y] = [b.left + b.width / 2, b.top + b.height / 2];
+      return x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1;
+    });
+  };
+  assert.ok(await page.evaluate(overSquares, false), 'the best arrow is not over its squares');
   await shoot(page, 'page-lines.png');
+  await page.click('#flip');
+  await page.waitForFunction(overSquares, { timeout: 5000 }, true);
+  await page.click('#flip');
 
   // A click on black's second move: the lines and arrows of that position.
   await page.click('#moves [data-ply="4"]');
@@ -265,6 +268,10 @@ test('analysis shows the lines asked for, an arrow for each, the odds; the arrow
   assert.deepEqual(forced.firsts, ['a1b2']);
   await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 6, { timeout: 20000 });
   assert.equal((await analysisShown(page)).firsts.length, 1);
+  // No arrows while playing.
+  await page.select('#mode', 'play');
+  await waitText(page, 'status', /^Your move\.$/);
+  assert.equal((await analysisShown(page)).arrows.length, 0);
 
   // The number of lines is kept for the next visit.
   await page.select('#multipv', '2');
