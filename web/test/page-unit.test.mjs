@@ -135,6 +135,9 @@ test('uciMove and pvSan: the line in SAN with move numbers, up to its first ille
   assert.equal(pvSan(black, ['e7e5', 'g1f3']), '1... e5 2. Nf3');
   assert.equal(pvSan(start, ['e2e4', 'e2e4', 'g1f3']), '1. e4');
   assert.equal(pvSan('8/4P1k1/8/8/8/8/8/4K3 w - - 0 1', ['e7e8q']), '1. e8=Q');
+  // En passant and castling as the engine writes them.
+  const passant = 'r3k2r/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/R3K2R w KQkq f6 0 9';
+  assert.equal(pvSan(passant, ['e5f6', 'e8c8', 'e1g1']), '9. exf6 O-O-O 10. O-O');
 });
 
 test('graphPath: one point per ply in the box, equality in the middle, gaps skipped', () => {
