@@ -42,7 +42,8 @@ export class EngineSession {
 
   // Searches `moves` (UCI moves) played from `fen` under the "go" limits;
   // onInfo gets each iteration's parsed info line. `options` sets search
-  // options (`{ MultiPV: 3 }`), the others are back at their defaults.
+  // options (`{ MultiPV: 3 }`); those of SEARCH_OPTIONS it leaves out go
+  // back to their defaults.
   // Resolves with the best move, or null when the search was cancelled.
   async search(fen, moves, limits, onInfo, options = {}) {
     const generation = ++this.#generation;

@@ -57,7 +57,7 @@ export function showLines(lines, fen) {
   const [best] = lines;
   $('depth').textContent = String(best.depth);
   $('score').textContent = scoreText(best.score, turn);
-  $('lines').replaceChildren(...lines.map((info, i) => lineItem(info.score ? scoreText(info.score, turn) : '',
+  $('lines').replaceChildren(...lines.map((info, i) => lineItem(scoreText(info.score, turn),
     `d${info.depth}`, pvSan(fen, info.pv), info.pv[0], i === 0)));
   showWdl(best.wdl ? whiteWdl(best.wdl, turn) : null);
 }
