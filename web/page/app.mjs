@@ -10,7 +10,7 @@ import {
 } from 'cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { createEngine } from 'morvane';
 
-import { scoreText, uciMove, whiteCentipawns } from './analysis.mjs';
+import { scoreText, TopLines, uciMove, whiteCentipawns } from './analysis.mjs';
 import { ChessClock, other } from './clock.mjs';
 import {
   agreedDraw, boardResult, GameRecord, impossibleMaterial, resignResult, resultText, START_FEN, timeoutResult,
@@ -22,6 +22,8 @@ const { $ } = view;
 
 // Morvane takes a draw when it thinks itself no better than this (centipawns).
 const DRAW_ACCEPT_CP = 0;
+// Where the page keeps the number of analysis lines between visits.
+const MULTIPV_KEY = 'morvane.multipv';
 
 const state = {
   game: new GameRecord(START_FEN, [], { white: 'You', black: 'Morvane' }),
@@ -33,6 +35,9 @@ const state = {
   // the starting position), as far as the engine has looked at it.
   scores: [],
   analysing: true, // in analysis mode: off after "Stop" until asked again
+  multiPv: 3, // the analysis lines asked for
+  // The last whole set of lines and the position they are for.
+  lines: null,
   session: null,
   board: null,
   cursor: 'e2', // the keyboard's square on the board
@@ -158,6 +163,7 @@ function show(ply, animate = true) {
   $('result').textContent = state.game.result ? resultText(state.game.result) : '';
   showButtons();
   enableInput();
+  drawArrows();
   next();
   return drawn;
 }
@@ -230,7 +236,8 @@ async function engineMove() {
 async function analyse() {
   const fen = shownChess().fen();
   const ply = state.ply;
-  if (shownChess().moves().length === 0) {
+  const legal = shownChess().moves().length;
+  if (legal === 0) {
     view.clearAnalysis();
     setStatus('No legal move here.');
     state.session.cancel();
@@ -238,24 +245,67 @@ async function analyse() {
   }
   view.clearAnalysis();
   setStatus('Analysing…');
+  // As many lines as asked for or as there are moves: the engine sends no more.
+  const lines = new TopLines(Math.min(state.multiPv, legal));
   const move = await state.session.search(state.game.startFen, state.game.moves.slice(0, ply), 'infinite',
-    (info) => onInfo(info, fen, ply));
+    (info) => onInfo(info, fen, ply, lines), { MultiPV: state.multiPv });
   if (move !== null && shownChess().fen() === fen && state.mode === 'analyse') {
     state.analysing = false;
     showButtons();
+    drawArrows();
     setStatus('Analysis stopped.');
   }
 }
 
-function onInfo(info, fen, atPly) {
+// A search's line; the panel changes once it completes a set of lines
+// (while playing, the one line of each iteration).
+function onInfo(info, fen, atPly, lines = new TopLines(1)) {
   // A line for a position no longer shown, in analysis, is not drawn.
   if (state.mode === 'analyse' && shownChess().fen() !== fen) return;
+  if (!lines.add(info)) return;
+  const [best] = lines.lines;
   const turn = fen.split(' ')[1];
-  view.showInfo(info, fen);
-  const cp = whiteCentipawns(info.score, turn);
+  view.showLines(lines.lines, fen);
+  const cp = whiteCentipawns(best.score, turn);
   state.scores[atPly] = cp;
-  view.showEvaluation(cp, scoreText(info.score, turn));
+  view.showEvaluation(cp, scoreText(best.score, turn));
   view.showGraph(state.scores, state.ply, lastPly());
+  state.lines = { fen, lines: lines.lines };
+  drawArrows();
+}
+
+// The analysis lines' first moves on the board, while analysis runs on the
+// shown position; none otherwise.
+function drawArrows() {
+  const { lines } = state;
+  if (state.mode === 'analyse' && state.analysing && lines && lines.fen === shownChess().fen()) {
+    view.showArrows(lines.lines, state.board.getOrientation());
+  } else {
+    view.clearArrows();
+  }
+}
+
+// A new number of lines: kept for the next visit, and the analysis
+// running starts again with it.
+function changeMultiPv() {
+  state.multiPv = Number($('multipv').value);
+  try {
+    localStorage.setItem(MULTIPV_KEY, String(state.multiPv));
+  } catch {
+    // Storage refused (a private window, a file: page): for this visit only.
+  }
+  if (state.session && state.mode === 'analyse' && state.analysing) next();
+}
+
+function restoreMultiPv() {
+  let kept = null;
+  try {
+    kept = localStorage.getItem(MULTIPV_KEY);
+  } catch {
+    kept = null;
+  }
+  if (kept !== null && [...$('multipv').options].some((option) => option.value === kept)) $('multipv').value = kept;
+  state.multiPv = Number($('multipv').value);
 }
 
 function endGame(result) {
@@ -554,8 +604,11 @@ async function start() {
   $('flip').addEventListener('click', async () => {
     await state.board.setOrientation(state.board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
     tick();
+    drawArrows();
   });
   $('stop').addEventListener('click', toggleAnalysis);
+  restoreMultiPv();
+  $('multipv').addEventListener('change', changeMultiPv);
   $('resign').addEventListener('click', resign);
   $('offer-draw').addEventListener('click', offerDraw);
   $('load-fen').addEventListener('click', loadFen);
@@ -598,6 +651,8 @@ async function start() {
   const session = new EngineSession(engine);
   engine.send('uci');
   await engine.waitFor('uciok');
+  // Every line then carries the odds of a win, a draw and a loss.
+  engine.send('setoption name UCI_ShowWDL value true');
   await session.ready();
   // The time from the page's start to the engine's first "readyok".
   const readyMs = Math.round(performance.now());

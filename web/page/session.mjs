@@ -7,6 +7,10 @@ import { parseInfo } from './analysis.mjs';
 // refuses the FEN sent after it, so that its search then answers "(none)".
 const NO_MOVE_FEN = 'k7/2Q5/1K6/8/8/8/8/8 b - - 0 1';
 
+// The options a search may set, at the values a search that names none
+// gets (the engine's own defaults, so that nothing is sent for them).
+const SEARCH_OPTIONS = { MultiPV: 1 };
+
 export class EngineSession {
   #engine;
   #running = null;
@@ -14,6 +18,8 @@ export class EngineSession {
   // Counts requests: a search asked for while another was being stopped
   // starts only if nothing newer was asked for meanwhile.
   #generation = 0;
+  // The values the engine has of SEARCH_OPTIONS.
+  #options = { ...SEARCH_OPTIONS };
 
   constructor(engine) {
     this.#engine = engine;
@@ -35,12 +41,20 @@ export class EngineSession {
   }
 
   // Searches `moves` (UCI moves) played from `fen` under the "go" limits;
-  // onInfo gets each iteration's parsed info line. Resolves with the best move, or
-  // null when the search was cancelled.
-  async search(fen, moves, limits, onInfo) {
+  // onInfo gets each iteration's parsed info line. `options` sets search
+  // options (`{ MultiPV: 3 }`); those of SEARCH_OPTIONS it leaves out go
+  // back to their defaults.
+  // Resolves with the best move, or null when the search was cancelled.
+  async search(fen, moves, limits, onInfo, options = {}) {
     const generation = ++this.#generation;
     await this.#stopRunning();
     if (generation !== this.#generation || this.#running) return null;
+    // Set while the engine is idle, only when changed.
+    for (const [name, value] of Object.entries({ ...SEARCH_OPTIONS, ...options })) {
+      if (this.#options[name] === value) continue;
+      this.#engine.send(`setoption name ${name} value ${value}`);
+      this.#options[name] = value;
+    }
     const job = { cancelled: false };
     const position = moves.length > 0 ? `position fen ${fen} moves ${moves.join(' ')}` : `position fen ${fen}`;
     this.#engine.send(position);

@@ -4,7 +4,9 @@
 import { COLOR } from 'cm-chessboard/src/Chessboard.js';
 import { MARKER_TYPE } from 'cm-chessboard/src/extensions/markers/Markers.js';
 
-import { GRAPH_BOX, graphPath, pvSan, scoreText, whiteShare } from './analysis.mjs';
+import {
+  arrowPath, arrowStyle, GRAPH_BOX, graphPath, pvSan, scoreText, wdlText, whiteShare, whiteWdl,
+} from './analysis.mjs';
 import { clockText } from './clock.mjs';
 
 export const $ = (id) => document.getElementById(id);
@@ -47,19 +49,64 @@ export function showEvaluation(whiteCp, text) {
   $('evalbar-text').textContent = text;
 }
 
-// One iteration's line for the position `fen`.
-export function showInfo(info, fen) {
+// The top lines of one iteration for the position `fen`, best first: the
+// depth and score in the head, each line's score, depth and moves, and the
+// best line's odds. The first line's moves are #pv.
+export function showLines(lines, fen) {
   const turn = fen.split(' ')[1];
-  const text = scoreText(info.score, turn);
-  $('depth').textContent = String(info.depth);
-  $('score').textContent = text;
-  $('pv').textContent = pvSan(fen, info.pv);
+  const [best] = lines;
+  $('depth').textContent = String(best.depth);
+  $('score').textContent = scoreText(best.score, turn);
+  $('lines').replaceChildren(...lines.map((info, i) => lineItem(scoreText(info.score, turn),
+    `d${info.depth}`, pvSan(fen, info.pv), info.pv[0], i === 0)));
+  showWdl(best.wdl ? whiteWdl(best.wdl, turn) : null);
+}
+
+function lineItem(score, depth, moves, uci, first) {
+  const span = (text, className) => Object.assign(document.createElement('span'), { textContent: text, className });
+  const item = document.createElement('li');
+  item.className = 'line';
+  if (uci) item.dataset.uci = uci;
+  const pv = span(moves, 'pv');
+  if (first) pv.id = 'pv';
+  item.append(span(score, 'line-score'), span(depth, 'line-depth'), pv);
+  return item;
+}
+
+// White's odds as a bar of three and in figures; none: empty.
+function showWdl(wdl) {
+  const parts = ['wdl-win', 'wdl-draw', 'wdl-loss'];
+  parts.forEach((id, i) => { $(id).style.width = wdl ? `${wdl[i] / 10}%` : '0'; });
+  $('wdl-text').textContent = wdl ? wdlText(wdl) : '';
 }
 
 export function clearAnalysis() {
   $('depth').textContent = '–';
   $('score').textContent = '–';
-  $('pv').textContent = '';
+  $('lines').replaceChildren(lineItem('', '', '', null, true));
+  showWdl(null);
+  clearArrows();
+}
+
+// An arrow on the board for each line's first move, the best one drawn last
+// (on top); `orientation` as the board's ('w' or 'b').
+export function showArrows(lines, orientation) {
+  const ns = 'http://www.w3.org/2000/svg';
+  const arrows = lines.map((info, rank) => {
+    const { width, opacity } = arrowStyle(rank);
+    const path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', arrowPath(info.pv[0], orientation, width));
+    path.setAttribute('class', 'arrow');
+    path.setAttribute('fill-opacity', String(opacity));
+    path.dataset.uci = info.pv[0];
+    path.dataset.rank = String(rank + 1);
+    return path;
+  });
+  $('arrows').replaceChildren(...arrows.reverse());
+}
+
+export function clearArrows() {
+  $('arrows').replaceChildren();
 }
 
 // The moves in rows of a number, white's and black's move; the shown one

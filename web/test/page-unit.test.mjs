@@ -8,7 +8,8 @@ import { Chess } from 'chess.js';
 
 import { Engine } from '../package/engine.mjs';
 import {
-  GRAPH_BOX, graphPath, parseInfo, pvSan, scoreText, uciMove, whiteCentipawns, whiteShare,
+  arrowPath, arrowStyle, GRAPH_BOX, graphPath, parseInfo, pvSan, scoreText, squareCentre, TopLines, uciMove, wdlText,
+  whiteCentipawns, whiteShare, whiteWdl,
 } from '../page/analysis.mjs';
 import { ChessClock, clockText } from '../page/clock.mjs';
 import {
@@ -16,14 +17,89 @@ import {
 } from '../page/game.mjs';
 import { EngineSession } from '../page/session.mjs';
 
-test('parseInfo reads the depth, score and line of an iteration, and nothing else', () => {
+test('parseInfo reads depth, line index, score, bound, odds and moves of a line, and nothing else', () => {
   assert.deepEqual(parseInfo('info depth 9 score cp 27 time 33 nodes 177473 nps 5377969 pv b1c3 g8f6'),
-    { depth: 9, score: { cp: 27 }, pv: ['b1c3', 'g8f6'] });
-  assert.deepEqual(parseInfo('info depth 12 score mate -3 time 5 nodes 9 pv e1e2').score, { mate: -3 });
-  assert.deepEqual(parseInfo('info depth 3 score cp -140 nodes 9 pv e7e8q').score, { cp: -140 });
+    { depth: 9, multipv: 1, score: { cp: 27 }, pv: ['b1c3', 'g8f6'] });
+  assert.deepEqual(parseInfo('info depth 12 multipv 3 score mate -3 wdl 0 0 1000 time 5 nodes 9 nps 1 pv e1e2'),
+    { depth: 12, multipv: 3, score: { mate: -3 }, wdl: [0, 0, 1000], pv: ['e1e2'] });
+  assert.deepEqual(parseInfo('info depth 3 seldepth 7 multipv 2 score cp -140 upperbound nodes 9 pv e7e8q'),
+    { depth: 3, multipv: 2, score: { cp: -140 }, bound: 'upper', pv: ['e7e8q'] });
+  const bounded = parseInfo('info depth 20 score cp 35 lowerbound wdl 281 523 196 time 1 nodes 2 nps 3 pv d2d4');
+  assert.deepEqual([bounded.bound, bounded.wdl], ['lower', [281, 523, 196]]);
   for (const line of ['info depth 9', 'info nodes 177473 time 33 nps 5377969 hashfull 4', 'bestmove e2e4',
-    'info currmove e2e4 currmovenumber 1', 'info string depth 9 score cp 1 pv e2e4']) {
+    'info currmove e2e4 currmovenumber 1', 'info string depth 9 score cp 1 pv e2e4', 'info depth 9 score cp 1 pv',
+    'info depth 9 score cp x pv e2e4', 'info depth 9 score wdl 1 2 pv e2e4', 'info depth 9 multipv 0 score cp 1 pv e2e4',
+    'info depth 9 score cp 1 wdl 500 500 pv e2e4']) {
     assert.equal(parseInfo(line), null, line);
+  }
+});
+
+test('TopLines takes whole sets of lines of one depth, in order, up to its count', () => {
+  const line = (depth, multipv, extra = '') => parseInfo(`info depth ${depth} multipv ${multipv} score cp ${10 - multipv}${extra} pv e2e4`);
+  const lines = new TopLines(3);
+  assert.equal(lines.add(line(5, 1)), false);
+  assert.equal(lines.add(line(5, 2)), false);
+  assert.deepEqual(lines.lines, []);
+  assert.equal(lines.add(line(5, 3)), true);
+  assert.deepEqual(lines.lines.map((i) => [i.depth, i.multipv]), [[5, 1], [5, 2], [5, 3]]);
+  // An iteration that stops after two lines leaves the last whole set shown;
+  // so do a bound, a line beyond the count and lines out of order.
+  for (const info of [line(6, 1), line(6, 2), line(7, 1, ' lowerbound'), line(7, 4), line(7, 2), line(7, 3)]) {
+    assert.equal(lines.add(info), false);
+  }
+  assert.equal(lines.lines[0].depth, 5);
+  for (const i of [1, 2]) lines.add(line(7, i));
+  assert.equal(lines.add(line(8, 3)), false, 'line 3 of another depth');
+  for (const i of [1, 2, 3]) lines.add(line(8, i));
+  assert.deepEqual(lines.lines.map((i) => [i.depth, i.multipv]), [[8, 1], [8, 2], [8, 3]]);
+  // One line: every exact line is a set, with the index or without it (one
+  // legal move, or an engine at one line).
+  const one = new TopLines(1);
+  assert.equal(one.add(parseInfo('info depth 4 score mate 2 pv h5f7')), true);
+  assert.equal(one.add(parseInfo('info depth 5 score cp 12 upperbound pv h5f7')), false);
+  assert.equal(one.add(parseInfo('info depth 5 multipv 1 score cp 11 pv h5f7')), true);
+  assert.deepEqual(one.lines[0].score, { cp: 11 });
+});
+
+test('win/draw/loss from white\'s side, as text', () => {
+  assert.deepEqual(whiteWdl([281, 523, 196], 'w'), [281, 523, 196]);
+  assert.deepEqual(whiteWdl([281, 523, 196], 'b'), [196, 523, 281]);
+  assert.deepEqual(whiteWdl([1000, 0, 0], 'b'), [0, 0, 1000]);
+  assert.equal(wdlText([281, 523, 196]), 'White: win 28.1%, draw 52.3%, loss 19.6%');
+  assert.equal(wdlText([0, 0, 1000]), 'White: win 0.0%, draw 0.0%, loss 100.0%');
+});
+
+test('arrows: from the centre of the move\'s square to the centre of its target, either way up', () => {
+  // A path's points as numbers.
+  const points = (path) => path.replace(/[MLZ]/g, ' ').trim().split(/\s+/).map((p) => p.split(',').map(Number));
+  const near = (a, b) => Math.abs(a[0] - b[0]) < 1e-3 && Math.abs(a[1] - b[1]) < 1e-3;
+  const cases = [
+    // move, orientation, centre of its square, centre of its target
+    ['e2e4', 'w', [4.5, 6.5], [4.5, 4.5]],
+    ['e2e4', 'b', [3.5, 1.5], [3.5, 3.5]],
+    ['g1f3', 'w', [6.5, 7.5], [5.5, 5.5]],
+    ['g1f3', 'b', [1.5, 0.5], [2.5, 2.5]],
+    ['a1h8', 'w', [0.5, 7.5], [7.5, 0.5]],
+    ['h8a1', 'b', [0.5, 7.5], [7.5, 0.5]],
+    ['e7e8q', 'w', [4.5, 1.5], [4.5, 0.5]],
+  ];
+  for (const [uci, orientation, from, to] of cases) {
+    const name = `${uci} ${orientation}`;
+    assert.deepEqual(Object.values(squareCentre(uci.slice(0, 2), orientation)), from, name);
+    const p = points(arrowPath(uci, orientation, 0.2));
+    assert.equal(p.length, 7, name);
+    assert.ok(near(p[3], to), `${name}: tip ${p[3]}`);
+    // The shaft's ends straddle the centre of the move's square, a width apart.
+    assert.ok(near([(p[0][0] + p[6][0]) / 2, (p[0][1] + p[6][1]) / 2], from), `${name}: tail ${p[0]} ${p[6]}`);
+    assert.ok(Math.abs(Math.hypot(p[0][0] - p[6][0], p[0][1] - p[6][1]) - 0.2) < 1e-3, name);
+    // The head wider than the shaft, and the whole arrow on the board.
+    assert.ok(Math.hypot(p[2][0] - p[4][0], p[2][1] - p[4][1]) > 0.4, name);
+    for (const [x, y] of p) assert.ok(x >= 0 && x <= 8 && y >= 0 && y <= 8, `${name}: ${x},${y}`);
+  }
+  // The best line's arrow the strongest.
+  for (let rank = 1; rank < 5; ++rank) {
+    assert.ok(arrowStyle(rank).width < arrowStyle(rank - 1).width, String(rank));
+    assert.ok(arrowStyle(rank).opacity < arrowStyle(rank - 1).opacity, String(rank));
   }
 });
 
@@ -59,6 +135,9 @@ test('uciMove and pvSan: the line in SAN with move numbers, up to its first ille
   assert.equal(pvSan(black, ['e7e5', 'g1f3']), '1... e5 2. Nf3');
   assert.equal(pvSan(start, ['e2e4', 'e2e4', 'g1f3']), '1. e4');
   assert.equal(pvSan('8/4P1k1/8/8/8/8/8/4K3 w - - 0 1', ['e7e8q']), '1. e8=Q');
+  // En passant and castling as the engine writes them.
+  const passant = 'r3k2r/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/R3K2R w KQkq f6 0 9';
+  assert.equal(pvSan(passant, ['e5f6', 'e8c8', 'e1g1']), '9. exf6 O-O-O 10. O-O');
 });
 
 test('graphPath: one point per ply in the box, equality in the middle, gaps skipped', () => {
@@ -196,7 +275,7 @@ test('EngineSession: one search at a time, a cancelled one answers null, info li
   const second = session.search('startfen', [], 'infinite', () => {});
   assert.equal(await first, null);
   await settle();
-  assert.deepEqual(infos, [{ depth: 1, score: { cp: 12 }, pv: ['e7e5', 'g1f3'] }]);
+  assert.deepEqual(infos, [{ depth: 1, multipv: 1, score: { cp: 12 }, pv: ['e7e5', 'g1f3'] }]);
   assert.deepEqual(sent.slice(-3), ['stop', 'position fen startfen', 'go infinite']);
   session.moveNow();
   assert.equal(await second, 'a2a3');
@@ -225,4 +304,31 @@ test('EngineSession.accepts: a refused FEN leaves the engine on a position witho
     answer(reply);
     assert.equal(await accepted, expected, reply);
   }
+});
+
+test('EngineSession sets a search\'s options while the engine is idle, only when they change', async () => {
+  const { engine, sent, answer } = scriptedEngine();
+  const session = new EngineSession(engine);
+  const searched = async (options) => {
+    const count = sent.length;
+    const move = session.search('startfen', [], 'depth 1', null, options);
+    await settle();
+    answer('bestmove e2e4');
+    await move;
+    return sent.slice(count);
+  };
+  // At the defaults nothing is sent.
+  assert.deepEqual(await searched(), ['position fen startfen', 'go depth 1']);
+  assert.deepEqual(await searched({ MultiPV: 3 }), ['setoption name MultiPV value 3', 'position fen startfen', 'go depth 1']);
+  assert.deepEqual(await searched({ MultiPV: 3 }), ['position fen startfen', 'go depth 1']);
+  // A search that names none is back at one line; a running search is stopped first.
+  const running = session.search('startfen', [], 'infinite', null, { MultiPV: 5 });
+  await settle();
+  const count = sent.length;
+  const next = session.search('startfen', [], 'depth 1', null);
+  assert.equal(await running, null);
+  await settle();
+  assert.deepEqual(sent.slice(count), ['stop', 'setoption name MultiPV value 1', 'position fen startfen', 'go depth 1']);
+  answer('bestmove e2e4');
+  assert.equal(await next, 'e2e4');
 });

@@ -184,6 +184,105 @@ test('analysis stopped starts again on the same position, and a move analyses th
   await page.close();
 });
 
+// What the analysis panel and the board's arrows show: each line's first
+// move, its moves in SAN, each arrow's move by rank, the odds and the FEN.
+const analysisShown = (page) => page.evaluate(() => ({
+  firsts: [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci ?? null),
+  pvs: [...document.querySelectorAll('#lines .pv')].map((pv) => pv.textContent),
+  arrows: [...document.querySelectorAll('#arrows .arrow')].sort((a, b) => a.dataset.rank - b.dataset.rank)
+    .map((arrow) => arrow.dataset.uci),
+  wdl: document.getElementById('wdl-text').textContent,
+  fen: document.getElementById('fen').value,
+}));
+
+// Waits until the panel shows `count` lines for `fen` and the board an arrow
+// for each line's first move, each legal there; returns what was shown.
+async function waitLines(page, fen, count) {
+  try {
+    await page.waitForFunction((f, n) => {
+      const firsts = [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci);
+      const arrows = [...document.querySelectorAll('#arrows .arrow')].map((arrow) => arrow.dataset.uci);
+      return document.getElementById('fen').value === f && firsts.length === n && arrows.length === n &&
+        firsts.every((uci) => uci && arrows.includes(uci));
+    }, { timeout: 20000 }, fen, count);
+  } catch (error) {
+    throw new Error(`${JSON.stringify(await analysisShown(page))}, not ${count} lines for ${fen}: ${error.message}`);
+  }
+  const shown = await analysisShown(page);
+  assert.deepEqual(shown.arrows, shown.firsts, 'the arrows in the order of the lines');
+  assert.equal(new Set(shown.firsts).size, count, 'one first move per line');
+  const chess = new Chess(fen);
+  for (const uci of shown.firsts) {
+    chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] }); // throws when illegal
+    chess.undo();
+  }
+  return shown;
+}
+
+test('analysis shows the lines asked for, an arrow for each, the odds; the arrows follow the move list', async () => {
+  const { page, errors } = await open();
+  await page.select('#mode', 'analyse');
+  await page.select('#multipv', '3');
+  const game = new Chess();
+  const opening = 'e4 e5 Nf3 Nc6 Bc4 Bc5 c3 Nf6 d4 exd4 cxd4 Bb4+ Bd2 Bxd2+ Nbxd2 d5';
+  for (const san of opening.split(' ')) game.move(san);
+  const history = game.history({ verbose: true });
+  await load(page, 'pgn', game.pgn());
+  await waitMoves(page, history.length);
+  const shown = await waitLines(page, game.fen(), 3);
+  assert.match(shown.pvs[0], /^9\. \S+/);
+  assert.match(shown.wdl, /^White: win \d+\.\d%, draw \d+\.\d%, loss \d+\.\d%$/);
+  const odds = shown.wdl.match(/\d+\.\d/g).map(Number);
+  assert.ok(Math.abs(odds[0] + odds[1] + odds[2] - 100) < 0.2, shown.wdl);
+  // The best arrow runs over the board from its move's square to its target,
+  // either way up.
+  const overSquares = (turned) => {
+    const box = (square) => document.querySelector(`#board [data-square="${square}"]`).getBoundingClientRect();
+    if ((box('h8').top > box('a1').top) !== turned) return false;
+    const arrow = document.querySelector('#arrows .arrow[data-rank="1"]');
+    const { left, right, top, bottom } = arrow.getBoundingClientRect();
+    return [arrow.dataset.uci.slice(0, 2), arrow.dataset.uci.slice(2, 4)].map(box).every((b) => {
+      const [x, y] = [b.left + b.width / 2, b.top + b.height / 2];
+      return x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1;
+    });
+  };
+  assert.ok(await page.evaluate(overSquares, false), 'the best arrow is not over its squares');
+  await shoot(page, 'page-lines.png');
+  await page.click('#flip');
+  await page.waitForFunction(overSquares, { timeout: 5000 }, true);
+  await page.click('#flip');
+
+  // A click on black's second move: the lines and arrows of that position.
+  await page.click('#moves [data-ply="4"]');
+  const earlier = await waitLines(page, history[3].after, 3);
+  assert.match(earlier.pvs[0], /^3\. \S+/);
+  // Stopped: the lines stay, the arrows go.
+  await page.click('#stop');
+  await waitText(page, 'status', /^Analysis stopped\.$/);
+  assert.equal((await analysisShown(page)).arrows.length, 0);
+  assert.equal((await analysisShown(page)).firsts.length, 3);
+
+  // One legal move: one line, one arrow, whatever was asked for.
+  await load(page, 'fen', 'k7/8/8/8/8/8/1r6/K7 w - - 0 1');
+  const forced = await waitLines(page, 'k7/8/8/8/8/8/1r6/K7 w - - 0 1', 1);
+  assert.deepEqual(forced.firsts, ['a1b2']);
+  await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 6, { timeout: 20000 });
+  assert.equal((await analysisShown(page)).firsts.length, 1);
+  // No arrows while playing.
+  await page.select('#mode', 'play');
+  await waitText(page, 'status', /^Your move\.$/);
+  assert.equal((await analysisShown(page)).arrows.length, 0);
+
+  // The number of lines is kept for the next visit.
+  await page.select('#multipv', '2');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
+  assert.equal(await value(page, 'multipv'), '2');
+  await page.evaluate(() => localStorage.removeItem('morvane.multipv'));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a FEN the engine refuses gets its reason and keeps the game, instead of a wait', async () => {
   const { page, errors } = await open();
   await clickSquare(page, 'e2');
