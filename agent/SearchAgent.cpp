@@ -20,7 +20,7 @@ constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
 // tables like best; EMPTY_MOVE when there is no legal move.
 Move moveWithoutSearch(Board board) {
   MoveList list;
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);
   // Captures that do not lose material first, then quiet moves, then the rest.
@@ -30,11 +30,11 @@ Move moveWithoutSearch(Board board) {
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
-    const Piece piece = board.squares[m.from];
-    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter);
+    const Piece piece = board.pieceOn(m.from);
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter()) -
+                    pieceSquareValue(piece, m.from, board.moveCounter());
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (pieceColor[board.squares[m.to]] == opponentOf(side)) {
+    if (pieceColor[board.pieceOn(m.to)] == opponentOf(side)) {
       const int32_t gain = board.staticExchange(m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
@@ -211,7 +211,7 @@ void* SearchAgent::searchThreadMain(void* arg) {
 
 // The time rule reads the clock and "movetime" less the overhead.
 SearchLimits SearchAgent::limitsForGo() const {
-  const bool white = searchBoard.sideToMove == WHITE;
+  const bool white = searchBoard.sideToMove() == WHITE;
   const GoClock clock = reserveOverhead(
       {white ? go.whiteTime : go.blackTime, white ? go.whiteIncrement : go.blackIncrement,
        go.movesToGo, go.moveTime},
@@ -236,7 +236,7 @@ void SearchAgent::setMultiPv(int64_t lines) {
 }
 
 void SearchAgent::learnClockLag() {
-  const bool white = searchBoard.sideToMove == WHITE;
+  const bool white = searchBoard.sideToMove() == WHITE;
   const int64_t time = white ? go.whiteTime : go.blackTime;
   const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
@@ -244,10 +244,10 @@ void SearchAgent::learnClockLag() {
   // one ended by "stop" is no clock search (stopSearch forgets it).
   const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
-      last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
+      last.side == searchBoard.sideToMove() && searchBoard.moveCounter() == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
   }
-  lastClockSearch = {clockSearch, searchBoard.sideToMove, searchBoard.moveCounter, time, increment,
+  lastClockSearch = {clockSearch, searchBoard.sideToMove(), searchBoard.moveCounter(), time, increment,
                      goWallUs, 0};
 }
 

@@ -55,6 +55,35 @@ class Board {
   Board(const Board& other) = default;
   Board& operator=(const Board& other) = default;
 
+  // --- reading the position ---
+  Color sideToMove() const { return sideToMove_; }
+  Piece pieceOn(Square s) const { return squares_[s]; }
+  Bitboard pieces(Piece p) const { return pieceBitboard_[p]; }
+  Bitboard pieces(Color c, PieceType kind) const { return pieceBitboard_[colorPieces[c][kind]]; }
+  const ByPiece<Bitboard>& pieceSets() const { return pieceBitboard_; }
+  Bitboard occupancy(Color c) const { return colorBitboard_[c]; }
+  Bitboard occupied() const { return colorBitboard_[WHITE] | colorBitboard_[BLACK]; }
+  int32_t castleRights(Color c) const { return castleRights_[c]; }
+  bool hasCastled(Color c) const { return hasCastled_[c]; }
+  // The square of the pawn that has just made a double step and that a pawn
+  // of the side to move may legally take en passant; SQUARE_NONE otherwise.
+  // (Inside a counting walk any double step sets it.)
+  Square enPassant() const { return enPassant_; }
+  // Plies played: the game's ply count from the FEN's move number on,
+  // advanced by every move and null move. It indexes the key history, sets
+  // the evaluation's phase (so the same position scores differently at
+  // another counter), enters the evaluation cache's key, and tells the
+  // clock-lag estimate that two searches are a move apart.
+  int32_t moveCounter() const { return moveCounter_; }
+  int32_t fiftyMoveCounter() const { return fiftyMoveCounter_; }
+  // Null moves on the board not yet taken back: they advance moveCounter but
+  // not fiftyMoveCounter, so the repetition scan reaches back by them too.
+  int32_t nullMoveCount() const { return nullMoveCount_; }
+  // The key of the position after `ply` plies of the line (see moveCounter).
+  uint64_t keyHistory(int32_t ply) const { return keyHistory_[ply]; }
+  // The rook squares whose leaving or capture can end a castling right.
+  Bitboard castlingRookSquares() const { return castlingRookSquares_; }
+
   // --- setting up (Board.cpp) ---
   void setInitialPosition();
   // Sets up the position the FEN describes, however malformed; answers why
@@ -70,7 +99,7 @@ class Board {
   void playMoves(const std::string& moves);
   void applyMoves(const std::string& moves);
   void printBoard() const;
-  uint64_t getKey() const { return key; }
+  uint64_t getKey() const { return key_; }
   uint64_t generateKey() const;
   // Whether invariantError (core/Invariants.h) finds nothing; the checked
   // build asserts it after every make and unmake (unkeyed inside a counting
@@ -95,11 +124,10 @@ class Board {
   // when the capture is legal: equal keys are the same side to move, pieces,
   // castling rights and en-passant captures.
   bool isRepetition() const;
-  bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
+  bool isFiftyMoveDraw() const { return fiftyMoveCounter_ > 99; }
   bool isDraw() const { return isRepetition() || isFiftyMoveDraw(); }
 
   // --- attack tests (MoveGen.h) ---
-  Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
   // Every piece of either colour, or of colour `by`, that attacks s under
   // the occupancy.
   Bitboard attackersTo(Square s, Bitboard occupancy) const;
@@ -108,7 +136,7 @@ class Board {
   bool isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const;
   bool isPieceAttacked(Color c, PieceType kind) const;
   bool isInCheck(Color c) const { return isPieceAttacked(c, KING); }
-  bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove)); }
+  bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove_)); }
   bool canCastle(Color c, CastlingSide side) const;
   bool pieceCanReach(Square from, Square to) const;
   // Whether a move from elsewhere (the hash table, a killer of another
@@ -133,7 +161,7 @@ class Board {
   // This position's castlings: the standard ones, unless its FEN put the
   // king or a rook with a right elsewhere (Chess960).
   const Castling& castlingOf(Color c, CastlingSide side) const {
-    return castlings[c][static_cast<int32_t>(side)];
+    return castlings_[c][static_cast<int32_t>(side)];
   }
   // Whether the moving piece, standing on its destination, attacks the
   // enemy king (sliders seen through the current occupancy).
@@ -164,38 +192,31 @@ class Board {
   // --- diagnostics (SelfTest.cpp) ---
   void selfTest();
 
-  uint64_t key;
-  ByPiece<Bitboard> pieceBitboard;
-  ByColor<int32_t> castleRights;
-  ByColor<bool> hasCastled;
-  // The square of the pawn that has just made a double step and that a pawn
-  // of the side to move may legally take en passant; SQUARE_NONE otherwise.
-  // (Inside a counting walk any double step sets it.)
-  Square enPassant;
-  Color sideToMove;
-  BySquare<Piece> squares;
-  ByColor<Bitboard> colorBitboard;
-  uint64_t keyHistory[KEY_HISTORY_SIZE];
-  // Plies played: the game's ply count from the FEN's move number on,
-  // advanced by every move and null move. It indexes the key history, sets
-  // the evaluation's phase (so the same position scores differently at
-  // another counter), enters the evaluation cache's key, and tells the
-  // clock-lag estimate that two searches are a move apart.
-  int32_t moveCounter;
-  int32_t fiftyMoveCounter;
-  // Null moves on the board not yet taken back: they advance moveCounter but
-  // not fiftyMoveCounter, so the repetition scan reaches back by them too.
-  int32_t nullMoveCount;
+ private:
+  // Tests reach the fields to build boards no FEN can describe.
+  friend struct BoardProbe;
+
+  uint64_t key_;
+  ByPiece<Bitboard> pieceBitboard_;
+  ByColor<int32_t> castleRights_;
+  ByColor<bool> hasCastled_;
+  Square enPassant_;
+  Color sideToMove_;
+  BySquare<Piece> squares_;
+  ByColor<Bitboard> colorBitboard_;
+  uint64_t keyHistory_[KEY_HISTORY_SIZE];
+  int32_t moveCounter_;
+  int32_t fiftyMoveCounter_;
+  int32_t nullMoveCount_;
   // Fixed by the FEN for the whole game line (a rook that leaves ends its
   // right, never moves it): the castlings, the rook squares whose leaving or
   // capture can end a right, and the castling component of the key by
   // castleIndex. For a standard position they are the standard castlings,
   // STANDARD_ROOK_SQUARES and zobristCastle itself.
-  Castling castlings[2][2];
-  Bitboard castlingRookSquares;
-  uint64_t castleKeys[16];
+  Castling castlings_[2][2];
+  Bitboard castlingRookSquares_;
+  uint64_t castleKeys_[16];
 
- private:
   // Sets castlings, castlingRookSquares and castleKeys from the rights and
   // the rook of each (by colour and side; unused without the right).
   void setCastlingRooks(const Square rookSquares[2][2]);

@@ -8,16 +8,16 @@
 // returns before any list is kept and without a call.
 inline int32_t Board::staticExchange(const Move& move) const {
   const Square to = move.to;
-  const int32_t taken = PIECE_VALUE[squares[to]];
-  Piece capturer = squares[move.from];
+  const int32_t taken = PIECE_VALUE[squares_[to]];
+  Piece capturer = squares_[move.from];
   if (capturer == EMPTY) return taken;
   Bitboard occ = occupied() & ~squareBit[move.from];
   Bitboard attackers = attackersTo(to, occ) & occ;
   Color side = opponentOf(pieceColor[capturer]);
-  Bitboard own = attackers & colorBitboard[side];
+  Bitboard own = attackers & colorBitboard_[side];
   if (own == 0) return taken;
 
-  const ByPiece<Bitboard>& pb = pieceBitboard;
+  const ByPiece<Bitboard>& pb = pieceBitboard_;
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
@@ -43,7 +43,7 @@ inline int32_t Board::staticExchange(const Move& move) const {
     ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side = opponentOf(side);
-    own = attackers & colorBitboard[side];
+    own = attackers & colorBitboard_[side];
     if (own == 0 || k + 2 >= 40) break;
   }
   for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);

@@ -5,7 +5,7 @@
 // Movement rules of the piece on from, on the current board; no turn test.
 bool Board::pieceCanReach(Square from, Square to) const {
   if (!isSquare(from) || !isSquare(to)) return false;
-  const Piece p = squares[from];
+  const Piece p = squares_[from];
   if (p == EMPTY) return false;
   const Bitboard occ = occupied();
   const Bitboard target = squareBit[to];
@@ -16,8 +16,8 @@ bool Board::pieceCanReach(Square from, Square to) const {
   const Color q = pieceColor[p];
   if (attacks & target) {
     if (occ & target) return true;
-    if (enPassant == SQUARE_NONE) return false;
-    return to == (q == WHITE ? enPassant + 8 : enPassant - 8);
+    if (enPassant_ == SQUARE_NONE) return false;
+    return to == (q == WHITE ? enPassant_ + 8 : enPassant_ - 8);
   }
   const Bitboard advances = pawnPushes[q][from];
   if ((advances & target) == 0 || (occ & target) != 0) return false;
@@ -30,12 +30,12 @@ bool Board::pieceCanReach(Square from, Square to) const {
 // holds (the rook is then there); the standard records (e1g1) are nothing
 // else a king can do.
 std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
-  if (!isSquare(move.from) || squares[move.from] != colorPieces[sideToMove][KING])
+  if (!isSquare(move.from) || squares_[move.from] != colorPieces[sideToMove_][KING])
     return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
-    const Castling& castling = castlingOf(sideToMove, side);
+    const Castling& castling = castlingOf(sideToMove_, side);
     if (move.from == castling.kingFrom && move.to == castling.moveTo &&
-        (move.to != castling.rookFrom || (castleRights[sideToMove] & castlingRight(side)) != 0))
+        (move.to != castling.rookFrom || (castleRights_[sideToMove_] & castlingRight(side)) != 0))
       return side;
   }
   return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<CastlingSide> Board::castlingSideOf(const Move& move) const {
 
 bool Board::isCastling(const Move& move) const {
   const std::optional<CastlingSide> side = castlingSideOf(move);
-  return side && !hasCastled[sideToMove] && (castleRights[sideToMove] & castlingRight(*side)) != 0;
+  return side && !hasCastled_[sideToMove_] && (castleRights_[sideToMove_] & castlingRight(*side)) != 0;
 }
 
 // Everything a generator guarantees, checked for a record that comes from
@@ -56,15 +56,15 @@ bool Board::isMovePseudoLegal(const Move& move) const {
   const Square from = move.from;
   const Square to = move.to;
   if (!isSquare(from) || !isSquare(to)) return false;
-  const Piece p = squares[from];
-  if (p == EMPTY || pieceColor[p] != sideToMove) return false;
+  const Piece p = squares_[from];
+  if (p == EMPTY || pieceColor[p] != sideToMove_) return false;
   // A castling may name the king's own rook as its destination.
   if (const std::optional<CastlingSide> side = castlingSideOf(move))
-    return move.promotionPiece == EMPTY && canCastle(sideToMove, *side);
-  if (pieceColor[squares[to]] == sideToMove) return false;
-  const bool lastRank = squareRank[to] == (sideToMove == WHITE ? RANK_8 : RANK_1);
+    return move.promotionPiece == EMPTY && canCastle(sideToMove_, *side);
+  if (pieceColor[squares_[to]] == sideToMove_) return false;
+  const bool lastRank = squareRank[to] == (sideToMove_ == WHITE ? RANK_8 : RANK_1);
   if (pieceType[p] == PAWN && lastRank) {
-    const auto& own = colorPieces[sideToMove];
+    const auto& own = colorPieces[sideToMove_];
     const int32_t promo = move.promotionPiece;
     if (promo != own[KNIGHT] && promo != own[BISHOP] && promo != own[ROOK] && promo != own[QUEEN])
       return false;
@@ -77,17 +77,17 @@ bool Board::isMovePseudoLegal(const Move& move) const {
 Move Board::protocolMove(const Move& move, bool chess960) const {
   const std::optional<CastlingSide> side = castlingSideOf(move);
   if (!side || !isCastling(move)) return move;
-  const Castling& castling = castlingOf(sideToMove, *side);
+  const Castling& castling = castlingOf(sideToMove_, *side);
   return {castling.kingFrom, chess960 ? castling.rookFrom : castling.kingTo, EMPTY};
 }
 
 std::optional<Move> Board::moveFromProtocol(std::string_view token) const {
-  const std::optional<Move> parsed = moveFromText(token, sideToMove);
-  if (!parsed || parsed->promotionPiece != EMPTY || squares[parsed->from] != colorPieces[sideToMove][KING])
+  const std::optional<Move> parsed = moveFromText(token, sideToMove_);
+  if (!parsed || parsed->promotionPiece != EMPTY || squares_[parsed->from] != colorPieces[sideToMove_][KING])
     return parsed;
   for (const CastlingSide side : CASTLING_SIDES) {
-    const Castling& castling = castlingOf(sideToMove, side);
-    if ((castleRights[sideToMove] & castlingRight(side)) == 0 || parsed->from != castling.kingFrom) continue;
+    const Castling& castling = castlingOf(sideToMove_, side);
+    if ((castleRights_[sideToMove_] & castlingRight(side)) == 0 || parsed->from != castling.kingFrom) continue;
     const bool kingStep = (pieceAttacks<KING>(parsed->from, 0) & squareBit[parsed->to]) != 0;
     if (parsed->to == castling.rookFrom || (parsed->to == castling.kingTo && !kingStep))
       return Move{castling.kingFrom, castling.moveTo, EMPTY};
@@ -101,7 +101,7 @@ void protocolLine(const Board& root, const Move* moves, int32_t count, bool ches
   bool differs = chess960;
   for (Color c = WHITE; c <= BLACK; ++c)
     for (const CastlingSide side : CASTLING_SIDES)
-      differs = differs || ((root.castleRights[c] & castlingRight(side)) != 0 &&
+      differs = differs || ((root.castleRights(c) & castlingRight(side)) != 0 &&
                             root.castlingOf(c, side).moveTo != root.castlingOf(c, side).kingTo);
   if (!differs) {
     std::copy(moves, moves + count, out);

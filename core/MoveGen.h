@@ -8,14 +8,14 @@ template <bool BOTH_COLORS>
 inline Bitboard Board::attackersOf(Square s, Bitboard occupancy, Color by) const {
   const auto pieces = [&](PieceType kind) {
     if constexpr (BOTH_COLORS)
-      return pieceBitboard[colorPieces[WHITE][kind]] | pieceBitboard[colorPieces[BLACK][kind]];
+      return pieceBitboard_[colorPieces[WHITE][kind]] | pieceBitboard_[colorPieces[BLACK][kind]];
     else
-      return pieceBitboard[colorPieces[by][kind]];
+      return pieceBitboard_[colorPieces[by][kind]];
   };
   Bitboard pawns;
   if constexpr (BOTH_COLORS)
-    pawns = (pawnAttacks[BLACK][s] & pieceBitboard[WHITE_PAWN]) |
-            (pawnAttacks[WHITE][s] & pieceBitboard[BLACK_PAWN]);
+    pawns = (pawnAttacks[BLACK][s] & pieceBitboard_[WHITE_PAWN]) |
+            (pawnAttacks[WHITE][s] & pieceBitboard_[BLACK_PAWN]);
   else
     pawns = pawnAttacks[opponentOf(by)][s] & pieces(PAWN);
   const Bitboard queens = pieces(QUEEN);
@@ -45,25 +45,25 @@ inline bool Board::isSquareAttacked(Color c, Square s) const {
 
 // Only the lowest piece of the kind is tested; none means not attacked.
 inline bool Board::isPieceAttacked(Color c, PieceType kind) const {
-  const Square s = bitScanForward(pieceBitboard[colorPieces[c][kind]]);
+  const Square s = bitScanForward(pieceBitboard_[colorPieces[c][kind]]);
   return s != SQUARE_NONE && isSquareAttacked(c, s);
 }
 
 // The mover seen on its destination under the current occupancy: the square
 // it leaves still blocks, and a check it would uncover does not count.
 inline bool Board::givesDirectCheck(const Move& move) const {
-  const Piece piece = squares[move.from];
+  const Piece piece = squares_[move.from];
   if (piece == EMPTY) return false;
-  const Bitboard king = pieceBitboard[colorPieces[opponentOf(pieceColor[piece])][KING]];
+  const Bitboard king = pieceBitboard_[colorPieces[opponentOf(pieceColor[piece])][KING]];
   return (pieceAttacks(piece, move.to, occupied()) & king) != 0;
 }
 
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
 inline bool Board::canCastle(Color c, CastlingSide side) const {
-  if (hasCastled[c] || (castleRights[c] & castlingRight(side)) == 0) return false;
+  if (hasCastled_[c] || (castleRights_[c] & castlingRight(side)) == 0) return false;
   const Castling& castling = castlingOf(c, side);
   if ((castling.mustBeEmpty & occupied()) != 0) return false;
-  const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
   if (king == SQUARE_NONE || isSquareAttacked(c, king)) return false;
   for (Bitboard crossed = castling.mustNotBeAttacked; crossed != 0; crossed &= crossed - 1)
     if (isSquareAttacked(c, bitScanForward(crossed))) return false;
@@ -74,9 +74,9 @@ inline bool Board::canCastle(Color c, CastlingSide side) const {
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
 inline Square Board::epTarget(Color c) const {
-  if (enPassant == SQUARE_NONE || squares[enPassant] != colorPieces[opponentOf(c)][PAWN])
+  if (enPassant_ == SQUARE_NONE || squares_[enPassant_] != colorPieces[opponentOf(c)][PAWN])
     return SQUARE_NONE;
-  return c == WHITE ? enPassant + 8 : enPassant - 8;
+  return c == WHITE ? enPassant_ + 8 : enPassant_ - 8;
 }
 
 // Own pawns on the squares a pawn of the other colour on the target would
@@ -84,7 +84,7 @@ inline Square Board::epTarget(Color c) const {
 inline Bitboard Board::enPassantCapturers(Color c) const {
   const Square ep = epTarget(c);
   if (ep == SQUARE_NONE) return 0;
-  return pieceBitboard[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][ep];
+  return pieceBitboard_[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][ep];
 }
 
 // Rare: a pawn must stand beside the one that advanced. The capture is legal
@@ -93,9 +93,9 @@ inline Bitboard Board::enPassantCapturers(Color c) const {
 // a king (only in hand-made boards) any capturer counts.
 inline bool Board::canTakeEnPassant(Color c, Square pawnSquare) const {
   const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
-  const Bitboard capturers = pieceBitboard[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][passed];
+  const Bitboard capturers = pieceBitboard_[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][passed];
   if (capturers == 0) return false;
-  const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
   if (king == SQUARE_NONE) return true;
   const Bitboard taken = squareBit[pawnSquare];
   for (Bitboard b = capturers; b != 0; b &= b - 1) {
@@ -123,7 +123,7 @@ inline void Board::addPawnCaptures(Color c, List& list,
                                    Bitboard targets) const {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
-  for (Bitboard pawns = pieceBitboard[own[PAWN]] & pawnAttackOrigins(c, targets); pawns != 0;
+  for (Bitboard pawns = pieceBitboard_[own[PAWN]] & pawnAttackOrigins(c, targets); pawns != 0;
        pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnAttacks[c][from] & targets;
@@ -143,7 +143,7 @@ inline void Board::generatePawnMoves(Color c, List& list,
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   const Bitboard empty = ~occupied();
-  for (Bitboard pawns = pieceBitboard[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
+  for (Bitboard pawns = pieceBitboard_[own[PAWN]]; pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
     const Bitboard single = c == WHITE ? squareBit[from] << 8 : squareBit[from] >> 8;
     if ((single & empty) == 0) continue;
@@ -171,7 +171,7 @@ inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List&
 // Castling records, king side first; canCastle tests every condition.
 template <typename List>
 inline void Board::generateCastleMoves(Color c, List& list) const {
-  if (castleRights[c] == 0 || hasCastled[c]) return;
+  if (castleRights_[c] == 0 || hasCastled_[c]) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(c, side))
       list.add(castlingOf(c, side).kingFrom, castlingOf(c, side).moveTo, EMPTY, TYPE_CASTLE);
@@ -186,18 +186,18 @@ inline void Board::generateNonPawnMoves(Color c, List& list,
   using namespace movegen_detail;
   const auto& own = colorPieces[c];
   const Bitboard occ = occupied();
-  const Bitboard allowed = targets & ~colorBitboard[c];
-  addPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]], occ, allowed, list);
-  addPieceMoves<BISHOP>(pieceBitboard[own[BISHOP]], occ, allowed, list);
-  addPieceMoves<ROOK>(pieceBitboard[own[ROOK]], occ, allowed, list);
-  addPieceMoves<QUEEN>(pieceBitboard[own[QUEEN]], occ, allowed, list);
-  if (withKing) addPieceMoves<KING>(pieceBitboard[own[KING]], occ, allowed, list);
+  const Bitboard allowed = targets & ~colorBitboard_[c];
+  addPieceMoves<KNIGHT>(pieceBitboard_[own[KNIGHT]], occ, allowed, list);
+  addPieceMoves<BISHOP>(pieceBitboard_[own[BISHOP]], occ, allowed, list);
+  addPieceMoves<ROOK>(pieceBitboard_[own[ROOK]], occ, allowed, list);
+  addPieceMoves<QUEEN>(pieceBitboard_[own[QUEEN]], occ, allowed, list);
+  if (withKing) addPieceMoves<KING>(pieceBitboard_[own[KING]], occ, allowed, list);
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
 template <typename List>
 inline void Board::generateAllMoves(Color c, List& list) const {
-  const Bitboard enemies = colorBitboard[opponentOf(c)];
+  const Bitboard enemies = colorBitboard_[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
   generatePawnMoves(c, list, ~Bitboard{0});
@@ -208,7 +208,7 @@ inline void Board::generateAllMoves(Color c, List& list) const {
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
 template <typename List>
 inline void Board::generateCaptures(Color c, List& list) const {
-  const Bitboard enemies = colorBitboard[opponentOf(c)];
+  const Bitboard enemies = colorBitboard_[opponentOf(c)];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
   generateNonPawnMoves(c, list, enemies, true);
@@ -219,16 +219,16 @@ inline void Board::generateCaptures(Color c, List& list) const {
 template <typename List>
 inline void Board::generateEvasions(Color c, List& list) const {
   const Color o = opponentOf(c);
-  const Square k = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+  const Square k = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
   if (k == SQUARE_NONE) return;
   const Bitboard occ = occupied();
-  const Bitboard queens = pieceBitboard[colorPieces[o][QUEEN]];
-  const Bitboard diagonalSliders = pieceBitboard[colorPieces[o][BISHOP]] | queens;
-  const Bitboard straightSliders = pieceBitboard[colorPieces[o][ROOK]] | queens;
+  const Bitboard queens = pieceBitboard_[colorPieces[o][QUEEN]];
+  const Bitboard diagonalSliders = pieceBitboard_[colorPieces[o][BISHOP]] | queens;
+  const Bitboard straightSliders = pieceBitboard_[colorPieces[o][ROOK]] | queens;
   // The checking pawns and knights themselves, and every line a slider checks along.
   const Bitboard checkers = attackersTo(k, occ, o);
   Bitboard checkSet =
-      checkers & (pieceBitboard[colorPieces[o][PAWN]] | pieceBitboard[colorPieces[o][KNIGHT]]);
+      checkers & (pieceBitboard_[colorPieces[o][PAWN]] | pieceBitboard_[colorPieces[o][KNIGHT]]);
   const Bitboard bishopRays = pieceAttacks<BISHOP>(k, occ);
   const Bitboard rookRays = pieceAttacks<ROOK>(k, occ);
   const Bitboard lines[4] = {diagNoSq[k], antiDiagNoSq[k], fileNoSq[k], rankNoSq[k]};
@@ -237,12 +237,12 @@ inline void Board::generateEvasions(Color c, List& list) const {
     if (checkers & lines[i] & (i < 2 ? diagonalSliders : straightSliders)) checkSet |= rays & lines[i];
   }
 
-  const Bitboard enemies = colorBitboard[o];
+  const Bitboard enemies = colorBitboard_[o];
   const Square ep = epTarget(c);
   addPawnCaptures(c, list, (enemies & checkSet) | (ep == SQUARE_NONE ? 0 : squareBit[ep]));
   generatePawnMoves(c, list, checkSet);
   generateNonPawnMoves(c, list, checkSet, false);
-  const Bitboard kingDest = pieceAttacks<KING>(k, occ) & ~colorBitboard[c];
+  const Bitboard kingDest = pieceAttacks<KING>(k, occ) & ~colorBitboard_[c];
   for (Bitboard dest = kingDest; dest != 0; dest &= dest - 1)
     list.add(k, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
 }
@@ -252,17 +252,17 @@ inline void Board::generateEvasions(Color c, List& list) const {
 // between (giving check).
 inline KingLines Board::kingLines(Color c, Square king, Bitboard occ) const {
   const auto& enemy = colorPieces[opponentOf(c)];
-  const Bitboard queens = pieceBitboard[enemy[QUEEN]];
+  const Bitboard queens = pieceBitboard_[enemy[QUEEN]];
   // The lines through the king on an empty board.
-  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard[enemy[ROOK]] | queens)) |
-                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard[enemy[BISHOP]] | queens));
+  Bitboard snipers = ((fileNoSq[king] | rankNoSq[king]) & (pieceBitboard_[enemy[ROOK]] | queens)) |
+                     ((diagNoSq[king] | antiDiagNoSq[king]) & (pieceBitboard_[enemy[BISHOP]] | queens));
   Bitboard pinned = 0;
   Bitboard checkers = 0;
   for (; snipers != 0; snipers &= snipers - 1) {
     const Square sniper = bitScanForward(snipers);
     const Bitboard between = betweenSquares[king][sniper] & occ;
     if (between == 0) checkers |= squareBit[sniper];
-    else if ((between & (between - 1)) == 0) pinned |= between & colorBitboard[c];
+    else if ((between & (between - 1)) == 0) pinned |= between & colorBitboard_[c];
   }
   return {pinned, checkers};
 }
@@ -271,7 +271,7 @@ inline KingLines Board::kingLines(Color c, Square king, Bitboard occ) const {
 // king; in check, and on boards without exactly one king, every move counts.
 // The search knows whether the side is in check and passes it.
 inline Bitboard Board::squaresNeedingLegalityTest(Color c, bool inCheck) const {
-  const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
+  const Bitboard kings = pieceBitboard_[colorPieces[c][KING]];
   if (inCheck || kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
   return kings | kingLines(c, bitScanForward(kings), occupied()).pinned | enPassantCapturers(c);
 }

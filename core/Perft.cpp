@@ -17,9 +17,9 @@ int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
 // the sum is only taken for boards beyond that.
 inline bool mayOverfillList(const Board& board, Color c) {
   const auto& own = colorPieces[c];
-  const Bitboard queens = board.pieceBitboard[own[QUEEN]];
-  if (popCount(board.colorBitboard[c]) <= 16 && (queens & (queens - 1)) == 0) return false;
-  return pseudoMoveBound(board.pieceBitboard, own) > static_cast<int32_t>(MAX_MOVES);
+  const Bitboard queens = board.pieces(own[QUEEN]);
+  if (popCount(board.occupancy(c)) <= 16 && (queens & (queens - 1)) == 0) return false;
+  return pseudoMoveBound(board.pieceSets(), own) > static_cast<int32_t>(MAX_MOVES);
 }
 
 // A pawn set moved one rank towards c's far side.
@@ -43,13 +43,13 @@ uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pin
   uint64_t count = 0;
   for (Bitboard b = pinned; b != 0; b &= b - 1) {
     const Square from = bitScanForward(b);
-    const Piece piece = board.squares[from];
+    const Piece piece = board.pieceOn(from);
     const Bitboard line = allowed & lineThrough[king][from];
     if (pieceType[piece] != PAWN) {
       count += static_cast<uint64_t>(popCount(pieceAttacks(piece, from, occ) & line));
       continue;
     }
-    Bitboard dest = pawnAttacks[c][from] & board.colorBitboard[opponentOf(c)];
+    Bitboard dest = pawnAttacks[c][from] & board.occupancy(opponentOf(c));
     if ((forward(c, squareBit[from]) & occ) == 0) dest |= pawnPushes[c][from] & ~occ;
     dest &= line;
     count += static_cast<uint64_t>(popCount(dest) + 3 * popCount(dest & lastRank));
@@ -60,7 +60,7 @@ uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pin
 // Every square the pieces of colour `by` attack under the occupancy.
 inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
   const auto& pieces = colorPieces[by];
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceSets();
   Bitboard attacked = pawnAttacksOf(by, pb[pieces[PAWN]]);
   for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
   const Bitboard queens = pb[pieces[QUEEN]];
@@ -77,7 +77,7 @@ inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
 // Legal moves of the generated list, by making each one and asking whether
 // the mover's king is left attacked.
 uint64_t Board::countByMaking() {
-  const Color side = sideToMove;
+  const Color side = sideToMove_;
   MoveList list;
   if (isInCheck(side)) generateEvasions(side, list);
   else generateAllMoves(side, list);
@@ -99,9 +99,9 @@ uint64_t Board::countByMaking() {
 // that could overfill the generator's list take the make-and-test route, so
 // the count is always that route's.
 uint64_t Board::countLegalMoves() {
-  const Color side = sideToMove;
+  const Color side = sideToMove_;
   const auto& own = colorPieces[side];
-  const Bitboard kings = pieceBitboard[own[KING]];
+  const Bitboard kings = pieceBitboard_[own[KING]];
   if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(*this, side)) return countByMaking();
 
   // The scan that finds the pins also finds a slider's check.
@@ -109,9 +109,9 @@ uint64_t Board::countLegalMoves() {
   const auto& enemy = colorPieces[opponentOf(side)];
   const Bitboard occ = occupied();
   const KingLines lines = kingLines(side, king, occ);
-  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard[enemy[KNIGHT]]) |
-                            (pawnAttacks[side][king] & pieceBitboard[enemy[PAWN]]) |
-                            (pieceAttacks<KING>(king, occ) & pieceBitboard[enemy[KING]]) |
+  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard_[enemy[KNIGHT]]) |
+                            (pawnAttacks[side][king] & pieceBitboard_[enemy[PAWN]]) |
+                            (pieceAttacks<KING>(king, occ) & pieceBitboard_[enemy[KING]]) |
                             lines.sliderCheckers;
   return checkers == 0 ? countLegalMovesOf<false>(king, lines.pinned, 0)
                        : countLegalMovesOf<true>(king, lines.pinned, checkers);
@@ -121,10 +121,10 @@ uint64_t Board::countLegalMoves() {
 // not; out of check every target mask is all squares and folds away.
 template <bool IN_CHECK>
 uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers) {
-  const Color side = sideToMove;
+  const Color side = sideToMove_;
   const auto& own = colorPieces[side];
-  assert(pieceBitboard[own[KING]] == squareBit[king]);
-  assert(IN_CHECK == (checkers != 0) && (pinned & ~colorBitboard[side]) == 0);
+  assert(pieceBitboard_[own[KING]] == squareBit[king]);
+  assert(IN_CHECK == (checkers != 0) && (pinned & ~colorBitboard_[side]) == 0);
   const Bitboard occ = occupied();
   // Where a move other than the king's may land. A pinned piece cannot
   // answer a check: its line and the checker's meet only on the king.
@@ -132,13 +132,13 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   if constexpr (IN_CHECK)
     target = (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
   const Bitboard empty = ~occ;
-  const Bitboard enemies = colorBitboard[opponentOf(side)];
-  const Bitboard notOwn = ~colorBitboard[side];
+  const Bitboard enemies = colorBitboard_[opponentOf(side)];
+  const Bitboard notOwn = ~colorBitboard_[side];
   uint64_t count = 0;
 
   // Pawns off the pin lines, all at once; a double step passes its first
   // square whether or not that square answers a check.
-  const Bitboard pawns = pieceBitboard[own[PAWN]];
+  const Bitboard pawns = pieceBitboard_[own[PAWN]];
   const Bitboard freePawns = pawns & ~pinned;
   const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
   const Bitboard single = forward(side, freePawns) & empty;
@@ -168,10 +168,10 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   }
 
   // Knights, bishops, rooks, queens off the pin lines.
-  count += countPieceMoves<KNIGHT>(pieceBitboard[own[KNIGHT]] & ~pinned, occ, allowed);
-  count += countPieceMoves<BISHOP>(pieceBitboard[own[BISHOP]] & ~pinned, occ, allowed);
-  count += countPieceMoves<ROOK>(pieceBitboard[own[ROOK]] & ~pinned, occ, allowed);
-  count += countPieceMoves<QUEEN>(pieceBitboard[own[QUEEN]] & ~pinned, occ, allowed);
+  count += countPieceMoves<KNIGHT>(pieceBitboard_[own[KNIGHT]] & ~pinned, occ, allowed);
+  count += countPieceMoves<BISHOP>(pieceBitboard_[own[BISHOP]] & ~pinned, occ, allowed);
+  count += countPieceMoves<ROOK>(pieceBitboard_[own[ROOK]] & ~pinned, occ, allowed);
+  count += countPieceMoves<QUEEN>(pieceBitboard_[own[QUEEN]] & ~pinned, occ, allowed);
 
   // The king's steps and castlings, against the squares the enemy attacks
   // once the king has left its own (a slider's ray then runs on past it):
@@ -186,7 +186,7 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   if constexpr (!IN_CHECK) {
     // Castling leaves its side no rights (a board invariant), so the rights
     // alone say which castlings are still to be tried.
-    const int32_t rights = castleRights[side];
+    const int32_t rights = castleRights_[side];
     if (rights != 0) {
       for (const CastlingSide cs : CASTLING_SIDES) {
         const Castling& castling = castlingOf(side, cs);
@@ -223,7 +223,7 @@ namespace {
 uint64_t countTree(Board& board, int depth) {
   assert(depth >= 2);
   MoveList list;
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   const Bitboard tested = board.squaresNeedingLegalityTest(side);
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);

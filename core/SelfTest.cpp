@@ -9,7 +9,7 @@
 void Board::selfTest() {
   printBoard();
   const int64_t start = processTimeMs();
-  const Color side = sideToMove;
+  const Color side = sideToMove_;
   MoveList list;
   MoveBackup backup;
   uint64_t made = 0;
@@ -23,11 +23,11 @@ void Board::selfTest() {
     }
   }
   const int64_t elapsed = processTimeMs() - start;
-  writeLine("sideToMove:  " + std::to_string(sideToMove));
-  writeLine("Key inc:     " + std::to_string(key));
+  writeLine("sideToMove:  " + std::to_string(sideToMove_));
+  writeLine("Key inc:     " + std::to_string(key_));
   writeLine("Key gen:     " + std::to_string(generateKey()));
   writeLine("Time:        " + std::to_string(elapsed));
   writeLine("Perft:       " + std::to_string(made));
-  writeLine("MoveCounter: " + std::to_string(moveCounter));
+  writeLine("MoveCounter: " + std::to_string(moveCounter_));
   writeLine("NPS:         " + std::to_string(perSecond(made, processTimeMs() - start)));
 }

@@ -80,13 +80,13 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     const Square from = move.from;
     const Square to = move.to;
     const MoveType type = typeOf(m);
-    if (board.squares[to] == EMPTY) {
+    if (board.pieceOn(to) == EMPTY) {
       if (type == TYPE_UNCLASSIFIED) {
-        const Piece piece = board.squares[from];
+        const Piece piece = board.pieceOn(from);
         const int32_t h = history.of(piece, to);
         const int32_t score = h != 0 ? h * 100 + QUIET_BONUS
-                                     : pieceSquareValue(piece, to, board.moveCounter) -
-                                           pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
+                                     : pieceSquareValue(piece, to, board.moveCounter()) -
+                                           pieceSquareValue(piece, from, board.moveCounter()) + QUIET_BONUS;
         label(m, TYPE_QUIET, score);
       } else {
         label(m, type, scoreOf(m) + kindBonus(type));
@@ -94,7 +94,7 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     } else if (type == TYPE_UNCLASSIFIED) {
       // An exchange never gains more than the piece taken.
       if constexpr (LAZY_CAPTURES) {
-        label(m, type, captureScore(PIECE_VALUE[board.squares[to]]));
+        label(m, type, captureScore(PIECE_VALUE[board.pieceOn(to)]));
       } else {
         labelCapture(board, m);
       }

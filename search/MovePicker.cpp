@@ -3,13 +3,13 @@
 MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
     : board(position), history(tables), hashMove(NO_SCORED_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
-  if (inCheck) board.generateEvasions(board.sideToMove, list);
-  else board.generateCaptures(board.sideToMove, list);
+  if (inCheck) board.generateEvasions(board.sideToMove(), list);
+  else board.generateCaptures(board.sideToMove(), list);
   scoreMoves<true>(board, history, list, 0);
 }
 
 ScoredMove MovePicker::nextStaged() {
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   for (;;) {
     switch (stage) {
       case Stage::HASH_MOVE:

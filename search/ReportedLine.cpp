@@ -18,7 +18,7 @@ int32_t matePlies(int32_t score) {
 }
 
 void generate(const Board& board, MoveList& list) {
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   if (board.isInCheck(side)) board.generateEvasions(side, list);
   else board.generateAllMoves(side, list);
 }
@@ -36,7 +36,7 @@ bool hasLegalMove(Board& board) {
 }
 
 bool isCheckmate(Board& board) {
-  return board.isInCheck(board.sideToMove) && !hasLegalMove(board);
+  return board.isInCheck(board.sideToMove()) && !hasLegalMove(board);
 }
 
 // A position where the game is drawn by the rules: a third occurrence, or
@@ -76,7 +76,7 @@ class MateProof {
     for (int pass = 0; pass < 2; ++pass) {
       for (uint64_t i = 0; i < list.size; ++i) {
         if (!makeLegalMove(board, list.moves[i], backup)) continue;
-        const bool check = board.isInCheck(board.sideToMove);
+        const bool check = board.isInCheck(board.sideToMove());
         const bool proven = check == (pass == 0) && lost(plies - 1);
         board.undoMove(backup);
         if (proven) return true;
@@ -92,7 +92,7 @@ class MateProof {
   bool lost(int32_t plies) {
     assert(plies >= 0 && plies % 2 == 0);
     if (++nodes > budget) return false;
-    const bool inCheck = board.isInCheck(board.sideToMove);
+    const bool inCheck = board.isInCheck(board.sideToMove());
     // A draw holds only when the side has a move: a checkmate ends the game.
     const bool drawn = board.isRepetition() || board.isFiftyMoveDraw();
     MoveList list;

@@ -72,7 +72,7 @@ SearchResult SimplePVSearch::search() {
 int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   ScoredMoveList legal;
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   if (board.isInCheck(side)) board.generateEvasions(side, legal);
   else board.generateAllMoves(side, legal);
 
@@ -243,7 +243,7 @@ Move SimplePVSearch::expectedReply(Board& board) const {
   if (const TranspositionTable::HashEntry* entry = hashTable->probe(board.getKey())) {
     const Move stored = static_cast<ScoredMove>(entry->move).move;
     ScoredMoveList moves;
-    const Color side = board.sideToMove;
+    const Color side = board.sideToMove();
     if (board.isInCheck(side)) board.generateEvasions(side, moves);
     else board.generateAllMoves(side, moves);
     for (uint64_t i = 0; i < moves.size && reply.from == SQUARE_NONE; ++i) {
@@ -285,7 +285,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
   rootPassedBeta = false;
   PrincipalVariation child;
   child.length = 0;
-  const bool inCheck = board.isInCheck(board.sideToMove);
+  const bool inCheck = board.isInCheck(board.sideToMove());
   RootMoves& root = rootMoves;
   if (depth <= 2) root.sortByScore(first, root.size);
   else root.sortByNodeCount(first);

@@ -71,7 +71,7 @@ std::vector<std::string> words(const std::string& line) {
 MoveList legalMovesNamed(const Board& position, const std::vector<std::string>& tokens) {
   Board board = position;
   MoveList generated;
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   if (board.isInCheck(side)) board.generateEvasions(side, generated);
   else board.generateAllMoves(side, generated);
   MoveList named;

@@ -34,7 +34,7 @@ const Move& moveOf(const Entry& entry) {
 template <typename Entry = Move>
 Entry generatedMove(const Board& board, const std::string& text) {
   MoveListOf<Entry> list;
-  board.generateAllMoves(board.sideToMove, list);
+  board.generateAllMoves(board.sideToMove(), list);
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(moveOf(list.moves[i])) == text) return list.moves[i];
   ADD_FAILURE() << "no move " << text;

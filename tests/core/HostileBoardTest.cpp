@@ -43,13 +43,13 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
     perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
-    b.generateCaptures(b.sideToMove, list);
-    if (b.isInCheck(b.sideToMove)) b.generateEvasions(b.sideToMove, list);
+    b.generateAllMoves(b.sideToMove(), list);
+    b.generateCaptures(b.sideToMove(), list);
+    if (b.isInCheck(b.sideToMove())) b.generateEvasions(b.sideToMove(), list);
     // Whatever the generators write, the stored-move test accepts.
     for (uint64_t i = 0; i < list.size; ++i) {
       const Move& m = list.moves[i];
-      ASSERT_EQ(pieceColor[b.squares[m.from]], b.sideToMove) << fen << " " << moveText(m);
+      ASSERT_EQ(pieceColor[b.pieceOn(m.from)], b.sideToMove()) << fen << " " << moveText(m);
       ASSERT_TRUE(b.isMovePseudoLegal(m)) << fen << " " << moveText(m);
     }
     std::string moves;

@@ -5,6 +5,7 @@
 
 #include "core/BoardInvariants.h"
 #include "core/PerftSuite.h"
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 
@@ -28,7 +29,7 @@ std::vector<std::string> texts(const List& list) {
 
 KindedList allMoves(const Board& b) {
   KindedList list;
-  b.generateAllMoves(b.sideToMove, list);
+  b.generateAllMoves(b.sideToMove(), list);
   return list;
 }
 
@@ -120,7 +121,7 @@ TEST(MoveGen, CastlingConditions) {
   };
   for (const Case& c : cases) {
     Board b = fromFen(c.fen);
-    const Color side = b.sideToMove;
+    const Color side = b.sideToMove();
     EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
     EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
     const KindedList list = allMoves(b);
@@ -133,7 +134,7 @@ TEST(MoveGen, CastlingConditions) {
   }
   // Once castled, no further castling whatever the rights say.
   Board done = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-  done.hasCastled[WHITE] = true;
+  BoardProbe::hasCastled(done)[WHITE] = true;
   EXPECT_FALSE(done.canCastle(WHITE, CastlingSide::KING_SIDE));
 }
 
@@ -261,20 +262,20 @@ TEST(MoveGen, AttackersToAgreesWithEachPiecesAttacks) {
     const Board b = fromFen(c.fen);
     const Bitboard occupied = b.occupied();
     // Lifting the lowest piece of each colour uncovers sliders behind them.
-    const Bitboard lifted = occupied & ~(b.colorBitboard[WHITE] & (0 - b.colorBitboard[WHITE])) &
-                            ~(b.colorBitboard[BLACK] & (0 - b.colorBitboard[BLACK]));
+    const Bitboard lifted = occupied & ~(b.occupancy(WHITE) & (0 - b.occupancy(WHITE))) &
+                            ~(b.occupancy(BLACK) & (0 - b.occupancy(BLACK)));
     for (const Bitboard occ : {occupied, lifted}) {
       for (Square s = A1; s <= H8; ++s) {
         Bitboard expected = 0;
         for (Square from = A1; from <= H8; ++from)
-          if (pieceAttacks(b.squares[from], from, occ) & squareBit[s])
+          if (pieceAttacks(b.pieceOn(from), from, occ) & squareBit[s])
             expected |= squareBit[from];
         ASSERT_EQ(b.attackersTo(s, occ), expected) << c.fen << " " << squareName[s];
         for (Color by = WHITE; by <= BLACK; ++by)
-          ASSERT_EQ(b.attackersTo(s, occ, by), expected & b.colorBitboard[by]) << c.fen;
+          ASSERT_EQ(b.attackersTo(s, occ, by), expected & b.occupancy(by)) << c.fen;
         for (Color side = WHITE; side <= BLACK; ++side) {
           ASSERT_EQ(b.isSquareAttackedWith(side, s, occ),
-                    (expected & b.colorBitboard[opponentOf(side)]) != 0);
+                    (expected & b.occupancy(opponentOf(side))) != 0);
         }
       }
     }

@@ -13,8 +13,8 @@ namespace {
 uint64_t literalPerft(Board& board, int depth) {
   if (depth == 0) return 1;
   MoveList it;
-  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, it);
-  else board.generateAllMoves(board.sideToMove, it);
+  if (board.isInCheck(board.sideToMove())) board.generateEvasions(board.sideToMove(), it);
+  else board.generateAllMoves(board.sideToMove(), it);
   uint64_t sum = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < it.size; ++i) {
@@ -91,7 +91,7 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
 namespace {
 // Moves from squares outside the tested set, made here: each must be legal.
 void expectUntestedMovesLegal(Board& b, const std::string& where) {
-  const Color side = b.sideToMove;
+  const Color side = b.sideToMove();
   const Bitboard tested = b.squaresNeedingLegalityTest(side);
   MoveList list;
   if (b.isInCheck(side)) b.generateEvasions(side, list);
@@ -113,7 +113,7 @@ TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
     Board b = fromFen(c.fen);
     expectUntestedMovesLegal(b, c.fen);
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
+    b.generateAllMoves(b.sideToMove(), list);
     MoveBackup backup;
     for (uint64_t i = 0; i < list.size; ++i) {
       b.doMove(list.moves[i], backup);

@@ -14,7 +14,7 @@ TEST(SelfTest, StartPositionLines) {
   std::string out;
   captureOutput(&out);
   Board b;
-  const uint64_t key = b.key;
+  const uint64_t key = b.getKey();
   b.selfTest();
   captureOutput(nullptr);
   EXPECT_NE(out.find("8| r | n | b | q | k | b | n | r |\n"), std::string::npos);
@@ -22,7 +22,7 @@ TEST(SelfTest, StartPositionLines) {
   EXPECT_NE(out.find("\nKey inc:     " + std::to_string(key) + "\nKey gen:     " + std::to_string(key) + "\n"),
             std::string::npos);
   EXPECT_NE(out.find("\nPerft:       20000000\nMoveCounter: 1\nNPS:         "), std::string::npos);
-  EXPECT_EQ(b.key, key);
+  EXPECT_EQ(b.getKey(), key);
   auto number = [&out](const std::string& label) {
     const size_t at = out.find("\n" + label);
     EXPECT_NE(at, std::string::npos) << label;

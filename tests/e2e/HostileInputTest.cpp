@@ -21,7 +21,7 @@ std::vector<std::string> legalMovesAfter(const std::vector<std::string>& command
   Board& board = SearchAgent::getInstance().board;
   std::vector<std::string> moves;
   MoveList it;
-  board.generateAllMoves(board.sideToMove, it);
+  board.generateAllMoves(board.sideToMove(), it);
   for (uint64_t i = 0; i < it.size; ++i) {
     const Move& m = it.moves[i];
     MoveBackup backup;

@@ -119,7 +119,7 @@ struct Picked {
 Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove,
                int32_t ply) {
   Picked picked;
-  MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove));
+  MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove()));
   for (int guard = 0; guard < 600; ++guard) {
     const ScoredMove m = picker.next();
     if (m.move.from == SQUARE_NONE) break;
@@ -137,8 +137,8 @@ std::vector<std::string> texts(const std::vector<ScoredMove>& moves) {
 
 std::multiset<std::string> generatedSet(const Board& board) {
   MoveList list;
-  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
-  else board.generateAllMoves(board.sideToMove, list);
+  if (board.isInCheck(board.sideToMove())) board.generateEvasions(board.sideToMove(), list);
+  else board.generateAllMoves(board.sideToMove(), list);
   std::multiset<std::string> all;
   for (uint64_t i = 0; i < list.size; ++i)
     all.insert(moveText(list.moves[i]));

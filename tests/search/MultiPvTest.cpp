@@ -27,7 +27,7 @@ bool legalLine(const std::string& fen, const std::vector<Move>& line) {
   Board board = fromFen(fen);
   for (const Move& move : line) {
     ScoredMoveList list;
-    board.generateAllMoves(board.sideToMove, list);
+    board.generateAllMoves(board.sideToMove(), list);
     bool found = false;
     for (uint64_t i = 0; i < list.size && !found; ++i) found = sameMove(list.moves[i].move, move);
     MoveBackup backup;

@@ -31,11 +31,11 @@ ScoredMove labelled(const MoveHistory& history, const Board& board, const char* 
 // Every legal move of the side to move that lands on an empty square.
 std::vector<std::string> legalQuietMoves(const Board& board) {
   MoveList list;
-  board.generateAllMoves(board.sideToMove, list);
+  board.generateAllMoves(board.sideToMove(), list);
   std::vector<std::string> out;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
-    if (board.squares[m.to] != EMPTY) continue;
+    if (board.pieceOn(m.to) != EMPTY) continue;
     Board child = board;
     MoveBackup backup;
     child.doMove(m, backup);

@@ -39,8 +39,8 @@ bool isMate(Board board, const PrincipalVariation& line) {
   MoveBackup backup;
   for (int32_t i = 0; i < line.length; ++i) board.doMove(line.moves[i], backup);
   MoveList list;
-  board.generateEvasions(board.sideToMove, list);
-  if (!board.isInCheck(board.sideToMove)) return false;
+  board.generateEvasions(board.sideToMove(), list);
+  if (!board.isInCheck(board.sideToMove())) return false;
   for (uint64_t i = 0; i < list.size; ++i) {
     board.doMove(list.moves[i], backup);
     const bool legal = !board.isLastMoveIllegal();
@@ -84,7 +84,7 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
         reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
     EXPECT_EQ(shown, c.score) << c.what;
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
-    EXPECT_EQ(board.moveCounter, root.moveCounter) << c.what;
+    EXPECT_EQ(board.moveCounter(), root.moveCounter()) << c.what;
     const int32_t plies = MATE_SCORE - std::abs(c.score);
     EXPECT_TRUE(whole) << c.what;
     EXPECT_EQ(reported.length, plies) << c.what << ": " << textOf(reported);
