@@ -6,6 +6,8 @@
 
 #include "base/Clock.h"
 #include "base/Output.h"
+#include "core/Exchange.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
 #include "eval/PieceSquare.h"
 #include "search/BenchPositions.h"
@@ -21,8 +23,8 @@ constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
 Move moveWithoutSearch(Board board) {
   MoveList list;
   const Color side = board.sideToMove();
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   // Captures that do not lose material first, then quiet moves, then the rest.
   constexpr int32_t CAPTURE_TIER = 100000;
   Move best = EMPTY_MOVE;
@@ -35,12 +37,12 @@ Move moveWithoutSearch(Board board) {
                     pieceSquareValue(piece, m.from, board.moveCounter());
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
     if (pieceColor[board.pieceOn(m.to)] == opponentOf(side)) {
-      const int32_t gain = board.staticExchange(m);
+      const int32_t gain = staticExchange(board, m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
     if (score <= bestScore) continue;
     board.doMove(m, backup);
-    const bool legal = !board.isLastMoveIllegal();
+    const bool legal = !isLastMoveIllegal(board);
     board.undoMove(backup);
     if (!legal) continue;
     best = m;

@@ -6,6 +6,9 @@
 
 #include "base/Output.h"
 #include "base/StringUtil.h"
+#include "core/AttackTests.h"
+#include "core/MoveGen.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 
@@ -212,13 +215,30 @@ std::string Board::loadFromFen(const std::string& fen) {
   fiftyMoveCounter_ = std::clamp(toInt(nextField(rest)), 0, MAX_FEN_HALF_MOVE_CLOCK);
   moveCounter_ = std::clamp(toInt(rest), 0, MAX_FEN_MOVE_NUMBER);
 
-  if (refusal.empty() && isInCheck(opponentOf(sideToMove_)))
+  if (refusal.empty() && isInCheck(*this, opponentOf(sideToMove_)))
     refuse(std::string("the side not to move (") + (sideToMove_ == WHITE ? "black" : "white") +
            ") is in check");
 
   key_ = generateKey();
   keyHistory_[moveCounter_] = key_;
   return refusal;
+}
+
+// Rare: a pawn must stand beside the one that advanced. The capture is legal
+// when, with both pawns gone from their squares and the capturer on the
+// square passed over, no piece but the taken pawn attacks c's king. Without
+// a king (only in hand-made boards) any capturer counts.
+bool Board::enPassantCaptureIsLegal(Color c, Square pawnSquare, Bitboard capturers) const {
+  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
+  const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
+  if (king == SQUARE_NONE) return true;
+  const Bitboard taken = squareBit[pawnSquare];
+  for (Bitboard b = capturers; b != 0; b &= b - 1) {
+    const Bitboard capturer = squareBit[bitScanForward(b)];
+    const Bitboard occupancy = (occupied() ^ capturer ^ taken) | squareBit[passed];
+    if ((attackersTo(*this, king, occupancy, opponentOf(c)) & ~taken) == 0) return true;
+  }
+  return false;
 }
 
 void Board::setCastlingRooks(const Square rookSquares[2][2]) {
@@ -293,11 +313,11 @@ void Board::playMoves(const std::string& moves) {
     if (blank == std::string::npos) blank = text.size();
     const std::string token = text.substr(start, blank - start);
     start = blank + 1;
-    const std::optional<Move> parsed = moveFromProtocol(token);
+    const std::optional<Move> parsed = moveFromProtocol(*this, token);
     if (!parsed) continue;
     const Move move = *parsed;
     MoveList list;
-    generateAllMoves(sideToMove_, list);
+    generateAllMoves(*this, sideToMove_, list);
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
       const Move& m = list.moves[i];
@@ -305,7 +325,7 @@ void Board::playMoves(const std::string& moves) {
         continue;
       MoveBackup backup;
       doMove(m, backup);
-      legal = !isLastMoveIllegal();
+      legal = !isLastMoveIllegal(*this);
       undoMove(backup);
     }
     if (!legal) continue;

@@ -1,6 +1,13 @@
 #pragma once
 // Inline part of Board: making and unmaking moves. Included by Board.h only.
 
+// The capturers first: most double steps land beside no enemy pawn.
+inline bool Board::canTakeEnPassant(Color c, Square pawnSquare) const {
+  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
+  const Bitboard capturers = pieceBitboard_[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][passed];
+  return capturers != 0 && enPassantCaptureIsLegal(c, pawnSquare, capturers);
+}
+
 // Board placement; doMove keys it, undo restores the key whole.
 inline void Board::placePiece(Piece p, Square s) {
   pieceBitboard_[p] |= squareBit[s];

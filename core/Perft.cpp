@@ -2,6 +2,9 @@
 
 #include <cassert>
 
+#include "core/AttackTests.h"
+#include "core/MoveGen.h"
+
 namespace {
 
 // Most pseudo-legal moves a side's material could give: a pawn on its seventh
@@ -76,69 +79,45 @@ inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
 
 // Legal moves of the generated list, by making each one and asking whether
 // the mover's king is left attacked.
-uint64_t Board::countByMaking() {
-  const Color side = sideToMove_;
+uint64_t countByMaking(Board& board) {
+  const Color side = board.sideToMove();
   MoveList list;
-  if (isInCheck(side)) generateEvasions(side, list);
-  else generateAllMoves(side, list);
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   uint64_t count = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
-    doCountingMove(list.moves[i], backup);
-    if (!isLastMoveIllegal()) ++count;
-    undoCountingMove(backup);
+    board.doCountingMove(list.moves[i], backup);
+    if (!isLastMoveIllegal(board)) ++count;
+    board.undoCountingMove(backup);
   }
   return count;
 }
 
-// Legal-move count without a move list: destinations are counted as sets. A
-// pinned piece keeps only the squares of its pin line, king steps must land
-// on unattacked squares, en passant is made and tested. In check a move
-// other than the king's must take the one checker or step between; against
-// two only the king moves. Odd boards (not exactly one king) and material
-// that could overfill the generator's list take the make-and-test route, so
-// the count is always that route's.
-uint64_t Board::countLegalMoves() {
-  const Color side = sideToMove_;
-  const auto& own = colorPieces[side];
-  const Bitboard kings = pieceBitboard_[own[KING]];
-  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(*this, side)) return countByMaking();
-
-  // The scan that finds the pins also finds a slider's check.
-  const Square king = bitScanForward(kings);
-  const auto& enemy = colorPieces[opponentOf(side)];
-  const Bitboard occ = occupied();
-  const KingLines lines = kingLines(side, king, occ);
-  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & pieceBitboard_[enemy[KNIGHT]]) |
-                            (pawnAttacks[side][king] & pieceBitboard_[enemy[PAWN]]) |
-                            (pieceAttacks<KING>(king, occ) & pieceBitboard_[enemy[KING]]) |
-                            lines.sliderCheckers;
-  return checkers == 0 ? countLegalMovesOf<false>(king, lines.pinned, 0)
-                       : countLegalMovesOf<true>(king, lines.pinned, checkers);
-}
+namespace {
 
 // The count for a side with one king on `king`, in check from `checkers` or
 // not; out of check every target mask is all squares and folds away.
 template <bool IN_CHECK>
-uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers) {
-  const Color side = sideToMove_;
+uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard checkers) {
+  const Color side = board.sideToMove();
   const auto& own = colorPieces[side];
-  assert(pieceBitboard_[own[KING]] == squareBit[king]);
-  assert(IN_CHECK == (checkers != 0) && (pinned & ~colorBitboard_[side]) == 0);
-  const Bitboard occ = occupied();
+  assert(board.pieces(own[KING]) == squareBit[king]);
+  assert(IN_CHECK == (checkers != 0) && (pinned & ~board.occupancy(side)) == 0);
+  const Bitboard occ = board.occupied();
   // Where a move other than the king's may land. A pinned piece cannot
   // answer a check: its line and the checker's meet only on the king.
   Bitboard target = ~Bitboard{0};
   if constexpr (IN_CHECK)
     target = (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
   const Bitboard empty = ~occ;
-  const Bitboard enemies = colorBitboard_[opponentOf(side)];
-  const Bitboard notOwn = ~colorBitboard_[side];
+  const Bitboard enemies = board.occupancy(opponentOf(side));
+  const Bitboard notOwn = ~board.occupancy(side);
   uint64_t count = 0;
 
   // Pawns off the pin lines, all at once; a double step passes its first
   // square whether or not that square answers a check.
-  const Bitboard pawns = pieceBitboard_[own[PAWN]];
+  const Bitboard pawns = board.pieces(own[PAWN]);
   const Bitboard freePawns = pawns & ~pinned;
   const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
   const Bitboard single = forward(side, freePawns) & empty;
@@ -156,22 +135,22 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
                                        popCount(rightCaptures & lastRank));
   const Bitboard allowed = notOwn & target;
   // Pinned pieces, one by one, along their line (a knight never can move).
-  if (pinned != 0) count += countPinnedMoves(*this, side, king, pinned, allowed);
+  if (pinned != 0) count += countPinnedMoves(board, side, king, pinned, allowed);
   // En passant can uncover the king along the rank of both pawns, and may
   // answer a check or not: make it.
-  const Square ep = epTarget(side);
-  for (Bitboard b = enPassantCapturers(side); b != 0; b &= b - 1) {
+  const Square ep = epTarget(board, side);
+  for (Bitboard b = enPassantCapturers(board, side); b != 0; b &= b - 1) {
     MoveBackup backup;
-    doCountingMove(Move{bitScanForward(b), ep, EMPTY}, backup);
-    if (!isLastMoveIllegal()) ++count;
-    undoCountingMove(backup);
+    board.doCountingMove(Move{bitScanForward(b), ep, EMPTY}, backup);
+    if (!isLastMoveIllegal(board)) ++count;
+    board.undoCountingMove(backup);
   }
 
   // Knights, bishops, rooks, queens off the pin lines.
-  count += countPieceMoves<KNIGHT>(pieceBitboard_[own[KNIGHT]] & ~pinned, occ, allowed);
-  count += countPieceMoves<BISHOP>(pieceBitboard_[own[BISHOP]] & ~pinned, occ, allowed);
-  count += countPieceMoves<ROOK>(pieceBitboard_[own[ROOK]] & ~pinned, occ, allowed);
-  count += countPieceMoves<QUEEN>(pieceBitboard_[own[QUEEN]] & ~pinned, occ, allowed);
+  count += countPieceMoves<KNIGHT>(board.pieces(own[KNIGHT]) & ~pinned, occ, allowed);
+  count += countPieceMoves<BISHOP>(board.pieces(own[BISHOP]) & ~pinned, occ, allowed);
+  count += countPieceMoves<ROOK>(board.pieces(own[ROOK]) & ~pinned, occ, allowed);
+  count += countPieceMoves<QUEEN>(board.pieces(own[QUEEN]) & ~pinned, occ, allowed);
 
   // The king's steps and castlings, against the squares the enemy attacks
   // once the king has left its own (a slider's ray then runs on past it):
@@ -186,10 +165,10 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   if constexpr (!IN_CHECK) {
     // Castling leaves its side no rights (a board invariant), so the rights
     // alone say which castlings are still to be tried.
-    const int32_t rights = castleRights_[side];
+    const int32_t rights = board.castleRights(side);
     if (rights != 0) {
       for (const CastlingSide cs : CASTLING_SIDES) {
-        const Castling& castling = castlingOf(side, cs);
+        const Castling& castling = board.castlingOf(side, cs);
         if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0) open |= castlingRight(cs);
       }
     }
@@ -197,22 +176,50 @@ uint64_t Board::countLegalMovesOf(Square king, Bitboard pinned, Bitboard checker
   const Bitboard occWithoutKing = occ ^ squareBit[king];
   if (open == 0 && popCount(steps) <= 3) {
     for (Bitboard dest = steps; dest != 0; dest &= dest - 1)
-      if (!isSquareAttackedWith(side, bitScanForward(dest), occWithoutKing)) ++count;
+      if (!isSquareAttackedWith(board, side, bitScanForward(dest), occWithoutKing)) ++count;
     return count;
   }
-  const Bitboard attacked = attackedSquares(*this, opponentOf(side), occWithoutKing);
+  const Bitboard attacked = attackedSquares(board, opponentOf(side), occWithoutKing);
   count += static_cast<uint64_t>(popCount(steps & ~attacked));
   if constexpr (!IN_CHECK) {
     for (const CastlingSide cs : CASTLING_SIDES) {
-      const Castling& castling = castlingOf(side, cs);
+      const Castling& castling = board.castlingOf(side, cs);
       const Bitboard path = castling.mustNotBeAttacked;
       if ((open & castlingRight(cs)) != 0 && (attacked & path) == 0 &&
           (!castling.rookShields ||
-           !isSquareAttackedWith(side, castling.kingTo, occWithoutKing ^ squareBit[castling.rookFrom])))
+           !isSquareAttackedWith(board, side, castling.kingTo, occWithoutKing ^ squareBit[castling.rookFrom])))
         ++count;
     }
   }
   return count;
+}
+
+}  // namespace
+
+// Legal-move count without a move list: destinations are counted as sets. A
+// pinned piece keeps only the squares of its pin line, king steps must land
+// on unattacked squares, en passant is made and tested. In check a move
+// other than the king's must take the one checker or step between; against
+// two only the king moves. Odd boards (not exactly one king) and material
+// that could overfill the generator's list take the make-and-test route, so
+// the count is always that route's.
+uint64_t countLegalMoves(Board& board) {
+  const Color side = board.sideToMove();
+  const auto& own = colorPieces[side];
+  const Bitboard kings = board.pieces(own[KING]);
+  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(board, side)) return countByMaking(board);
+
+  // The scan that finds the pins also finds a slider's check.
+  const Square king = bitScanForward(kings);
+  const auto& enemy = colorPieces[opponentOf(side)];
+  const Bitboard occ = board.occupied();
+  const KingLines lines = kingLines(board, side, king, occ);
+  const Bitboard checkers = (pieceAttacks<KNIGHT>(king, occ) & board.pieces(enemy[KNIGHT])) |
+                            (pawnAttacks[side][king] & board.pieces(enemy[PAWN])) |
+                            (pieceAttacks<KING>(king, occ) & board.pieces(enemy[KING])) |
+                            lines.sliderCheckers;
+  return checkers == 0 ? countLegalMovesOf<false>(board, king, lines.pinned, 0)
+                       : countLegalMovesOf<true>(board, king, lines.pinned, checkers);
 }
 
 namespace {
@@ -224,17 +231,17 @@ uint64_t countTree(Board& board, int depth) {
   assert(depth >= 2);
   MoveList list;
   const Color side = board.sideToMove();
-  const Bitboard tested = board.squaresNeedingLegalityTest(side);
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  const Bitboard tested = squaresNeedingLegalityTest(board, side);
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   uint64_t sum = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& move = list.moves[i];
     board.doCountingMove(move, backup);
     // Moves from other squares cannot uncover the king: legal as generated.
-    if ((tested & squareBit[move.from]) == 0 || !board.isLastMoveIllegal())
-      sum += depth == 2 ? board.countLegalMoves() : countTree(board, depth - 1);
+    if ((tested & squareBit[move.from]) == 0 || !isLastMoveIllegal(board))
+      sum += depth == 2 ? countLegalMoves(board) : countTree(board, depth - 1);
     board.undoCountingMove(backup);
   }
   return sum;
@@ -243,6 +250,6 @@ uint64_t countTree(Board& board, int depth) {
 
 uint64_t perft(Board& board, int depth) {
   if (depth <= 0) return 1;
-  if (depth == 1) return board.countLegalMoves();
+  if (depth == 1) return countLegalMoves(board);
   return countTree(board, depth);
 }

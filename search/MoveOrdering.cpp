@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/Exchange.h"
 #include "eval/PieceSquare.h"
 #include "search/MoveOrdering.h"
 
@@ -59,7 +60,7 @@ MoveType captureKind(int32_t gain) {
 // A capture's exact label and score, from its exchange.
 template <typename Entry>
 void labelCapture(const Board& board, Entry& m) {
-  const int32_t gain = board.staticExchange(moveOf(m));
+  const int32_t gain = staticExchange(board, moveOf(m));
   label(m, captureKind(gain), captureScore(gain));
 }
 
@@ -104,7 +105,7 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     } else {
       if (from != exchanged.from || to != exchanged.to) {
         exchanged = move;
-        exchangeGain = board.staticExchange(move);
+        exchangeGain = staticExchange(board, move);
       }
       label(m, type, exchangeGain + kindBonus(type));
     }

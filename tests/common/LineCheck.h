@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace linecheck {
 
@@ -59,13 +60,13 @@ struct Identity {
 inline std::vector<Move> legalMoves(Board& board) {
   MoveList list;
   const Color side = board.sideToMove();
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   std::vector<Move> legal;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     board.doMove(list.moves[i], backup);
-    if (!board.isLastMoveIllegal()) legal.push_back(list.moves[i]);
+    if (!isLastMoveIllegal(board)) legal.push_back(list.moves[i]);
     board.undoMove(backup);
   }
   return legal;
@@ -119,7 +120,7 @@ struct Game {
     for (const Identity& id : seen) count += id == seen.back();
     return count >= 3;
   }
-  bool isCheckmate() { return board.isInCheck(board.sideToMove()) && legalMoves(board).empty(); }
+  bool isCheckmate() { return isInCheck(board, board.sideToMove()) && legalMoves(board).empty(); }
 };
 
 // A game set up by a "position" command; nullopt when a move of it is not legal.

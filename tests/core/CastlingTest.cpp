@@ -9,6 +9,7 @@
 #include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ std::string fenWith(Color toMove, const std::vector<std::pair<Square, char>>& ex
 
 // Whether every way the engine answers "may this castling be played" says yes.
 bool castlingAllowed(const Board& b, const CastlingCase& c) {
-  const bool allowed = b.canCastle(c.color, c.side);
+  const bool allowed = canCastle(b, c.color, c.side);
   MoveList list;
-  b.generateAllMoves(c.color, list);
+  generateAllMoves(b, c.color, list);
   bool generated = false;
   for (uint64_t i = 0; i < list.size; ++i)
     if (list.moves[i].from == c.kingFrom && list.moves[i].to == c.kingTo) generated = true;
-  const bool stored = b.isMovePseudoLegal({c.kingFrom, c.kingTo, EMPTY});
+  const bool stored = isMovePseudoLegal(b, {c.kingFrom, c.kingTo, EMPTY});
   EXPECT_EQ(generated, allowed);
   EXPECT_EQ(stored, allowed);
   return allowed;

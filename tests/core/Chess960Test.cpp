@@ -12,7 +12,9 @@
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "core/BoardInvariants.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 
@@ -26,14 +28,14 @@ uint64_t checkedPerft(Board& board, int depth) {
   EXPECT_EQ(board.getKey(), board.generateKey());
   if (depth == 0) return 1;
   MoveList list;
-  if (board.isInCheck(board.sideToMove())) board.generateEvasions(board.sideToMove(), list);
-  else board.generateAllMoves(board.sideToMove(), list);
+  if (isInCheck(board, board.sideToMove())) generateEvasions(board, board.sideToMove(), list);
+  else generateAllMoves(board, board.sideToMove(), list);
   uint64_t sum = 0;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Board before = board;
     MoveBackup backup;
     board.doMove(list.moves[i], backup);
-    if (!board.isLastMoveIllegal()) sum += checkedPerft(board, depth - 1);
+    if (!isLastMoveIllegal(board)) sum += checkedPerft(board, depth - 1);
     board.undoMove(backup);
     EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(), sizeof(BoardProbe::squares(board))), 0);
     EXPECT_EQ(board.getKey(), before.getKey());
@@ -126,10 +128,10 @@ TEST(Chess960, CastlingMakesAndUnmakesEveryShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     Board board = fromFen(c.fen);
-    ASSERT_TRUE(board.isCastling(c.move));
-    ASSERT_TRUE(board.isMovePseudoLegal(c.move));
+    ASSERT_TRUE(isCastling(board, c.move));
+    ASSERT_TRUE(isMovePseudoLegal(board, c.move));
     MoveList list;
-    board.generateAllMoves(board.sideToMove(), list);
+    generateAllMoves(board, board.sideToMove(), list);
     bool generated = false;
     for (uint64_t i = 0; i < list.size; ++i) generated = generated || sameMove(list.moves[i], c.move);
     EXPECT_TRUE(generated);
@@ -175,13 +177,13 @@ TEST(Chess960, CastlingConditions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     Board board = fromFen(c.fen);
-    EXPECT_EQ(board.canCastle(WHITE, *board.castlingSideOf(c.move)), c.legal);
+    EXPECT_EQ(canCastle(board, WHITE, *castlingSideOf(board, c.move)), c.legal);
     MoveList list;
-    board.generateAllMoves(WHITE, list);
+    generateAllMoves(board, WHITE, list);
     bool generated = false;
     for (uint64_t i = 0; i < list.size; ++i) generated = generated || sameMove(list.moves[i], c.move);
     // In check only the evasions are generated, and they never castle.
-    if (!board.isInCheck(WHITE)) {
+    if (!isInCheck(board, WHITE)) {
       EXPECT_EQ(generated, c.legal);
     }
   }
@@ -198,8 +200,8 @@ TEST(Chess960, RookTakenOnItsSquareEndsTheRight) {
   EXPECT_EQ(board.castleRights(WHITE), 0);
   EXPECT_EQ(board.getKey(), board.generateKey());
   const Move take = {B1, A1, EMPTY};
-  EXPECT_FALSE(board.isCastling(take));
-  EXPECT_TRUE(board.isMovePseudoLegal(take));
+  EXPECT_FALSE(isCastling(board, take));
+  EXPECT_TRUE(isMovePseudoLegal(board, take));
   board.playMoves("b1a1");
   EXPECT_EQ(board.pieceOn(A1), WHITE_KING);
   EXPECT_EQ(board.occupancy(BLACK), board.pieces(BLACK_KING));

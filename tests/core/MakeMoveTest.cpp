@@ -6,6 +6,7 @@
 #include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace {
 Move mv(Square from, Square to, Piece promotion = EMPTY) {
@@ -156,7 +157,7 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
   // A search below the null move makes and takes back moves; that must not
   // shorten the scan either.
   MoveList replies;
-  b.generateAllMoves(b.sideToMove(), replies);
+  generateAllMoves(b, b.sideToMove(), replies);
   for (uint64_t i = 0; i < replies.size; ++i) {
     MoveBackup backup;
     b.doMove(replies.moves[i], backup);
@@ -183,7 +184,7 @@ namespace {
 void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
   if (depth == 0) return;
   MoveList list;
-  b.generateAllMoves(b.sideToMove(), list);
+  generateAllMoves(b, b.sideToMove(), list);
   for (uint64_t i = 0; i < list.size; ++i) {
     const std::string moveLine = line + " " + moveText(list.moves[i]);
     const Board before = b;
@@ -249,7 +250,7 @@ TEST(MakeMove, LikelyKeyAfterIsTheKeyForOrdinaryMoves) {
   for (const char* fen : fens) {
     Board b = fromFen(fen);
     MoveList list;
-    b.generateAllMoves(b.sideToMove(), list);
+    generateAllMoves(b, b.sideToMove(), list);
     for (uint64_t i = 0; i < list.size; ++i) {
       const Move& m = list.moves[i];
       const uint64_t hint = b.likelyKeyAfter(m);

@@ -3,11 +3,12 @@
 
 #include "common/TestBoards.h"
 #include "core/BoardInvariants.h"
+#include "core/MoveGen.h"
 
 namespace {
 Move findMove(Board& board, Square from, Square to) {
   MoveList it;
-  board.generateAllMoves(board.sideToMove(), it);
+  generateAllMoves(board, board.sideToMove(), it);
   for (uint64_t i = 0; i < it.size; ++i)
     if (it.moves[i].from == from && it.moves[i].to == to) return it.moves[i];
   return EMPTY_MOVE;

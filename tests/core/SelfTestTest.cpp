@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Output.h"
 #include "core/Board.h"
+#include "core/SelfTest.h"
 
 // The self-test's lines: the board, the side, the two keys (equal: the
 // incremental key is right), the moves made and the counter; its "NPS:" line
@@ -15,7 +16,7 @@ TEST(SelfTest, StartPositionLines) {
   captureOutput(&out);
   Board b;
   const uint64_t key = b.getKey();
-  b.selfTest();
+  selfTest(b);
   captureOutput(nullptr);
   EXPECT_NE(out.find("8| r | n | b | q | k | b | n | r |\n"), std::string::npos);
   EXPECT_NE(out.find("\nsideToMove:  0\n"), std::string::npos);

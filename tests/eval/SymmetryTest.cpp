@@ -9,6 +9,7 @@
 #include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Move.h"
+#include "core/MoveGen.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -31,11 +32,11 @@ void walk(Board& board, int depth, const std::function<void(const Board&)>& visi
     return;
   }
   MoveList moves;
-  board.generateAllMoves(board.sideToMove(), moves);
+  generateAllMoves(board, board.sideToMove(), moves);
   for (uint64_t i = 0; i < moves.size; ++i) {
     MoveBackup backup;
     board.doMove(moves.moves[i], backup);
-    if (!board.isLastMoveIllegal()) walk(board, depth - 1, visit);
+    if (!isLastMoveIllegal(board)) walk(board, depth - 1, visit);
     board.undoMove(backup);
   }
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/MoveGen.h"
 #include "search/ReportedLine.h"
 #include "search/SearchTestUtil.h"
 
@@ -39,11 +40,11 @@ bool isMate(Board board, const PrincipalVariation& line) {
   MoveBackup backup;
   for (int32_t i = 0; i < line.length; ++i) board.doMove(line.moves[i], backup);
   MoveList list;
-  board.generateEvasions(board.sideToMove(), list);
-  if (!board.isInCheck(board.sideToMove())) return false;
+  generateEvasions(board, board.sideToMove(), list);
+  if (!isInCheck(board, board.sideToMove())) return false;
   for (uint64_t i = 0; i < list.size; ++i) {
     board.doMove(list.moves[i], backup);
-    const bool legal = !board.isLastMoveIllegal();
+    const bool legal = !isLastMoveIllegal(board);
     board.undoMove(backup);
     if (legal) return false;
   }
