@@ -75,6 +75,18 @@ inline bool givesDirectCheck(const Board& board, const Move& move) {
   return (pieceAttacks(piece, move.to, board.occupied()) & king) != 0;
 }
 
+// Whether c's pawn on `from`, taking en passant the pawn on pawnSquare that
+// has just made a double step, leaves c's king on `king` unattacked: with
+// both pawns gone from their squares and the capturer on the square passed
+// over, no piece but the taken pawn attacks it. Rare enough to look up every
+// attacker; it settles checks and pins alike.
+inline bool enPassantLeavesKingSafe(const Board& board, Color c, Square king, Square from, Square pawnSquare) {
+  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
+  const Bitboard taken = squareBit[pawnSquare];
+  const Bitboard occupancy = (board.occupied() ^ squareBit[from] ^ taken) | squareBit[passed];
+  return (attackersTo(board, king, occupancy, opponentOf(c)) & ~taken) == 0;
+}
+
 // One scan of the enemy sliders on the lines through c's king: the own
 // pieces that stand alone between (pinned) and the sliders with nothing
 // between (giving check).

@@ -224,20 +224,12 @@ std::string Board::loadFromFen(const std::string& fen) {
   return refusal;
 }
 
-// Rare: a pawn must stand beside the one that advanced. The capture is legal
-// when, with both pawns gone from their squares and the capturer on the
-// square passed over, no piece but the taken pawn attacks c's king. Without
-// a king (only in hand-made boards) any capturer counts.
+// Without a king (only in hand-made boards) any capturer counts.
 bool Board::enPassantCaptureIsLegal(Color c, Square pawnSquare, Bitboard capturers) const {
-  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
   const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
   if (king == SQUARE_NONE) return true;
-  const Bitboard taken = squareBit[pawnSquare];
-  for (Bitboard b = capturers; b != 0; b &= b - 1) {
-    const Bitboard capturer = squareBit[bitScanForward(b)];
-    const Bitboard occupancy = (occupied() ^ capturer ^ taken) | squareBit[passed];
-    if ((attackersTo(*this, king, occupancy, opponentOf(c)) & ~taken) == 0) return true;
-  }
+  for (Bitboard b = capturers; b != 0; b &= b - 1)
+    if (enPassantLeavesKingSafe(*this, c, king, bitScanForward(b), pawnSquare)) return true;
   return false;
 }
 

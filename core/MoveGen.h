@@ -15,18 +15,67 @@ bool pieceCanReach(const Board& board, Square from, Square to);
 // position) is one the generators could have written here.
 bool isMovePseudoLegal(const Board& board, const Move& move);
 
+// The castling's right held and the squares between king and rook empty
+// under `occ`: what a castling needs before any square is tested for
+// attack.
+inline bool castlingIsOpen(const Board& board, Color c, CastlingSide side, Bitboard occ) {
+  return (board.castleRights(c) & castlingRight(side)) != 0 && (board.castlingOf(c, side).mustBeEmpty & occ) == 0;
+}
+
+// The rest of an open castling's conditions for a king not in check: none
+// of the squares the king crosses attacked (attackedAmong(squares) says
+// whether any is), and the king's destination unattacked once a rook that
+// hides it (a rook on b hides c from a1; once it has gone to d, the king
+// stands there) has left `occ`.
+template <typename AttackedAmong>
+inline bool castlingIsSafe(const Board& board, Color c, const Castling& castling, Bitboard occ,
+                           AttackedAmong&& attackedAmong) {
+  return !attackedAmong(castling.mustNotBeAttacked) &&
+         (!castling.rookShields || !isSquareAttackedWith(board, c, castling.kingTo, occ ^ squareBit[castling.rookFrom]));
+}
+
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
 inline bool canCastle(const Board& board, Color c, CastlingSide side) {
-  if (board.hasCastled(c) || (board.castleRights(c) & castlingRight(side)) == 0) return false;
-  const Castling& castling = board.castlingOf(c, side);
-  if ((castling.mustBeEmpty & board.occupied()) != 0) return false;
-  const Square king = bitScanForward(board.pieces(colorPieces[c][KING]));
+  const Bitboard occ = board.occupied();
+  if (board.hasCastled(c) || !castlingIsOpen(board, c, side, occ)) return false;
+  const Square king = bitScanForward(board.pieces(c, KING));
   if (king == SQUARE_NONE || isSquareAttacked(board, c, king)) return false;
-  for (Bitboard crossed = castling.mustNotBeAttacked; crossed != 0; crossed &= crossed - 1)
-    if (isSquareAttacked(board, c, bitScanForward(crossed))) return false;
-  // A rook on b hides c from a1; once it has gone to d, the king stands there.
-  return !castling.rookShields ||
-         !isSquareAttackedWith(board, c, castling.kingTo, board.occupied() ^ squareBit[castling.rookFrom]);
+  return castlingIsSafe(board, c, board.castlingOf(c, side), occ, [&](Bitboard squares) {
+    for (; squares != 0; squares &= squares - 1)
+      if (isSquareAttacked(board, c, bitScanForward(squares))) return true;
+    return false;
+  });
+}
+
+// A pawn set moved one rank towards c's far side.
+inline Bitboard pawnsForward(Color c, Bitboard pawns) { return c == WHITE ? pawns << 8 : pawns >> 8; }
+
+// Where c's pawns advance onto empty squares: one step, and two from the
+// start rank when both squares are empty.
+struct PawnAdvances {
+  Bitboard single;
+  Bitboard twice;
+};
+inline PawnAdvances pawnAdvances(Color c, Bitboard pawns, Bitboard empty) {
+  const Bitboard single = pawnsForward(c, pawns) & empty;
+  const Bitboard thirdRank = c == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6];
+  return {single, pawnsForward(c, single & thirdRank) & empty};
+}
+
+// The records a pawn reaching the last rank writes: one per promotion piece.
+inline constexpr int32_t PROMOTION_CHOICES = 4;
+
+// Each piece that moves as KIND with its destinations among allowed:
+// visit(from, destinations), pieces in ascending order. The generators
+// write the destinations, the legal-move count counts them. Always
+// inlined, with its visit: each caller then compiles as if it spelled the
+// loop out.
+template <PieceType KIND, typename Visit>
+[[gnu::always_inline]] inline void forEachPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, Visit&& visit) {
+  for (; pieces != 0; pieces &= pieces - 1) {
+    const Square from = bitScanForward(pieces);
+    visit(from, pieceAttacks<KIND>(from, occ) & allowed);
+  }
 }
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
@@ -45,6 +94,7 @@ inline Bitboard enPassantCapturers(const Board& board, Color c) {
 }
 
 // The four promotions of one pawn step, queen first.
+static_assert(PROMOTION_CHOICES == 4);
 template <typename List>
 inline void appendPromotions(List& list, Square from, Square to,
                              const PieceCodes& own, MoveType type) {
@@ -57,8 +107,7 @@ inline void appendPromotions(List& list, Square from, Square to,
 // Pawn captures of c onto targets (which already hold the en-passant square),
 // pawn by pawn; only the pawns that attack a target are visited.
 template <typename List>
-inline void addPawnCaptures(const Board& board, Color c, List& list,
-                                   Bitboard targets) {
+inline void addPawnCaptures(const Board& board, Color c, List& list, Bitboard targets) {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
   for (Bitboard pawns = board.pieces(own[PAWN]) & pawnAttackOrigins(c, targets); pawns != 0;
@@ -76,16 +125,15 @@ inline void addPawnCaptures(const Board& board, Color c, List& list,
 // Pawn advances of c onto empty squares in targets; a double step needs the
 // square in between empty too.
 template <typename List>
-inline void generatePawnMoves(const Board& board, Color c, List& list,
-                                Bitboard targets) {
+inline void generatePawnMoves(const Board& board, Color c, List& list, Bitboard targets) {
   const Rank promoRank = c == WHITE ? RANK_7 : RANK_2;
   const auto& own = colorPieces[c];
-  const Bitboard empty = ~board.occupied();
-  for (Bitboard pawns = board.pieces(own[PAWN]); pawns != 0; pawns &= pawns - 1) {
+  const PawnAdvances advances = pawnAdvances(c, board.pieces(own[PAWN]), ~board.occupied());
+  const Bitboard reached = (advances.single | advances.twice) & targets;
+  // The pawns that can step at all, each with its own one or two squares.
+  for (Bitboard pawns = pawnsForward(opponentOf(c), advances.single); pawns != 0; pawns &= pawns - 1) {
     const Square from = bitScanForward(pawns);
-    const Bitboard single = c == WHITE ? squareBit[from] << 8 : squareBit[from] >> 8;
-    if ((single & empty) == 0) continue;
-    Bitboard dest = pawnPushes[c][from] & empty & targets;
+    Bitboard dest = pawnPushes[c][from] & reached;
     if (squareRank[from] == promoRank) {
       for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
     } else {
@@ -97,12 +145,10 @@ inline void generatePawnMoves(const Board& board, Color c, List& list,
 namespace movegen_detail {
 // One kind's moves onto allowed, pieces and destinations in ascending order.
 template <PieceType KIND, typename List>
-inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List& list) {
-  for (; pieces != 0; pieces &= pieces - 1) {
-    const Square from = bitScanForward(pieces);
-    for (Bitboard dest = pieceAttacks<KIND>(from, occ) & allowed; dest != 0; dest &= dest - 1)
-      list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
-  }
+[[gnu::always_inline]] inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List& list) {
+  forEachPieceMoves<KIND>(pieces, occ, allowed, [&](Square from, Bitboard dest) {
+    for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
+  });
 }
 }  // namespace movegen_detail
 
@@ -119,8 +165,8 @@ inline void generateCastleMoves(const Board& board, Color c, List& list) {
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
 template <typename List>
-inline void generateNonPawnMoves(const Board& board, Color c, List& list,
-                                        Bitboard targets, bool withKing) {
+[[gnu::always_inline]] inline void generateNonPawnMoves(const Board& board, Color c, List& list, Bitboard targets,
+                                 bool withKing) {
   using namespace movegen_detail;
   const auto& own = colorPieces[c];
   const Bitboard occ = board.occupied();

@@ -25,16 +25,18 @@ inline bool mayOverfillList(const Board& board, Color c) {
   return pseudoMoveBound(board.pieceSets(), own) > static_cast<int32_t>(MAX_MOVES);
 }
 
-// A pawn set moved one rank towards c's far side.
-inline Bitboard forward(Color c, Bitboard b) { return c == WHITE ? b << 8 : b >> 8; }
-
 // Moves of pieces that move as KIND onto allowed squares.
 template <PieceType KIND>
 inline uint64_t countPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed) {
   uint64_t count = 0;
-  for (; pieces != 0; pieces &= pieces - 1)
-    count += static_cast<uint64_t>(popCount(pieceAttacks<KIND>(bitScanForward(pieces), occ) & allowed));
+  forEachPieceMoves<KIND>(pieces, occ, allowed,
+                          [&](Square, Bitboard dest) { count += static_cast<uint64_t>(popCount(dest)); });
   return count;
+}
+
+// The records of pawn moves onto dest: one each, a promotion one per piece.
+inline uint64_t pawnRecords(Bitboard dest, Bitboard lastRank) {
+  return static_cast<uint64_t>(popCount(dest) + (PROMOTION_CHOICES - 1) * popCount(dest & lastRank));
 }
 
 // Moves of c's pinned pieces onto allowed squares of the line through each
@@ -52,10 +54,9 @@ uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pin
       count += static_cast<uint64_t>(popCount(pieceAttacks(piece, from, occ) & line));
       continue;
     }
-    Bitboard dest = pawnAttacks[c][from] & board.occupancy(opponentOf(c));
-    if ((forward(c, squareBit[from]) & occ) == 0) dest |= pawnPushes[c][from] & ~occ;
-    dest &= line;
-    count += static_cast<uint64_t>(popCount(dest) + 3 * popCount(dest & lastRank));
+    const PawnAdvances advances = pawnAdvances(c, squareBit[from], ~occ);
+    const Bitboard dest = (pawnAttacks[c][from] & board.occupancy(opponentOf(c))) | advances.single | advances.twice;
+    count += pawnRecords(dest & line, lastRank);
   }
   return count;
 }
@@ -99,7 +100,7 @@ namespace {
 // The count for a side with one king on `king`, in check from `checkers` or
 // not; out of check every target mask is all squares and folds away.
 template <bool IN_CHECK>
-uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard checkers) {
+uint64_t countLegalMovesOf(const Board& board, Square king, Bitboard pinned, Bitboard checkers) {
   const Color side = board.sideToMove();
   const auto& own = colorPieces[side];
   assert(board.pieces(own[KING]) == squareBit[king]);
@@ -120,31 +121,25 @@ uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard 
   const Bitboard pawns = board.pieces(own[PAWN]);
   const Bitboard freePawns = pawns & ~pinned;
   const Bitboard lastRank = side == WHITE ? rankSquares[RANK_8] : rankSquares[RANK_1];
-  const Bitboard single = forward(side, freePawns) & empty;
-  const Bitboard twice =
-      forward(side, single & (side == WHITE ? rankSquares[RANK_3] : rankSquares[RANK_6])) & empty;
-  const Bitboard ahead = forward(side, freePawns);
-  const Bitboard singles = single & target;
+  const PawnAdvances advances = pawnAdvances(side, freePawns, empty);
+  const Bitboard ahead = pawnsForward(side, freePawns);
+  const Bitboard singles = advances.single & target;
   const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies & target;
   const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies & target;
-  count += static_cast<uint64_t>(popCount(singles) + popCount(twice & target) + popCount(leftCaptures) +
+  count += static_cast<uint64_t>(popCount(singles) + popCount(advances.twice & target) + popCount(leftCaptures) +
                                  popCount(rightCaptures));
-  // A promotion is four records: three more for each destination on the last rank.
+  // Only a step onto the last rank can promote (twice never reaches it).
   if (((singles | leftCaptures | rightCaptures) & lastRank) != 0)
-    count += 3 * static_cast<uint64_t>(popCount(singles & lastRank) + popCount(leftCaptures & lastRank) +
-                                       popCount(rightCaptures & lastRank));
+    count += (PROMOTION_CHOICES - 1) * static_cast<uint64_t>(popCount(singles & lastRank) +
+                                                             popCount(leftCaptures & lastRank) +
+                                                             popCount(rightCaptures & lastRank));
   const Bitboard allowed = notOwn & target;
   // Pinned pieces, one by one, along their line (a knight never can move).
   if (pinned != 0) count += countPinnedMoves(board, side, king, pinned, allowed);
   // En passant can uncover the king along the rank of both pawns, and may
-  // answer a check or not: make it.
-  const Square ep = epTarget(board, side);
-  for (Bitboard b = enPassantCapturers(board, side); b != 0; b &= b - 1) {
-    MoveBackup backup;
-    board.doCountingMove(Move{bitScanForward(b), ep, EMPTY}, backup);
-    if (!isLastMoveIllegal(board)) ++count;
-    board.undoCountingMove(backup);
-  }
+  // answer a check or not: the board's own rule settles both.
+  for (Bitboard b = enPassantCapturers(board, side); b != 0; b &= b - 1)
+    if (enPassantLeavesKingSafe(board, side, king, bitScanForward(b), board.enPassant())) ++count;
 
   // Knights, bishops, rooks, queens off the pin lines.
   count += countPieceMoves<KNIGHT>(board.pieces(own[KNIGHT]) & ~pinned, occ, allowed);
@@ -167,10 +162,8 @@ uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard 
     // alone say which castlings are still to be tried.
     const int32_t rights = board.castleRights(side);
     if (rights != 0) {
-      for (const CastlingSide cs : CASTLING_SIDES) {
-        const Castling& castling = board.castlingOf(side, cs);
-        if ((rights & castlingRight(cs)) != 0 && (castling.mustBeEmpty & occ) == 0) open |= castlingRight(cs);
-      }
+      for (const CastlingSide cs : CASTLING_SIDES)
+        if (castlingIsOpen(board, side, cs, occ)) open |= castlingRight(cs);
     }
   }
   const Bitboard occWithoutKing = occ ^ squareBit[king];
@@ -183,11 +176,9 @@ uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard 
   count += static_cast<uint64_t>(popCount(steps & ~attacked));
   if constexpr (!IN_CHECK) {
     for (const CastlingSide cs : CASTLING_SIDES) {
-      const Castling& castling = board.castlingOf(side, cs);
-      const Bitboard path = castling.mustNotBeAttacked;
-      if ((open & castlingRight(cs)) != 0 && (attacked & path) == 0 &&
-          (!castling.rookShields ||
-           !isSquareAttackedWith(board, side, castling.kingTo, occWithoutKing ^ squareBit[castling.rookFrom])))
+      if ((open & castlingRight(cs)) != 0 &&
+          castlingIsSafe(board, side, board.castlingOf(side, cs), occWithoutKing,
+                         [&](Bitboard squares) { return (attacked & squares) != 0; }))
         ++count;
     }
   }
@@ -198,7 +189,7 @@ uint64_t countLegalMovesOf(Board& board, Square king, Bitboard pinned, Bitboard 
 
 // Legal-move count without a move list: destinations are counted as sets. A
 // pinned piece keeps only the squares of its pin line, king steps must land
-// on unattacked squares, en passant is made and tested. In check a move
+// on unattacked squares, en passant takes the board's own test. In check a move
 // other than the king's must take the one checker or step between; against
 // two only the king moves. Odd boards (not exactly one king) and material
 // that could overfill the generator's list take the make-and-test route, so
