@@ -1,9 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/Attacks.h"
 #include "core/Castling.h"
@@ -75,8 +73,6 @@ class Board {
   int32_t nullMoveCount() const { return nullMoveCount_; }
   // The key of the position after `ply` plies of the line (see moveCounter).
   uint64_t keyHistory(int32_t ply) const { return keyHistory_[ply]; }
-  // The rook squares whose leaving or capture can end a castling right.
-  Bitboard castlingRookSquares() const { return castlingRookSquares_; }
 
   // --- setting up (Board.cpp) ---
   void setInitialPosition();

@@ -3,8 +3,6 @@
 // captures, check evasions, and the pieces by kind), the castling
 // conditions, the squares whose moves need a legality test, and the test
 // for a move from elsewhere. Free functions over a const board.
-#include <optional>
-
 #include "core/AttackTests.h"
 #include "core/Board.h"
 #include "core/Move.h"
