@@ -6,6 +6,8 @@
 
 #include "base/Clock.h"
 #include "base/Output.h"
+#include "core/Exchange.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
 #include "eval/PieceSquare.h"
 #include "search/BenchPositions.h"
@@ -20,9 +22,9 @@ constexpr size_t PREPARATION_STACK_BYTES = size_t{256} << 10;
 // tables like best; EMPTY_MOVE when there is no legal move.
 Move moveWithoutSearch(Board board) {
   MoveList list;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   // Captures that do not lose material first, then quiet moves, then the rest.
   constexpr int32_t CAPTURE_TIER = 100000;
   Move best = EMPTY_MOVE;
@@ -30,17 +32,17 @@ Move moveWithoutSearch(Board board) {
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
-    const Piece piece = board.squares[m.from];
-    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter) -
-                    pieceSquareValue(piece, m.from, board.moveCounter);
+    const Piece piece = board.pieceOn(m.from);
+    int32_t score = pieceSquareValue(piece, m.to, board.moveCounter()) -
+                    pieceSquareValue(piece, m.from, board.moveCounter());
     if (m.promotionPiece != EMPTY) score += PIECE_VALUE[m.promotionPiece];
-    if (pieceColor[board.squares[m.to]] == opponentOf(side)) {
-      const int32_t gain = board.staticExchange(m);
+    if (pieceColor[board.pieceOn(m.to)] == opponentOf(side)) {
+      const int32_t gain = staticExchange(board, m);
       score = gain >= 0 ? CAPTURE_TIER + gain : gain - CAPTURE_TIER;
     }
     if (score <= bestScore) continue;
     board.doMove(m, backup);
-    const bool legal = !board.isLastMoveIllegal();
+    const bool legal = !isLastMoveIllegal(board);
     board.undoMove(backup);
     if (!legal) continue;
     best = m;
@@ -211,7 +213,7 @@ void* SearchAgent::searchThreadMain(void* arg) {
 
 // The time rule reads the clock and "movetime" less the overhead.
 SearchLimits SearchAgent::limitsForGo() const {
-  const bool white = searchBoard.sideToMove == WHITE;
+  const bool white = searchBoard.sideToMove() == WHITE;
   const GoClock clock = reserveOverhead(
       {white ? go.whiteTime : go.blackTime, white ? go.whiteIncrement : go.blackIncrement,
        go.movesToGo, go.moveTime},
@@ -236,7 +238,7 @@ void SearchAgent::setMultiPv(int64_t lines) {
 }
 
 void SearchAgent::learnClockLag() {
-  const bool white = searchBoard.sideToMove == WHITE;
+  const bool white = searchBoard.sideToMove() == WHITE;
   const int64_t time = white ? go.whiteTime : go.blackTime;
   const int64_t increment = white ? go.whiteIncrement : go.blackIncrement;
   const LastClockSearch& last = lastClockSearch;
@@ -244,10 +246,10 @@ void SearchAgent::learnClockLag() {
   // one ended by "stop" is no clock search (stopSearch forgets it).
   const bool clockSearch = go.mode == TIME_CONTROL;
   if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
-      last.side == searchBoard.sideToMove && searchBoard.moveCounter == last.moveCounter + 2) {
+      last.side == searchBoard.sideToMove() && searchBoard.moveCounter() == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
   }
-  lastClockSearch = {clockSearch, searchBoard.sideToMove, searchBoard.moveCounter, time, increment,
+  lastClockSearch = {clockSearch, searchBoard.sideToMove(), searchBoard.moveCounter(), time, increment,
                      goWallUs, 0};
 }
 

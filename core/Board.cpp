@@ -6,6 +6,9 @@
 
 #include "base/Output.h"
 #include "base/StringUtil.h"
+#include "core/AttackTests.h"
+#include "core/MoveGen.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ std::string fenSyntaxError(const std::string& fen) {
 }  // namespace
 
 Board::Board()
-    : key(0), pieceBitboard{}, moveCounter(0), fiftyMoveCounter(0), nullMoveCount(0) {
+    : key_(0), pieceBitboard_{}, moveCounter_(0), fiftyMoveCounter_(0), nullMoveCount_(0) {
   setInitialPosition();
 }
 
@@ -96,18 +99,18 @@ std::string Board::loadFromFen(const std::string& fen) {
   std::string rest = fen;
   const std::string placement = nextField(rest);
 
-  key = 0;
-  std::fill(std::begin(pieceBitboard), std::end(pieceBitboard), Bitboard{0});
-  std::fill(std::begin(squares), std::end(squares), EMPTY);
-  std::fill(std::begin(keyHistory), std::end(keyHistory), uint64_t{0});
-  colorBitboard[WHITE] = 0;
-  colorBitboard[BLACK] = 0;
-  castleRights[WHITE] = castleRights[BLACK] = 0;
-  hasCastled[WHITE] = hasCastled[BLACK] = false;
-  enPassant = SQUARE_NONE;
-  moveCounter = 0;
-  fiftyMoveCounter = 0;
-  nullMoveCount = 0;
+  key_ = 0;
+  std::fill(std::begin(pieceBitboard_), std::end(pieceBitboard_), Bitboard{0});
+  std::fill(std::begin(squares_), std::end(squares_), EMPTY);
+  std::fill(std::begin(keyHistory_), std::end(keyHistory_), uint64_t{0});
+  colorBitboard_[WHITE] = 0;
+  colorBitboard_[BLACK] = 0;
+  castleRights_[WHITE] = castleRights_[BLACK] = 0;
+  hasCastled_[WHITE] = hasCastled_[BLACK] = false;
+  enPassant_ = SQUARE_NONE;
+  moveCounter_ = 0;
+  fiftyMoveCounter_ = 0;
+  nullMoveCount_ = 0;
 
   // Rank texts in order, each read from its last character: h8 down to a8,
   // then h7 down. The index runs on across '/' and stays at -1 below a1.
@@ -130,17 +133,17 @@ std::string Board::loadFromFen(const std::string& fen) {
     start = slash + 1;
   }
   for (Color c = WHITE; c <= BLACK; ++c) {
-    const int32_t kings = popCount(pieceBitboard[colorPieces[c][KING]]);
+    const int32_t kings = popCount(pieceBitboard_[colorPieces[c][KING]]);
     if (kings != 1)
       refuse(std::string(c == WHITE ? "white" : "black") + " has " + std::to_string(kings) +
              " kings");
   }
   const Bitboard backRankPawns =
-      (pieceBitboard[WHITE_PAWN] | pieceBitboard[BLACK_PAWN]) & (rankSquares[RANK_1] | rankSquares[RANK_8]);
+      (pieceBitboard_[WHITE_PAWN] | pieceBitboard_[BLACK_PAWN]) & (rankSquares[RANK_1] | rankSquares[RANK_8]);
   if (backRankPawns != 0)
     refuse(std::string("a pawn on ") + squareName[bitScanForward(backRankPawns)]);
 
-  sideToMove = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
+  sideToMove_ = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
 
   // K and Q name the outermost rook on that side of the king, a file letter
@@ -153,8 +156,8 @@ std::string Board::loadFromFen(const std::string& fen) {
     if (letter != 'K' && letter != 'Q' && (letter < 'A' || letter > 'H')) continue;
     const Color c = ch == letter ? WHITE : BLACK;
     const Rank firstRank = c == WHITE ? RANK_1 : RANK_8;
-    const Bitboard kings = pieceBitboard[colorPieces[c][KING]];
-    const Bitboard rooks = pieceBitboard[colorPieces[c][ROOK]] & rankSquares[firstRank];
+    const Bitboard kings = pieceBitboard_[colorPieces[c][KING]];
+    const Bitboard rooks = pieceBitboard_[colorPieces[c][ROOK]] & rankSquares[firstRank];
     const Square king = popCount(kings) == 1 && (kings & rankSquares[firstRank]) != 0 ? bitScanForward(kings) : SQUARE_NONE;
     const std::string colorName = c == WHITE ? "white " : "black ";
     std::optional<CastlingSide> side;
@@ -183,11 +186,11 @@ std::string Board::loadFromFen(const std::string& fen) {
         continue;
       }
     }
-    if ((castleRights[c] & castlingRight(*side)) != 0) {
+    if ((castleRights_[c] & castlingRight(*side)) != 0) {
       refuse("two castling rights " + colorName + (*side == CastlingSide::KING_SIDE ? "king side" : "queen side"));
       continue;
     }
-    castleRights[c] |= castlingRight(*side);
+    castleRights_[c] |= castlingRight(*side);
     rookSquares[c][static_cast<int32_t>(*side)] = rook;
   }
   setCastlingRooks(rookSquares);
@@ -198,39 +201,48 @@ std::string Board::loadFromFen(const std::string& fen) {
   const std::string ep = nextField(rest);
   if (ep.size() >= 2 && ep[0] != '-' && isSquareText(ep[0], ep[1])) {
     const Square passed = squareFromChars(ep[0], ep[1]);
-    const Rank wantedRank = sideToMove == WHITE ? RANK_6 : RANK_3;
-    const Square pawnSquare = sideToMove == WHITE ? passed - 8 : passed + 8;
-    const Square origin = sideToMove == WHITE ? passed + 8 : passed - 8;
-    if (squareRank[passed] == wantedRank && squares[passed] == EMPTY && squares[origin] == EMPTY &&
-        squares[pawnSquare] == colorPieces[opponentOf(sideToMove)][PAWN]) {
-      if (canTakeEnPassant(sideToMove, pawnSquare)) enPassant = pawnSquare;
+    const Rank wantedRank = sideToMove_ == WHITE ? RANK_6 : RANK_3;
+    const Square pawnSquare = sideToMove_ == WHITE ? passed - 8 : passed + 8;
+    const Square origin = sideToMove_ == WHITE ? passed + 8 : passed - 8;
+    if (squareRank[passed] == wantedRank && squares_[passed] == EMPTY && squares_[origin] == EMPTY &&
+        squares_[pawnSquare] == colorPieces[opponentOf(sideToMove_)][PAWN]) {
+      if (canTakeEnPassant(sideToMove_, pawnSquare)) enPassant_ = pawnSquare;
     } else {
       refuse("no double step can have made the en-passant square " + ep);
     }
   }
 
-  fiftyMoveCounter = std::clamp(toInt(nextField(rest)), 0, MAX_FEN_HALF_MOVE_CLOCK);
-  moveCounter = std::clamp(toInt(rest), 0, MAX_FEN_MOVE_NUMBER);
+  fiftyMoveCounter_ = std::clamp(toInt(nextField(rest)), 0, MAX_FEN_HALF_MOVE_CLOCK);
+  moveCounter_ = std::clamp(toInt(rest), 0, MAX_FEN_MOVE_NUMBER);
 
-  if (refusal.empty() && isInCheck(opponentOf(sideToMove)))
-    refuse(std::string("the side not to move (") + (sideToMove == WHITE ? "black" : "white") +
+  if (refusal.empty() && isInCheck(*this, opponentOf(sideToMove_)))
+    refuse(std::string("the side not to move (") + (sideToMove_ == WHITE ? "black" : "white") +
            ") is in check");
 
-  key = generateKey();
-  keyHistory[moveCounter] = key;
+  key_ = generateKey();
+  keyHistory_[moveCounter_] = key_;
   return refusal;
 }
 
+// Without a king (only in hand-made boards) any capturer counts.
+bool Board::enPassantCaptureIsLegal(Color c, Square pawnSquare, Bitboard capturers) const {
+  const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
+  if (king == SQUARE_NONE) return true;
+  for (Bitboard b = capturers; b != 0; b &= b - 1)
+    if (enPassantLeavesKingSafe(*this, c, king, bitScanForward(b), pawnSquare)) return true;
+  return false;
+}
+
 void Board::setCastlingRooks(const Square rookSquares[2][2]) {
-  castlingRookSquares = 0;
+  castlingRookSquares_ = 0;
   for (Color c = WHITE; c <= BLACK; ++c) {
-    const Square king = bitScanForward(pieceBitboard[colorPieces[c][KING]]);
+    const Square king = bitScanForward(pieceBitboard_[colorPieces[c][KING]]);
     for (const CastlingSide side : CASTLING_SIDES) {
       const int32_t i = static_cast<int32_t>(side);
-      castlings[c][i] = (castleRights[c] & castlingRight(side)) != 0
+      castlings_[c][i] = (castleRights_[c] & castlingRight(side)) != 0
                             ? makeCastling(c, side, king, rookSquares[c][i])
                             : STANDARD_CASTLINGS[c][i];
-      castlingRookSquares |= squareBit[castlings[c][i].rookFrom];
+      castlingRookSquares_ |= squareBit[castlings_[c][i].rookFrom];
     }
   }
   // A right whose rook is not in its corner adds the rook's file, so that
@@ -247,7 +259,7 @@ void Board::setCastlingRooks(const Square rookSquares[2][2]) {
             k ^= zobristCastleRook[c][squareFile[rook]];
         }
       }
-      castleKeys[castleIndex[white][black]] = k;
+      castleKeys_[castleIndex[white][black]] = k;
     }
   }
 }
@@ -257,10 +269,10 @@ void Board::setCastlingRooks(const Square rookSquares[2][2]) {
 std::string Board::impossibleMaterial() const {
   for (Color c = WHITE; c <= BLACK; ++c) {
     const auto count = [&](PieceType kind) {
-      return popCount(pieceBitboard[colorPieces[c][kind]]);
+      return popCount(pieceBitboard_[colorPieces[c][kind]]);
     };
     const std::string side = c == WHITE ? "white has " : "black has ";
-    const int32_t pieces = popCount(colorBitboard[c]);
+    const int32_t pieces = popCount(colorBitboard_[c]);
     if (pieces > 16) return side + "more than 16 pieces (" + std::to_string(pieces) + ")";
     const int32_t pawns = count(PAWN);
     if (pawns > 8) return side + "more than 8 pawns (" + std::to_string(pawns) + ")";
@@ -276,10 +288,10 @@ std::string Board::impossibleMaterial() const {
 // Keeps the last REBASED_HISTORY_LENGTH plies so long games never run the
 // history into the search's reserve; repetitions within them still count.
 void Board::rebaseKeyHistory() {
-  const int32_t first = moveCounter - REBASED_HISTORY_LENGTH;
-  std::copy(keyHistory + first, keyHistory + moveCounter + 1, keyHistory);
-  std::fill(keyHistory + REBASED_HISTORY_LENGTH + 1, keyHistory + KEY_HISTORY_SIZE, uint64_t{0});
-  moveCounter = REBASED_HISTORY_LENGTH;
+  const int32_t first = moveCounter_ - REBASED_HISTORY_LENGTH;
+  std::copy(keyHistory_ + first, keyHistory_ + moveCounter_ + 1, keyHistory_);
+  std::fill(keyHistory_ + REBASED_HISTORY_LENGTH + 1, keyHistory_ + KEY_HISTORY_SIZE, uint64_t{0});
+  moveCounter_ = REBASED_HISTORY_LENGTH;
 }
 
 // Each token is made only if it names a legal move here, a promotion with
@@ -293,11 +305,11 @@ void Board::playMoves(const std::string& moves) {
     if (blank == std::string::npos) blank = text.size();
     const std::string token = text.substr(start, blank - start);
     start = blank + 1;
-    const std::optional<Move> parsed = moveFromProtocol(token);
+    const std::optional<Move> parsed = moveFromProtocol(*this, token);
     if (!parsed) continue;
     const Move move = *parsed;
     MoveList list;
-    generateAllMoves(sideToMove, list);
+    generateAllMoves(*this, sideToMove_, list);
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
       const Move& m = list.moves[i];
@@ -305,11 +317,11 @@ void Board::playMoves(const std::string& moves) {
         continue;
       MoveBackup backup;
       doMove(m, backup);
-      legal = !isLastMoveIllegal();
+      legal = !isLastMoveIllegal(*this);
       undoMove(backup);
     }
     if (!legal) continue;
-    if (moveCounter + 1 > MAX_GAME_MOVE_COUNTER) rebaseKeyHistory();
+    if (moveCounter_ + 1 > MAX_GAME_MOVE_COUNTER) rebaseKeyHistory();
     MoveBackup backup;
     doMove(move, backup);
   }
@@ -328,9 +340,9 @@ void Board::printBoard() const {
     std::string line = std::to_string(rank + 1) + "|";
     for (int32_t file = 0; file < 8; ++file) {
       const Square s = makeSquare(static_cast<File>(file), static_cast<Rank>(rank));
-      const Piece p = squares[s];
+      const Piece p = squares_[s];
       line += ' ';
-      line += (pieceBitboard[p] & squareBit[s]) ? PIECE_CHARS[p] : ' ';
+      line += (pieceBitboard_[p] & squareBit[s]) ? PIECE_CHARS[p] : ' ';
       line += " |";
     }
     writeLine(line);
@@ -343,9 +355,9 @@ void Board::printBoard() const {
 uint64_t Board::generateKey() const {
   uint64_t k = 0;
   for (Square s = A1; s <= H8; ++s)
-    if (squares[s] != EMPTY) k ^= zobristPiece[squares[s]][s];
-  k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
-  if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
-  if (sideToMove == BLACK) k ^= zobristSide;
+    if (squares_[s] != EMPTY) k ^= zobristPiece[squares_[s]][s];
+  k ^= castleKeys_[castleIndex[castleRights_[WHITE]][castleRights_[BLACK]]];
+  if (enPassant_ != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant_]];
+  if (sideToMove_ == BLACK) k ^= zobristSide;
   return k;
 }

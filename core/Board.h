@@ -1,9 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/Attacks.h"
 #include "core/Castling.h"
@@ -41,12 +39,6 @@ struct MoveBackup {
   int32_t fiftyMoveCounter;
 };
 
-// What the sliders on the lines through a king do to it.
-struct KingLines {
-  Bitboard pinned;          // own pieces alone between the king and a slider
-  Bitboard sliderCheckers;  // sliders with nothing between
-};
-
 // The one position type: redundant bitboards, a square array and the key
 // history of the game line.
 class Board {
@@ -54,6 +46,33 @@ class Board {
   Board();
   Board(const Board& other) = default;
   Board& operator=(const Board& other) = default;
+
+  // --- reading the position ---
+  Color sideToMove() const { return sideToMove_; }
+  Piece pieceOn(Square s) const { return squares_[s]; }
+  Bitboard pieces(Piece p) const { return pieceBitboard_[p]; }
+  Bitboard pieces(Color c, PieceType kind) const { return pieceBitboard_[colorPieces[c][kind]]; }
+  const ByPiece<Bitboard>& pieceSets() const { return pieceBitboard_; }
+  Bitboard occupancy(Color c) const { return colorBitboard_[c]; }
+  Bitboard occupied() const { return colorBitboard_[WHITE] | colorBitboard_[BLACK]; }
+  int32_t castleRights(Color c) const { return castleRights_[c]; }
+  bool hasCastled(Color c) const { return hasCastled_[c]; }
+  // The square of the pawn that has just made a double step and that a pawn
+  // of the side to move may legally take en passant; SQUARE_NONE otherwise.
+  // (Inside a counting walk any double step sets it.)
+  Square enPassant() const { return enPassant_; }
+  // Plies played: the game's ply count from the FEN's move number on,
+  // advanced by every move and null move. It indexes the key history, sets
+  // the evaluation's phase (so the same position scores differently at
+  // another counter), enters the evaluation cache's key, and tells the
+  // clock-lag estimate that two searches are a move apart.
+  int32_t moveCounter() const { return moveCounter_; }
+  int32_t fiftyMoveCounter() const { return fiftyMoveCounter_; }
+  // Null moves on the board not yet taken back: they advance moveCounter but
+  // not fiftyMoveCounter, so the repetition scan reaches back by them too.
+  int32_t nullMoveCount() const { return nullMoveCount_; }
+  // The key of the position after `ply` plies of the line (see moveCounter).
+  uint64_t keyHistory(int32_t ply) const { return keyHistory_[ply]; }
 
   // --- setting up (Board.cpp) ---
   void setInitialPosition();
@@ -70,7 +89,7 @@ class Board {
   void playMoves(const std::string& moves);
   void applyMoves(const std::string& moves);
   void printBoard() const;
-  uint64_t getKey() const { return key; }
+  uint64_t getKey() const { return key_; }
   uint64_t generateKey() const;
   // Whether invariantError (core/Invariants.h) finds nothing; the checked
   // build asserts it after every make and unmake (unkeyed inside a counting
@@ -95,107 +114,40 @@ class Board {
   // when the capture is legal: equal keys are the same side to move, pieces,
   // castling rights and en-passant captures.
   bool isRepetition() const;
-  bool isFiftyMoveDraw() const { return fiftyMoveCounter > 99; }
+  bool isFiftyMoveDraw() const { return fiftyMoveCounter_ > 99; }
   bool isDraw() const { return isRepetition() || isFiftyMoveDraw(); }
 
-  // --- attack tests (MoveGen.h) ---
-  Bitboard occupied() const { return colorBitboard[WHITE] | colorBitboard[BLACK]; }
-  // Every piece of either colour, or of colour `by`, that attacks s under
-  // the occupancy.
-  Bitboard attackersTo(Square s, Bitboard occupancy) const;
-  Bitboard attackersTo(Square s, Bitboard occupancy, Color by) const;
-  bool isSquareAttacked(Color c, Square s) const;
-  bool isSquareAttackedWith(Color c, Square s, Bitboard occupancy) const;
-  bool isPieceAttacked(Color c, PieceType kind) const;
-  bool isInCheck(Color c) const { return isPieceAttacked(c, KING); }
-  bool isLastMoveIllegal() const { return isInCheck(opponentOf(sideToMove)); }
-  bool canCastle(Color c, CastlingSide side) const;
-  bool pieceCanReach(Square from, Square to) const;
-  // Whether a move from elsewhere (the hash table, a killer of another
-  // position) is one the generators could have written here.
-  bool isMovePseudoLegal(const Move& move) const;
-  // The castling a move of the side to move's king from its home square to a
-  // castling square would be, whatever the rights; none for any other move.
-  std::optional<CastlingSide> castlingSideOf(const Move& move) const;
-  // Whether the move, by the side to move here, is a castling (with the
-  // right for it): what the protocol writes in two ways.
-  bool isCastling(const Move& move) const;
-  // The move as the protocol writes it: a castling as the king taking its
-  // own rook (Chess960, `chess960`) or as the king's move to its
-  // destination (e1g1); any other move as it stands.
-  Move protocolMove(const Move& move, bool chess960) const;
-  // The move a token names for the side to move, a castling read in either
-  // notation (a king move to its own rook's square, or to the castling's
-  // destination when no king step could go there); whether it can be
-  // played here is for the caller to test. Nothing when the token names no
-  // squares.
-  std::optional<Move> moveFromProtocol(std::string_view token) const;
   // This position's castlings: the standard ones, unless its FEN put the
   // king or a rook with a right elsewhere (Chess960).
   const Castling& castlingOf(Color c, CastlingSide side) const {
-    return castlings[c][static_cast<int32_t>(side)];
+    return castlings_[c][static_cast<int32_t>(side)];
   }
-  // Whether the moving piece, standing on its destination, attacks the
-  // enemy king (sliders seen through the current occupancy).
-  bool givesDirectCheck(const Move& move) const;
-  // Material gain of a capture for the moving side by the swap-list
-  // exchange on its destination square (Exchange.h).
-  int32_t staticExchange(const Move& move) const;
-  // Origin squares of c's moves that may leave c's king attacked.
-  Bitboard squaresNeedingLegalityTest(Color c) const;
-  Bitboard squaresNeedingLegalityTest(Color c, bool inCheck) const;
 
-  // --- generators (MoveGen.h); each appends to a MoveListOf list ---
-  template <typename List> void generateAllMoves(Color c, List& list) const;
-  template <typename List> void generateEvasions(Color c, List& list) const;
-  template <typename List> void generateCaptures(Color c, List& list) const;
-  // Pawn advances (no captures) onto empty squares among targets.
-  template <typename List> void generatePawnMoves(Color c, List& list, Bitboard targets) const;
-  template <typename List>
-  void generateNonPawnMoves(Color c, List& list, Bitboard targets, bool withKing) const;
-  template <typename List> void generateCastleMoves(Color c, List& list) const;
+ private:
+  // Tests reach the fields to build boards no FEN can describe.
+  friend struct BoardProbe;
 
-  // --- counting (Perft.cpp) ---
-  // Number of legal moves of the side to move (perft's last level).
-  uint64_t countLegalMoves();
-  // The same count by making every generated move and testing it.
-  uint64_t countByMaking();
-
-  // --- diagnostics (SelfTest.cpp) ---
-  void selfTest();
-
-  uint64_t key;
-  ByPiece<Bitboard> pieceBitboard;
-  ByColor<int32_t> castleRights;
-  ByColor<bool> hasCastled;
-  // The square of the pawn that has just made a double step and that a pawn
-  // of the side to move may legally take en passant; SQUARE_NONE otherwise.
-  // (Inside a counting walk any double step sets it.)
-  Square enPassant;
-  Color sideToMove;
-  BySquare<Piece> squares;
-  ByColor<Bitboard> colorBitboard;
-  uint64_t keyHistory[KEY_HISTORY_SIZE];
-  // Plies played: the game's ply count from the FEN's move number on,
-  // advanced by every move and null move. It indexes the key history, sets
-  // the evaluation's phase (so the same position scores differently at
-  // another counter), enters the evaluation cache's key, and tells the
-  // clock-lag estimate that two searches are a move apart.
-  int32_t moveCounter;
-  int32_t fiftyMoveCounter;
-  // Null moves on the board not yet taken back: they advance moveCounter but
-  // not fiftyMoveCounter, so the repetition scan reaches back by them too.
-  int32_t nullMoveCount;
+  uint64_t key_;
+  ByPiece<Bitboard> pieceBitboard_;
+  ByColor<int32_t> castleRights_;
+  ByColor<bool> hasCastled_;
+  Square enPassant_;
+  Color sideToMove_;
+  BySquare<Piece> squares_;
+  ByColor<Bitboard> colorBitboard_;
+  uint64_t keyHistory_[KEY_HISTORY_SIZE];
+  int32_t moveCounter_;
+  int32_t fiftyMoveCounter_;
+  int32_t nullMoveCount_;
   // Fixed by the FEN for the whole game line (a rook that leaves ends its
   // right, never moves it): the castlings, the rook squares whose leaving or
   // capture can end a right, and the castling component of the key by
   // castleIndex. For a standard position they are the standard castlings,
   // STANDARD_ROOK_SQUARES and zobristCastle itself.
-  Castling castlings[2][2];
-  Bitboard castlingRookSquares;
-  uint64_t castleKeys[16];
+  Castling castlings_[2][2];
+  Bitboard castlingRookSquares_;
+  uint64_t castleKeys_[16];
 
- private:
   // Sets castlings, castlingRookSquares and castleKeys from the rights and
   // the rook of each (by colour and side; unused without the right).
   void setCastlingRooks(const Square rookSquares[2][2]);
@@ -207,24 +159,12 @@ class Board {
   void placePiece(Piece p, Square s);
   void removePiece(Piece p, Square s);
   void clearRightOfRookSquare(Color c, Square s);
-  Square epTarget(Color c) const;
-  // c's pawns that could take en passant now (none without a target).
-  Bitboard enPassantCapturers(Color c) const;
   // Whether a pawn of c may legally take c's opponent's pawn on pawnSquare,
   // which has just made a double step, en passant.
   bool canTakeEnPassant(Color c, Square pawnSquare) const;
-  template <typename List> void addPawnCaptures(Color c, List& list, Bitboard targets) const;
+  // The same for the capturers found (rare: a pawn beside the one that advanced).
+  bool enPassantCaptureIsLegal(Color c, Square pawnSquare, Bitboard capturers) const;
   void rebaseKeyHistory();
-  template <bool BOTH_COLORS>
-  Bitboard attackersOf(Square s, Bitboard occupancy, Color by) const;
-  KingLines kingLines(Color c, Square king, Bitboard occ) const;
-  template <bool IN_CHECK> uint64_t countLegalMovesOf(Square king, Bitboard pinned, Bitboard checkers);
 };
 
-// The moves of a line from `root` as the protocol writes them, into `out`
-// (room for `count`): castlings need the position they are played in.
-void protocolLine(const Board& root, const Move* moves, int32_t count, bool chess960, Move* out);
-
 #include "core/MakeMove.h"
-#include "core/MoveGen.h"
-#include "core/Exchange.h"

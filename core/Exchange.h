@@ -1,23 +1,31 @@
 #pragma once
-// Inline part of Board: the exchange evaluation. Included by Board.h only.
+// The exchange evaluation: what a capture wins once every piece that can
+// join the exchange on its square has.
+#include <algorithm>
+#include <cassert>
 
-// Swap-list exchange on the destination square, on copies of the occupancy.
-// The capturer leaves first, so sliders behind it count from the start; a
-// later capturer uncovers new sliders only along its own line to the square.
-// Inline in the scoring, so that a capture nobody answers, the common case,
-// returns before any list is kept and without a call.
-inline int32_t Board::staticExchange(const Move& move) const {
+#include "core/AttackTests.h"
+#include "core/Board.h"
+#include "core/Move.h"
+
+// Material gain of a capture for the moving side: a swap-list exchange on
+// the destination square, on copies of the occupancy. The capturer leaves
+// first, so sliders behind it count from the start; a later capturer
+// uncovers new sliders only along its own line to the square. Inline in the
+// scoring, so that a capture nobody answers, the common case, returns
+// before any list is kept and without a call.
+inline int32_t staticExchange(const Board& board, const Move& move) {
   const Square to = move.to;
-  const int32_t taken = PIECE_VALUE[squares[to]];
-  Piece capturer = squares[move.from];
+  const int32_t taken = PIECE_VALUE[board.pieceOn(to)];
+  Piece capturer = board.pieceOn(move.from);
   if (capturer == EMPTY) return taken;
-  Bitboard occ = occupied() & ~squareBit[move.from];
-  Bitboard attackers = attackersTo(to, occ) & occ;
+  Bitboard occ = board.occupied() & ~squareBit[move.from];
+  Bitboard attackers = attackersTo(board, to, occ) & occ;
   Color side = opponentOf(pieceColor[capturer]);
-  Bitboard own = attackers & colorBitboard[side];
+  Bitboard own = attackers & board.occupancy(side);
   if (own == 0) return taken;
 
-  const ByPiece<Bitboard>& pb = pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceSets();
   const Bitboard diagonal = pb[WHITE_BISHOP] | pb[BLACK_BISHOP] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard straight = pb[WHITE_ROOK] | pb[BLACK_ROOK] | pb[WHITE_QUEEN] | pb[BLACK_QUEEN];
   const Bitboard diagonalLines = diagNoSq[to] | antiDiagNoSq[to];
@@ -43,7 +51,7 @@ inline int32_t Board::staticExchange(const Move& move) const {
     ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side = opponentOf(side);
-    own = attackers & colorBitboard[side];
+    own = attackers & board.occupancy(side);
     if (own == 0 || k + 2 >= 40) break;
   }
   for (int32_t i = k; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);

@@ -1,24 +1,31 @@
 #pragma once
 // Inline part of Board: making and unmaking moves. Included by Board.h only.
 
+// The capturers first: most double steps land beside no enemy pawn.
+inline bool Board::canTakeEnPassant(Color c, Square pawnSquare) const {
+  const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
+  const Bitboard capturers = pieceBitboard_[colorPieces[c][PAWN]] & pawnAttacks[opponentOf(c)][passed];
+  return capturers != 0 && enPassantCaptureIsLegal(c, pawnSquare, capturers);
+}
+
 // Board placement; doMove keys it, undo restores the key whole.
 inline void Board::placePiece(Piece p, Square s) {
-  pieceBitboard[p] |= squareBit[s];
-  colorBitboard[pieceColor[p]] |= squareBit[s];
-  squares[s] = p;
+  pieceBitboard_[p] |= squareBit[s];
+  colorBitboard_[pieceColor[p]] |= squareBit[s];
+  squares_[s] = p;
 }
 
 inline void Board::removePiece(Piece p, Square s) {
-  pieceBitboard[p] &= ~squareBit[s];
-  colorBitboard[pieceColor[p]] &= ~squareBit[s];
-  squares[s] = EMPTY;
+  pieceBitboard_[p] &= ~squareBit[s];
+  colorBitboard_[pieceColor[p]] &= ~squareBit[s];
+  squares_[s] = EMPTY;
 }
 
 // A rook leaving or taken on its castling square ends that castling of its colour.
 inline void Board::clearRightOfRookSquare(Color c, Square s) {
   for (const CastlingSide side : CASTLING_SIDES) {
     if (s == castlingOf(c, side).rookFrom) {
-      castleRights[c] &= ~castlingRight(side);
+      castleRights_[c] &= ~castlingRight(side);
       return;
     }
   }
@@ -31,12 +38,12 @@ inline void Board::clearRightOfRookSquare(Color c, Square s) {
 // the key change.
 inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup& backup) {
   const Square to = castling.rookFrom;
-  const Piece king = squares[to];
+  const Piece king = squares_[to];
   const Color side = pieceColor[king];
   const Piece rook = colorPieces[side][ROOK];
-  pieceBitboard[king] ^= squareBit[to];
-  colorBitboard[opponentOf(side)] ^= squareBit[to];
-  squares[to] = EMPTY;
+  pieceBitboard_[king] ^= squareBit[to];
+  colorBitboard_[opponentOf(side)] ^= squareBit[to];
+  squares_[to] = EMPTY;
   backup.hasCapture = false;
   backup.capturedPiece = EMPTY;
   backup.capturedSquare = SQUARE_NONE;
@@ -60,39 +67,39 @@ inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup
 // counters alone: nothing a count reads depends on them.
 template <bool KEYED>
 inline void Board::makeMove(const Move& move, MoveBackup& backup) {
-  const Color side = sideToMove;
+  const Color side = sideToMove_;
   const Color opp = opponentOf(side);
   const Square from = move.from;
   const Square to = move.to;
-  const Piece p = squares[from];
-  const Piece captured = squares[to];
-  const Square oldEnPassant = enPassant;
-  uint64_t k = key;
-  int32_t fifty = fiftyMoveCounter + 1;
+  const Piece p = squares_[from];
+  const Piece captured = squares_[to];
+  const Square oldEnPassant = enPassant_;
+  uint64_t k = key_;
+  int32_t fifty = fiftyMoveCounter_ + 1;
 
   if constexpr (KEYED) {
     backup.key = k;
-    backup.fiftyMoveCounter = fiftyMoveCounter;
+    backup.fiftyMoveCounter = fiftyMoveCounter_;
   }
   backup.from = from;
   backup.to = to;
   backup.movingPiece = p;
   backup.enPassant = oldEnPassant;
-  backup.whiteCastleRights = castleRights[WHITE];
-  backup.blackCastleRights = castleRights[BLACK];
+  backup.whiteCastleRights = castleRights_[WHITE];
+  backup.blackCastleRights = castleRights_[BLACK];
   backup.castling = nullptr;
 
   // The mover is the side's and a capture the opponent's: the colour sets
   // change by the move's two squares at once.
   const Bitboard fromBit = squareBit[from];
   const Bitboard toBit = squareBit[to];
-  pieceBitboard[p] ^= fromBit;
-  colorBitboard[side] ^= fromBit | toBit;
-  squares[from] = EMPTY;
+  pieceBitboard_[p] ^= fromBit;
+  colorBitboard_[side] ^= fromBit | toBit;
+  squares_[from] = EMPTY;
   k ^= zobristPiece[p][from];
   if (captured != EMPTY) {
-    pieceBitboard[captured] ^= toBit;
-    colorBitboard[opp] ^= toBit;
+    pieceBitboard_[captured] ^= toBit;
+    colorBitboard_[opp] ^= toBit;
     k ^= zobristPiece[captured][to];
     backup.hasCapture = true;
     backup.capturedPiece = captured;
@@ -104,23 +111,23 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
     backup.capturedSquare = SQUARE_NONE;
   }
   const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
-  pieceBitboard[placed] ^= toBit;
-  squares[to] = placed;
+  pieceBitboard_[placed] ^= toBit;
+  squares_[to] = placed;
   k ^= zobristPiece[placed][to];
 
   // Most moves touch neither a king nor a castling rook's square and leave
   // the rights (and so the castle component) as they are.
-  if ((castleRights[WHITE] | castleRights[BLACK]) != 0 &&
+  if ((castleRights_[WHITE] | castleRights_[BLACK]) != 0 &&
       (pieceType[p] == KING || pieceType[captured] == KING ||
-       ((squareBit[from] | squareBit[to]) & castlingRookSquares) != 0)) {
-    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
-    if (!hasCastled[side] && castleRights[side] != 0) {
+       ((squareBit[from] | squareBit[to]) & castlingRookSquares_) != 0)) {
+    k ^= castleKeys_[castleIndex[castleRights_[WHITE]][castleRights_[BLACK]]];
+    if (!hasCastled_[side] && castleRights_[side] != 0) {
       // The mover's piece, so its colour is the side's in any legal position.
       const Color owner = pieceColor[p];
       if (pieceType[p] == KING) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
-          if (from != castling.kingFrom || to != castling.moveTo || (castleRights[owner] & castlingRight(s)) == 0)
+          if (from != castling.kingFrom || to != castling.moveTo || (castleRights_[owner] & castlingRight(s)) == 0)
             continue;
           const Piece rook = colorPieces[owner][ROOK];
           if (to != castling.rookFrom) {
@@ -131,27 +138,27 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
           } else {
             if constexpr (KEYED) k ^= finishKingTakingRookOutOfLine(castling, backup);
             else k ^= finishKingTakingRook(castling, backup);
-            fifty = fiftyMoveCounter + 1;
+            fifty = fiftyMoveCounter_ + 1;
           }
           backup.castling = &castling;
-          hasCastled[owner] = true;
+          hasCastled_[owner] = true;
           break;
         }
-        castleRights[owner] = 0;
+        castleRights_[owner] = 0;
       } else if (pieceType[p] == ROOK) {
         clearRightOfRookSquare(owner, from);
       }
     }
     // Only an illegal position lets a king be taken; its side then keeps no
     // rights, so castling can never move a rook for a missing king.
-    if (captured == colorPieces[opp][KING]) castleRights[opp] = 0;
-    if (!hasCastled[opp] && castleRights[opp] != 0 && captured == colorPieces[opp][ROOK])
+    if (captured == colorPieces[opp][KING]) castleRights_[opp] = 0;
+    if (!hasCastled_[opp] && castleRights_[opp] != 0 && captured == colorPieces[opp][ROOK])
       clearRightOfRookSquare(opp, to);
-    k ^= castleKeys[castleIndex[castleRights[WHITE]][castleRights[BLACK]]];
+    k ^= castleKeys_[castleIndex[castleRights_[WHITE]][castleRights_[BLACK]]];
   }
 
   if (oldEnPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[oldEnPassant]];
-  enPassant = SQUARE_NONE;
+  enPassant_ = SQUARE_NONE;
   if (p == colorPieces[side][PAWN]) {
     fifty = 0;
     if (oldEnPassant != SQUARE_NONE && squareFile[from] != squareFile[to] && captured == EMPTY) {
@@ -170,22 +177,22 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
       // such test: it generates the capture and drops it if illegal.
       if constexpr (KEYED) {
         if (canTakeEnPassant(opp, to)) {
-          enPassant = to;
+          enPassant_ = to;
           k ^= zobristEnPassant[squareFile[to]];
         }
       } else {
-        enPassant = to;
+        enPassant_ = to;
       }
     }
   }
 
   if constexpr (KEYED) {
-    fiftyMoveCounter = fifty;
-    ++moveCounter;
-    key = k ^ zobristSide;
-    keyHistory[moveCounter] = key;
+    fiftyMoveCounter_ = fifty;
+    ++moveCounter_;
+    key_ = k ^ zobristSide;
+    keyHistory_[moveCounter_] = key_;
   }
-  sideToMove = opp;
+  sideToMove_ = opp;
   assert(isConsistent(KEYED));
 }
 
@@ -197,12 +204,12 @@ inline void Board::doCountingMove(const Move& move, MoveBackup& backup) { makeMo
 // change: a hint for prefetching the child's table slot before the move is
 // made, never a key.
 inline uint64_t Board::likelyKeyAfter(const Move& move) const {
-  const Piece p = squares[move.from];
-  const Piece captured = squares[move.to];
+  const Piece p = squares_[move.from];
+  const Piece captured = squares_[move.to];
   const Piece placed = move.promotionPiece == EMPTY ? p : move.promotionPiece;
-  uint64_t k = key ^ zobristSide ^ zobristPiece[p][move.from] ^ zobristPiece[placed][move.to];
+  uint64_t k = key_ ^ zobristSide ^ zobristPiece[p][move.from] ^ zobristPiece[placed][move.to];
   if (captured != EMPTY) k ^= zobristPiece[captured][move.to];
-  if (enPassant != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant]];
+  if (enPassant_ != SQUARE_NONE) k ^= zobristEnPassant[squareFile[enPassant_]];
   return k;
 }
 
@@ -215,7 +222,7 @@ inline void Board::unmakeCastling(const MoveBackup& backup) {
   removePiece(rook, castling.rookTo);
   placePiece(backup.movingPiece, castling.kingFrom);
   placePiece(rook, castling.rookFrom);
-  hasCastled[pieceColor[backup.movingPiece]] = false;
+  hasCastled_[pieceColor[backup.movingPiece]] = false;
 }
 
 // Restores the position before the makeMove that filled backup.
@@ -223,19 +230,19 @@ template <bool KEYED>
 inline void Board::unmakeMove(const MoveBackup& backup) {
   if (backup.castling != nullptr) {
     unmakeCastling(backup);
-    if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
+    if constexpr (KEYED) fiftyMoveCounter_ = backup.fiftyMoveCounter;
     restoreTurn<KEYED>(backup);
     assert(isConsistent(KEYED));
     return;
   }
   const Bitboard fromBit = squareBit[backup.from];
   const Bitboard toBit = squareBit[backup.to];
-  pieceBitboard[squares[backup.to]] ^= toBit;
-  pieceBitboard[backup.movingPiece] ^= fromBit;
-  colorBitboard[opponentOf(sideToMove)] ^= fromBit | toBit;
-  squares[backup.to] = EMPTY;
-  squares[backup.from] = backup.movingPiece;
-  if constexpr (KEYED) fiftyMoveCounter = backup.fiftyMoveCounter;
+  pieceBitboard_[squares_[backup.to]] ^= toBit;
+  pieceBitboard_[backup.movingPiece] ^= fromBit;
+  colorBitboard_[opponentOf(sideToMove_)] ^= fromBit | toBit;
+  squares_[backup.to] = EMPTY;
+  squares_[backup.from] = backup.movingPiece;
+  if constexpr (KEYED) fiftyMoveCounter_ = backup.fiftyMoveCounter;
   if (backup.hasCapture) placePiece(backup.capturedPiece, backup.capturedSquare);
   // The rest is what passing the turn changed too.
   restoreTurn<KEYED>(backup);
@@ -247,20 +254,20 @@ inline void Board::undoCountingMove(const MoveBackup& backup) { unmakeMove<false
 
 // Passes the turn: only the en-passant square, the side and the history change.
 inline void Board::doNullMove(MoveBackup& backup) {
-  backup.key = key;
-  backup.enPassant = enPassant;
-  backup.whiteCastleRights = castleRights[WHITE];
-  backup.blackCastleRights = castleRights[BLACK];
+  backup.key = key_;
+  backup.enPassant = enPassant_;
+  backup.whiteCastleRights = castleRights_[WHITE];
+  backup.blackCastleRights = castleRights_[BLACK];
   backup.castling = nullptr;
-  if (enPassant != SQUARE_NONE) {
-    key ^= zobristEnPassant[squareFile[enPassant]];
-    enPassant = SQUARE_NONE;
+  if (enPassant_ != SQUARE_NONE) {
+    key_ ^= zobristEnPassant[squareFile[enPassant_]];
+    enPassant_ = SQUARE_NONE;
   }
-  ++moveCounter;
-  ++nullMoveCount;
-  key ^= zobristSide;
-  keyHistory[moveCounter] = key;
-  sideToMove = opponentOf(sideToMove);
+  ++moveCounter_;
+  ++nullMoveCount_;
+  key_ ^= zobristSide;
+  keyHistory_[moveCounter_] = key_;
+  sideToMove_ = opponentOf(sideToMove_);
   assert(isConsistent());
 }
 
@@ -269,34 +276,34 @@ inline void Board::doNullMove(MoveBackup& backup) {
 // key alone).
 template <bool KEYED>
 inline void Board::restoreTurn(const MoveBackup& backup) {
-  castleRights[WHITE] = backup.whiteCastleRights;
-  castleRights[BLACK] = backup.blackCastleRights;
-  enPassant = backup.enPassant;
-  sideToMove = opponentOf(sideToMove);
+  castleRights_[WHITE] = backup.whiteCastleRights;
+  castleRights_[BLACK] = backup.blackCastleRights;
+  enPassant_ = backup.enPassant;
+  sideToMove_ = opponentOf(sideToMove_);
   if constexpr (KEYED) {
-    --moveCounter;
-    key = backup.key;
+    --moveCounter_;
+    key_ = backup.key;
   }
 }
 
 inline void Board::undoNullMove(const MoveBackup& backup) {
-  --nullMoveCount;
+  --nullMoveCount_;
   restoreTurn(backup);
   assert(isConsistent());
 }
 
 // Two earlier equal history entries make a draw.
 inline bool Board::isRepetition() const {
-  const int32_t n = moveCounter;
-  const uint64_t current = keyHistory[n];
+  const int32_t n = moveCounter_;
+  const uint64_t current = keyHistory_[n];
   int count = 0;
   // Positions before the last capture or pawn move cannot come back, so the
   // scan starts there. Null moves add entries without counting towards
   // fiftyMoveCounter.
-  const int32_t back = fiftyMoveCounter + nullMoveCount;
+  const int32_t back = fiftyMoveCounter_ + nullMoveCount_;
   const int32_t first = back < n ? n - back : 0;
   for (int32_t i = first; i < n; ++i) {
-    if (keyHistory[i] == current && ++count >= 2) return true;
+    if (keyHistory_[i] == current && ++count >= 2) return true;
   }
   return false;
 }

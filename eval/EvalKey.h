@@ -16,9 +16,9 @@
 // thing a board holds in turn and fails when the score changes and this key
 // does not. Never 0 for a real position, so a cleared cache slot matches none.
 inline uint64_t evalKey(const Board& board) {
-  uint64_t key = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter)) *
+  uint64_t key = board.getKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(board.moveCounter())) *
                                    0x9E3779B97F4A7C15ULL);
-  if (board.hasCastled[WHITE]) key ^= 0xD1B54A32D192ED03ULL;
-  if (board.hasCastled[BLACK]) key ^= 0x8CB92BA72F3D8DD7ULL;
+  if (board.hasCastled(WHITE)) key ^= 0xD1B54A32D192ED03ULL;
+  if (board.hasCastled(BLACK)) key ^= 0x8CB92BA72F3D8DD7ULL;
   return key | 1;
 }

@@ -44,7 +44,7 @@ inline constexpr ClosenessTable CLOSENESS = buildCloseness();
 
 // Both colours together: the blockers for every attack set.
 inline Bitboard occupancy(const Board& board) {
-  return board.colorBitboard[WHITE] | board.colorBitboard[BLACK];
+  return board.occupancy(WHITE) | board.occupancy(BLACK);
 }
 
 // Sum of PIECE_VALUE over colour C's pieces, king included (pawns left out
@@ -54,7 +54,7 @@ inline int32_t material(const Board& board) {
   int32_t score = 0;
   for (PieceType kind = WITH_PAWNS ? PAWN : KNIGHT; kind <= KING; ++kind) {
     const Piece piece = colorPieces[C][kind];
-    score += popCount(board.pieceBitboard[piece]) * PIECE_VALUE[piece];
+    score += popCount(board.pieces(piece)) * PIECE_VALUE[piece];
   }
   return score;
 }
@@ -62,7 +62,7 @@ inline int32_t material(const Board& board) {
 // +15 with bishops on both square colours, -15 otherwise.
 template <Color C>
 inline int32_t bishopPair(const Board& board) {
-  const Bitboard bishops = board.pieceBitboard[colorPieces[C][BISHOP]];
+  const Bitboard bishops = board.pieces(colorPieces[C][BISHOP]);
   return (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES) ? BISHOP_PAIR_BONUS
                                                                : -BISHOP_PAIR_BONUS;
 }
@@ -70,10 +70,10 @@ inline int32_t bishopPair(const Board& board) {
 // Reward for having castled, halved once the opponent has no queen.
 template <Color C>
 inline int32_t castling(const Board& board) {
-  if (!board.hasCastled[C]) {
+  if (!board.hasCastled(C)) {
     return 0;
   }
-  return board.pieceBitboard[colorPieces[opponentOf(C)][QUEEN]] ? CASTLED_BONUS : CASTLED_BONUS_NO_QUEEN;
+  return board.pieces(colorPieces[opponentOf(C)][QUEEN]) ? CASTLED_BONUS : CASTLED_BONUS_NO_QUEEN;
 }
 
 // Placement and activity of one colour's pieces, gathered in one walk over
@@ -98,7 +98,7 @@ struct TablePhase {
 // phase; the pawns' placement only when asked for (the pawn cache has it).
 template <Color C, bool WITH_PAWNS = true, typename Rows>
 inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& rows) {
-  const ByPiece<Bitboard>& pieces = board.pieceBitboard;
+  const ByPiece<Bitboard>& pieces = board.pieceSets();
   // Lowest opposing king (several only on a malformed board); SQUARE_NONE if none.
   const BySquare<uint8_t>& close = CLOSENESS[bitScanForward(pieces[colorPieces[opponentOf(C)][KING]])];
   int32_t placement = 0;
@@ -143,8 +143,8 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
 // Pawn term of colour C from the board.
 template <Color C>
 inline int32_t pawns(const Board& board) {
-  return pawnStructure<C>(board.pieceBitboard[colorPieces[C][PAWN]],
-                          board.pieceBitboard[colorPieces[opponentOf(C)][PAWN]]);
+  return pawnStructure<C>(board.pieces(colorPieces[C][PAWN]),
+                          board.pieces(colorPieces[opponentOf(C)][PAWN]));
 }
 
 // Everything evaluate() counts for colour C but the pawns' material,
@@ -168,7 +168,7 @@ inline int32_t quickTerms(const Board& board, const Rows& rows) {
 // The term `terms` with the placement values of the board's phase.
 template <typename Terms>
 inline int32_t withPhase(const Board& board, Terms terms) {
-  return terms(TablePhase(board.moveCounter));
+  return terms(TablePhase(board.moveCounter()));
 }
 
 // A term for a colour given at run time, for the single-term members.

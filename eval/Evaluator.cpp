@@ -10,10 +10,10 @@ int32_t Evaluator::evaluate(const Board& board) const {
   const int32_t whiteMinusBlack = withPhase(board, [&](const TablePhase& rows) {
     return colorTerms<WHITE>(board, occupied, rows) -
            colorTerms<BLACK>(board, occupied, rows) +
-           pawnCache.whiteMinusBlack(board.pieceBitboard[WHITE_PAWN], board.pieceBitboard[BLACK_PAWN],
-                                     phaseSlot(board.moveCounter));
+           pawnCache.whiteMinusBlack(board.pieces(WHITE_PAWN), board.pieces(BLACK_PAWN),
+                                     phaseSlot(board.moveCounter()));
   });
-  return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
+  return board.sideToMove() == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 
 // Cheap estimate: material plus placement, side to move minus opponent.
@@ -21,7 +21,7 @@ int32_t Evaluator::quickEvaluate(const Board& board) const {
   const int32_t whiteMinusBlack = withPhase(board, [&](const auto& rows) {
     return quickTerms<WHITE>(board, rows) - quickTerms<BLACK>(board, rows);
   });
-  return board.sideToMove == WHITE ? whiteMinusBlack : -whiteMinusBlack;
+  return board.sideToMove() == WHITE ? whiteMinusBlack : -whiteMinusBlack;
 }
 
 // Per-colour material, king included.

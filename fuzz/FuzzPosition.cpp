@@ -8,6 +8,7 @@
 
 #include "core/BoardInvariants.h"
 #include "eval/Evaluator.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
 
 namespace {
@@ -36,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Board before = board;
   MoveList it;
-  if (board.isInCheck(board.sideToMove)) {
-    board.generateEvasions(board.sideToMove, it);
+  if (isInCheck(board, board.sideToMove())) {
+    generateEvasions(board, board.sideToMove(), it);
   } else {
-    board.generateAllMoves(board.sideToMove, it);
+    generateAllMoves(board, board.sideToMove(), it);
   }
   for (uint64_t i = 0; i < it.size; ++i) {
     MoveBackup backup;
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No term depends on who is to move, so passing the turn negates the score.
   Evaluator evaluator;
   Board passed = board;
-  passed.sideToMove = opponentOf(passed.sideToMove);
+  BoardProbe::sideToMove(passed) = opponentOf(passed.sideToMove());
   if (evaluator.evaluate(passed) != -evaluator.evaluate(board) ||
       evaluator.quickEvaluate(passed) != -evaluator.quickEvaluate(board)) {
     std::fprintf(stderr, "evaluation is not antisymmetric in the side to move\n");

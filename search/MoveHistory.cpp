@@ -10,7 +10,7 @@ void MoveHistory::reset() {
 // Promotions and castling never become killers.
 void MoveHistory::updateKillers(const Board& board, const ScoredMove& scored, int32_t ply) {
   const Move& move = scored.move;
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
+  if (move.from == SQUARE_NONE || board.pieceOn(move.to) != EMPTY) return;
   if (scored.type == TYPE_PROMO || scored.type == TYPE_CASTLE) return;
   if (sameMove(move, killers[ply][0].move)) return;
   killers[ply][1] = killers[ply][0];
@@ -20,8 +20,8 @@ void MoveHistory::updateKillers(const Board& board, const ScoredMove& scored, in
 // Saturating, so a long analysis never overflows the ordering arithmetic.
 void MoveHistory::updateHistory(const Board& board, const ScoredMove& scored, int32_t depth) {
   const Move& move = scored.move;
-  if (move.from == SQUARE_NONE || board.squares[move.to] != EMPTY) return;
+  if (move.from == SQUARE_NONE || board.pieceOn(move.to) != EMPTY) return;
   if (scored.type == TYPE_PROMO) return;
-  int32_t& entry = history[pieceType[board.squares[move.from]]][move.to];
+  int32_t& entry = history[pieceType[board.pieceOn(move.from)]][move.to];
   entry = std::min(entry + std::max(depth, 0), HISTORY_LIMIT);
 }

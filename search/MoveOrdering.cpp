@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/Exchange.h"
 #include "eval/PieceSquare.h"
 #include "search/MoveOrdering.h"
 
@@ -59,7 +60,7 @@ MoveType captureKind(int32_t gain) {
 // A capture's exact label and score, from its exchange.
 template <typename Entry>
 void labelCapture(const Board& board, Entry& m) {
-  const int32_t gain = board.staticExchange(moveOf(m));
+  const int32_t gain = staticExchange(board, moveOf(m));
   label(m, captureKind(gain), captureScore(gain));
 }
 
@@ -80,13 +81,13 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     const Square from = move.from;
     const Square to = move.to;
     const MoveType type = typeOf(m);
-    if (board.squares[to] == EMPTY) {
+    if (board.pieceOn(to) == EMPTY) {
       if (type == TYPE_UNCLASSIFIED) {
-        const Piece piece = board.squares[from];
+        const Piece piece = board.pieceOn(from);
         const int32_t h = history.of(piece, to);
         const int32_t score = h != 0 ? h * 100 + QUIET_BONUS
-                                     : pieceSquareValue(piece, to, board.moveCounter) -
-                                           pieceSquareValue(piece, from, board.moveCounter) + QUIET_BONUS;
+                                     : pieceSquareValue(piece, to, board.moveCounter()) -
+                                           pieceSquareValue(piece, from, board.moveCounter()) + QUIET_BONUS;
         label(m, TYPE_QUIET, score);
       } else {
         label(m, type, scoreOf(m) + kindBonus(type));
@@ -94,7 +95,7 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     } else if (type == TYPE_UNCLASSIFIED) {
       // An exchange never gains more than the piece taken.
       if constexpr (LAZY_CAPTURES) {
-        label(m, type, captureScore(PIECE_VALUE[board.squares[to]]));
+        label(m, type, captureScore(PIECE_VALUE[board.pieceOn(to)]));
       } else {
         labelCapture(board, m);
       }
@@ -104,7 +105,7 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
     } else {
       if (from != exchanged.from || to != exchanged.to) {
         exchanged = move;
-        exchangeGain = board.staticExchange(move);
+        exchangeGain = staticExchange(board, move);
       }
       label(m, type, exchangeGain + kindBonus(type));
     }

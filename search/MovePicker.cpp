@@ -1,26 +1,28 @@
+#include "core/MoveGen.h"
+#include "core/ProtocolMove.h"
 #include "search/MovePicker.h"
 
 MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
     : board(position), history(tables), hashMove(NO_SCORED_MOVE), inCheck(check),
       stage(Stage::QUIESCENCE) {
-  if (inCheck) board.generateEvasions(board.sideToMove, list);
-  else board.generateCaptures(board.sideToMove, list);
+  if (inCheck) generateEvasions(board, board.sideToMove(), list);
+  else generateCaptures(board, board.sideToMove(), list);
   scoreMoves<true>(board, history, list, 0);
 }
 
 ScoredMove MovePicker::nextStaged() {
-  const Color side = board.sideToMove;
+  const Color side = board.sideToMove();
   for (;;) {
     switch (stage) {
       case Stage::HASH_MOVE:
         stage = inCheck ? Stage::EVASIONS_GEN : Stage::CAPTURES_GEN;
         // A stored castling waits for the quiet stage, its place in the order.
-        if (!board.castlingSideOf(hashMove.move) && board.isMovePseudoLegal(hashMove.move))
+        if (!castlingSideOf(board, hashMove.move) && isMovePseudoLegal(board, hashMove.move))
           return hashMove;
         hashMove = NO_SCORED_MOVE;
         break;
       case Stage::EVASIONS_GEN:
-        board.generateEvasions(side, list);
+        generateEvasions(board, side, list);
         scoreMoves<true>(board, history, list, current);
         stage = Stage::EVASIONS;
         break;
@@ -32,7 +34,7 @@ ScoredMove MovePicker::nextStaged() {
         stage = Stage::END;
         return NO_SCORED_MOVE;
       case Stage::CAPTURES_GEN:
-        board.generateCaptures(side, list);
+        generateCaptures(board, side, list);
         scoreMoves<true>(board, history, list, current);
         stage = Stage::CAPTURES;
         break;
@@ -53,7 +55,7 @@ ScoredMove MovePicker::nextStaged() {
       case Stage::KILLER1: {
         const ScoredMove& killer = history.killers[ply][stage == Stage::KILLER0 ? 0 : 1];
         stage = stage == Stage::KILLER0 ? Stage::KILLER1 : Stage::QUIETS_GEN;
-        if (!sameMove(killer.move, hashMove.move) && board.isMovePseudoLegal(killer.move))
+        if (!sameMove(killer.move, hashMove.move) && isMovePseudoLegal(board, killer.move))
           return killer;
         break;
       }
@@ -62,9 +64,9 @@ ScoredMove MovePicker::nextStaged() {
         // quiet moves appended here are scored.
         const uint64_t quietsFrom = list.size;
         const Bitboard targets = ~board.occupied();
-        board.generatePawnMoves(side, list, targets);
-        board.generateNonPawnMoves(side, list, targets, true);
-        board.generateCastleMoves(side, list);
+        generatePawnMoves(board, side, list, targets);
+        generateNonPawnMoves(board, side, list, targets, true);
+        generateCastleMoves(board, side, list);
         scoreMoves<true>(board, history, list, quietsFrom);
         stage = Stage::QUIETS;
         break;

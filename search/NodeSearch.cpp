@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/MoveGen.h"
 #include "search/SimplePVSearch.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int32_t LMR_PLIES = 2;
 
 // Some piece other than pawns and kings, of either colour.
 inline bool hasPieces(const Board& board) {
-  const ByPiece<Bitboard>& pb = board.pieceBitboard;
+  const ByPiece<Bitboard>& pb = board.pieceSets();
   const Bitboard pawnsKings = pb[WHITE_PAWN] | pb[BLACK_PAWN] | pb[WHITE_KING] | pb[BLACK_KING];
   return (board.occupied() & ~pawnsKings) != 0;
 }
@@ -33,10 +34,10 @@ inline ScoredMove storedMove(const TranspositionTable& table, uint64_t key) {
 // At a fifty-move count of 100 or more a checkmate still ends the game as a
 // loss; any other position is a draw.
 int32_t fiftyMoveScore(Board& board, int32_t ply) {
-  const Color side = board.sideToMove;
-  if (!board.isInCheck(side)) return 0;
+  const Color side = board.sideToMove();
+  if (!isInCheck(board, side)) return 0;
   MoveList list;
-  board.generateEvasions(side, list);
+  generateEvasions(board, side, list);
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     if (!makeLegalMove(board, list.moves[i], backup)) continue;
@@ -169,7 +170,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
 
   // Step 4 (pvSearch 7, zwSearch 7-8). Check, and the estimate the zero-window
   // pruning compares against
-  const bool inCheck = board.isInCheck(board.sideToMove);
+  const bool inCheck = isInCheck(board, board.sideToMove());
   const int32_t estimate = PV || inCheck ? 0 : evaluator.quickEvaluate(board);
   const bool ordinary = ordinaryBeta(beta);
   PrincipalVariation child;
@@ -240,7 +241,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   int32_t quietCount = 0;
   const int32_t futile = estimate + FUTILITY_MARGIN * depth;
   MovePicker picker(board, hashMove, moveHistory, ply, inCheck);
-  const Bitboard tested = board.squaresNeedingLegalityTest(board.sideToMove, inCheck);
+  const Bitboard tested = squaresNeedingLegalityTest(board, board.sideToMove(), inCheck);
   for (;;) {
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
@@ -248,7 +249,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     // Step 11 (zwSearch 13.1). Futility: late quiet moves that cannot lift
     // the estimate to beta
     if (!PV && !inCheck && ordinary && picked.type == TYPE_QUIET && movesSearched >= 2 &&
-        futile < beta && !sameMove(move, hashMove.move) && !board.givesDirectCheck(move)) {
+        futile < beta && !sameMove(move, hashMove.move) && !givesDirectCheck(board, move)) {
       bestScore = std::max(bestScore, futile);
       continue;
     }
@@ -323,11 +324,11 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   if (ply >= MAX_PLY) return standPat;
   alpha = std::max(alpha, standPat);
   const int32_t width = beta - alpha;
-  const bool inCheck = board.isInCheck(board.sideToMove);
+  const bool inCheck = isInCheck(board, board.sideToMove());
 
   // Step 3. Captures, or every evasion, best first
   MovePicker picker(board, moveHistory, inCheck);
-  const Bitboard tested = board.squaresNeedingLegalityTest(board.sideToMove, inCheck);
+  const Bitboard tested = squaresNeedingLegalityTest(board, board.sideToMove(), inCheck);
   PrincipalVariation child;
   child.length = 0;
   MoveBackup backup;

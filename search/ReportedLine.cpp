@@ -1,3 +1,4 @@
+#include "core/MoveGen.h"
 #include "search/ReportedLine.h"
 
 #include <cassert>
@@ -18,9 +19,9 @@ int32_t matePlies(int32_t score) {
 }
 
 void generate(const Board& board, MoveList& list) {
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
 }
 
 bool hasLegalMove(Board& board) {
@@ -36,7 +37,7 @@ bool hasLegalMove(Board& board) {
 }
 
 bool isCheckmate(Board& board) {
-  return board.isInCheck(board.sideToMove) && !hasLegalMove(board);
+  return isInCheck(board, board.sideToMove()) && !hasLegalMove(board);
 }
 
 // A position where the game is drawn by the rules: a third occurrence, or
@@ -48,7 +49,7 @@ bool isRulesDraw(Board& board) {
 // A move from outside the board's own generators (an old line, the table)
 // played only when it is legal here.
 bool playIfLegal(Board& board, const Move& move, MoveBackup& backup) {
-  if (move.from == SQUARE_NONE || !board.isMovePseudoLegal(move)) return false;
+  if (move.from == SQUARE_NONE || !isMovePseudoLegal(board, move)) return false;
   return makeLegalMove(board, move, backup);
 }
 
@@ -76,7 +77,7 @@ class MateProof {
     for (int pass = 0; pass < 2; ++pass) {
       for (uint64_t i = 0; i < list.size; ++i) {
         if (!makeLegalMove(board, list.moves[i], backup)) continue;
-        const bool check = board.isInCheck(board.sideToMove);
+        const bool check = isInCheck(board, board.sideToMove());
         const bool proven = check == (pass == 0) && lost(plies - 1);
         board.undoMove(backup);
         if (proven) return true;
@@ -92,7 +93,7 @@ class MateProof {
   bool lost(int32_t plies) {
     assert(plies >= 0 && plies % 2 == 0);
     if (++nodes > budget) return false;
-    const bool inCheck = board.isInCheck(board.sideToMove);
+    const bool inCheck = isInCheck(board, board.sideToMove());
     // A draw holds only when the side has a move: a checkmate ends the game.
     const bool drawn = board.isRepetition() || board.isFiftyMoveDraw();
     MoveList list;

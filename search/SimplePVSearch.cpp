@@ -1,3 +1,4 @@
+#include "core/MoveGen.h"
 #include "search/SimplePVSearch.h"
 
 #include <algorithm>
@@ -72,15 +73,15 @@ SearchResult SimplePVSearch::search() {
 int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   nodes = 0;
   ScoredMoveList legal;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, legal);
-  else board.generateAllMoves(side, legal);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, legal);
+  else generateAllMoves(board, side, legal);
 
   MoveBackup backup;
   const bool filtered = rootMoveFilter != nullptr && rootMoveFilter->size > 0;
   for (uint64_t i = 0; i < legal.size;) {
     board.doMove(legal.moves[i].move, backup);
-    bool illegal = board.isLastMoveIllegal();
+    bool illegal = isLastMoveIllegal(board);
     if (filtered && !illegal) {
       illegal = true;
       for (uint64_t k = 0; k < rootMoveFilter->size && illegal; ++k)
@@ -243,9 +244,9 @@ Move SimplePVSearch::expectedReply(Board& board) const {
   if (const TranspositionTable::HashEntry* entry = hashTable->probe(board.getKey())) {
     const Move stored = static_cast<ScoredMove>(entry->move).move;
     ScoredMoveList moves;
-    const Color side = board.sideToMove;
-    if (board.isInCheck(side)) board.generateEvasions(side, moves);
-    else board.generateAllMoves(side, moves);
+    const Color side = board.sideToMove();
+    if (isInCheck(board, side)) generateEvasions(board, side, moves);
+    else generateAllMoves(board, side, moves);
     for (uint64_t i = 0; i < moves.size && reply.from == SQUARE_NONE; ++i) {
       if (!sameMove(moves.moves[i].move, stored)) continue;
       MoveBackup inner;
@@ -285,7 +286,7 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
   rootPassedBeta = false;
   PrincipalVariation child;
   child.length = 0;
-  const bool inCheck = board.isInCheck(board.sideToMove);
+  const bool inCheck = isInCheck(board, board.sideToMove());
   RootMoves& root = rootMoves;
   if (depth <= 2) root.sortByScore(first, root.size);
   else root.sortByNodeCount(first);

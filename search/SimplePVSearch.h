@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Clock.h"
+#include "core/AttackTests.h"
 #include "core/Board.h"
 #include "core/Move.h"
 #include "eval/Evaluator.h"
@@ -25,13 +26,13 @@ static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
 
 // Makes the move and keeps it when it is legal; a move that leaves the
 // mover's king attacked is taken back at once. Only a move from `tested`
-// (Board::squaresNeedingLegalityTest) is asked; any other is legal as
+// (squaresNeedingLegalityTest) is asked; any other is legal as
 // generated. Always inlined: the node searches then compile as if they
 // spelled it out.
 [[gnu::always_inline]] inline bool makeLegalMove(Board& board, const Move& move, MoveBackup& backup,
                                                  Bitboard tested = ~Bitboard{0}) {
   board.doMove(move, backup);
-  if (((tested >> move.from) & 1) == 0 || !board.isLastMoveIllegal()) return true;
+  if (((tested >> move.from) & 1) == 0 || !isLastMoveIllegal(board)) return true;
   board.undoMove(backup);
   return false;
 }

@@ -58,11 +58,11 @@ int32_t depthFor(const StrengthLevel& level, uint64_t seed, uint64_t key) {
 }
 
 bool overwhelmsLoneKing(const Board& board) {
-  const Color us = board.sideToMove;
+  const Color us = board.sideToMove();
   const Color them = opponentOf(us);
-  const Bitboard ours = board.pieceBitboard[colorPieces[us][QUEEN]] |
-                        board.pieceBitboard[colorPieces[us][ROOK]];
-  return ours != 0 && board.colorBitboard[them] == board.pieceBitboard[colorPieces[them][KING]];
+  const Bitboard ours = board.pieces(colorPieces[us][QUEEN]) |
+                        board.pieces(colorPieces[us][ROOK]);
+  return ours != 0 && board.occupancy(them) == board.pieces(colorPieces[them][KING]);
 }
 
 void StrengthCandidates::offer(const Move& move, int32_t score, const PrincipalVariation& child) {

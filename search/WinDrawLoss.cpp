@@ -46,7 +46,7 @@ int32_t logisticPermille(int64_t x) {
 
 int32_t oddsMaterial(const Board& board) {
   const auto count = [&board](Piece white, Piece black) {
-    return popCount(board.pieceBitboard[white]) + popCount(board.pieceBitboard[black]);
+    return popCount(board.pieces(white)) + popCount(board.pieces(black));
   };
   return count(WHITE_PAWN, BLACK_PAWN) + 3 * count(WHITE_KNIGHT, BLACK_KNIGHT) +
          3 * count(WHITE_BISHOP, BLACK_BISHOP) + 5 * count(WHITE_ROOK, BLACK_ROOK) +

@@ -9,6 +9,9 @@
 #include "base/Output.h"
 #include "base/StringUtil.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
+#include "core/ProtocolMove.h"
+#include "core/SelfTest.h"
 #include "search/BenchPositions.h"
 #include "uci/Uci.h"
 
@@ -71,18 +74,18 @@ std::vector<std::string> words(const std::string& line) {
 MoveList legalMovesNamed(const Board& position, const std::vector<std::string>& tokens) {
   Board board = position;
   MoveList generated;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, generated);
-  else board.generateAllMoves(side, generated);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, generated);
+  else generateAllMoves(board, side, generated);
   MoveList named;
   for (const std::string& token : tokens) {
-    const std::optional<Move> move = board.moveFromProtocol(token);
+    const std::optional<Move> move = moveFromProtocol(board, token);
     if (!move) continue;
     for (uint64_t i = 0; i < generated.size; ++i) {
       if (!sameMove(generated.moves[i], *move)) continue;
       MoveBackup backup;
       board.doMove(*move, backup);
-      const bool legal = !board.isLastMoveIllegal();
+      const bool legal = !isLastMoveIllegal(board);
       board.undoMove(backup);
       bool listed = false;
       for (uint64_t k = 0; k < named.size; ++k) listed = listed || sameMove(named.moves[k], *move);
@@ -196,12 +199,12 @@ void testCommand(Uci&) {
   a.applyMoves("c2c4 h7h6 g1f3 g7g6 e2e4 f7f6 f3h4 e7e6 h4g6 d7d6 g6h8 c7c6 d2d4 b7b6 b1c3 a7a6 d1h5");
   Board c;
   c.applyMoves("e2e4 h7h6 d2d4 g7g6 b1c3 f7f6 d1g4 e7e6 g4g6");
-  a.selfTest();
-  b.selfTest();
-  c.selfTest();
+  selfTest(a);
+  selfTest(b);
+  selfTest(c);
   Board d;
   d.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-  d.selfTest();
+  selfTest(d);
 }
 
 // One line per position, then the total: the node total is the search

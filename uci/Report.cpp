@@ -8,6 +8,7 @@
 #include "agent/SearchAgent.h"
 #include "base/Output.h"
 #include "core/Board.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace linecheck {
 
@@ -58,14 +59,14 @@ struct Identity {
 // The side to move's legal moves, by generating and playing each.
 inline std::vector<Move> legalMoves(Board& board) {
   MoveList list;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, list);
-  else board.generateAllMoves(side, list);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, list);
+  else generateAllMoves(board, side, list);
   std::vector<Move> legal;
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     board.doMove(list.moves[i], backup);
-    if (!board.isLastMoveIllegal()) legal.push_back(list.moves[i]);
+    if (!isLastMoveIllegal(board)) legal.push_back(list.moves[i]);
     board.undoMove(backup);
   }
   return legal;
@@ -73,16 +74,16 @@ inline std::vector<Move> legalMoves(Board& board) {
 
 inline Identity identityOf(Board& board) {
   Identity id{};
-  for (Square s = A1; s <= H8; ++s) id.squares[s] = board.squares[s];
-  id.side = board.sideToMove;
-  id.whiteRights = board.castleRights[WHITE];
-  id.blackRights = board.castleRights[BLACK];
+  for (Square s = A1; s <= H8; ++s) id.squares[s] = board.pieceOn(s);
+  id.side = board.sideToMove();
+  id.whiteRights = board.castleRights(WHITE);
+  id.blackRights = board.castleRights(BLACK);
   id.enPassantTarget = SQUARE_NONE;
   // Only an en-passant capture that can be played makes the position differ.
   for (const Move& m : legalMoves(board)) {
-    const Piece p = board.squares[m.from];
+    const Piece p = board.pieceOn(m.from);
     if ((p == WHITE_PAWN || p == BLACK_PAWN) && squareFile[m.from] != squareFile[m.to] &&
-        board.squares[m.to] == EMPTY)
+        board.pieceOn(m.to) == EMPTY)
       id.enPassantTarget = m.to;
   }
   return id;
@@ -119,7 +120,7 @@ struct Game {
     for (const Identity& id : seen) count += id == seen.back();
     return count >= 3;
   }
-  bool isCheckmate() { return board.isInCheck(board.sideToMove) && legalMoves(board).empty(); }
+  bool isCheckmate() { return isInCheck(board, board.sideToMove()) && legalMoves(board).empty(); }
 };
 
 // A game set up by a "position" command; nullopt when a move of it is not legal.
@@ -182,7 +183,7 @@ inline Fault check(Game& game, const Info& info) {
   size_t played = 0;
   for (const std::string& move : info.pv) {
     if (game.isThirdOccurrence()) fault = Fault::AFTER_REPETITION;
-    else if (game.board.fiftyMoveCounter >= 100 && !game.isCheckmate()) fault = Fault::AFTER_FIFTY;
+    else if (game.board.fiftyMoveCounter() >= 100 && !game.isCheckmate()) fault = Fault::AFTER_FIFTY;
     else if (legalMoves(game.board).empty()) fault = Fault::AFTER_GAME_END;
     else if (!game.play(move)) fault = Fault::ILLEGAL;
     if (fault != Fault::OK) break;

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 // A board set up from FEN text.
 inline Board fromFen(const std::string& fen) {
@@ -34,7 +35,7 @@ const Move& moveOf(const Entry& entry) {
 template <typename Entry = Move>
 Entry generatedMove(const Board& board, const std::string& text) {
   MoveListOf<Entry> list;
-  board.generateAllMoves(board.sideToMove, list);
+  generateAllMoves(board, board.sideToMove(), list);
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(moveOf(list.moves[i])) == text) return list.moves[i];
   ADD_FAILURE() << "no move " << text;

@@ -9,6 +9,7 @@
 #include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ std::string fenWith(Color toMove, const std::vector<std::pair<Square, char>>& ex
 
 // Whether every way the engine answers "may this castling be played" says yes.
 bool castlingAllowed(const Board& b, const CastlingCase& c) {
-  const bool allowed = b.canCastle(c.color, c.side);
+  const bool allowed = canCastle(b, c.color, c.side);
   MoveList list;
-  b.generateAllMoves(c.color, list);
+  generateAllMoves(b, c.color, list);
   bool generated = false;
   for (uint64_t i = 0; i < list.size; ++i)
     if (list.moves[i].from == c.kingFrom && list.moves[i].to == c.kingTo) generated = true;
-  const bool stored = b.isMovePseudoLegal({c.kingFrom, c.kingTo, EMPTY});
+  const bool stored = isMovePseudoLegal(b, {c.kingFrom, c.kingTo, EMPTY});
   EXPECT_EQ(generated, allowed);
   EXPECT_EQ(stored, allowed);
   return allowed;
@@ -113,7 +114,7 @@ TEST(Castling, EachNeedsItsOwnRight) {
     EXPECT_FALSE(castlingAllowed(fromFen(fenWith(c.color, {}, otherOnly)), c));
     // Without its rook at home, the FEN's right is dropped.
     const Board noRook = fromFen(fenWith(c.color, {}, "KQkq", {c.rookFrom}));
-    EXPECT_EQ(noRook.castleRights[c.color], fromFen(fenWith(c.color, {}, otherOnly)).castleRights[c.color]);
+    EXPECT_EQ(noRook.castleRights(c.color), fromFen(fenWith(c.color, {}, otherOnly)).castleRights(c.color));
     // The rook steps out and back (the other side shuffles its king): only
     // this castling is lost.
     Board b = fromFen(fenWith(c.color, {}));
@@ -124,9 +125,9 @@ TEST(Castling, EachNeedsItsOwnRight) {
     for (const auto& [from, to] : std::vector<std::pair<Square, Square>>{
              {c.rookFrom, out}, {otherKing, otherKingOut}, {out, c.rookFrom}, {otherKingOut, otherKing}})
       b.doMove({from, to, EMPTY}, backup);
-    ASSERT_EQ(b.sideToMove, c.color);
+    ASSERT_EQ(b.sideToMove(), c.color);
     EXPECT_FALSE(castlingAllowed(b, c));
-    EXPECT_EQ(b.castleRights[c.color], noRook.castleRights[c.color]);
+    EXPECT_EQ(b.castleRights(c.color), noRook.castleRights(c.color));
     EXPECT_BOARD_VALID(b);
   }
 }
@@ -141,14 +142,14 @@ TEST(Castling, MakeMovesKingAndRookAndUndoRestores) {
     const Piece king = colorPieces[c.color][KING];
     const Piece rook = colorPieces[c.color][ROOK];
     EXPECT_EQ(backup.castling, &b.castlingOf(c.color, c.side));
-    EXPECT_EQ(b.squares[c.kingTo], king);
-    EXPECT_EQ(b.squares[c.rookTo], rook);
-    EXPECT_EQ(b.squares[c.kingFrom], EMPTY);
-    EXPECT_EQ(b.squares[c.rookFrom], EMPTY);
-    EXPECT_TRUE(b.hasCastled[c.color]);
-    EXPECT_FALSE(b.hasCastled[opponentOf(c.color)]);
-    EXPECT_EQ(b.castleRights[c.color], 0);
-    EXPECT_EQ(b.castleRights[opponentOf(c.color)], 3);
+    EXPECT_EQ(b.pieceOn(c.kingTo), king);
+    EXPECT_EQ(b.pieceOn(c.rookTo), rook);
+    EXPECT_EQ(b.pieceOn(c.kingFrom), EMPTY);
+    EXPECT_EQ(b.pieceOn(c.rookFrom), EMPTY);
+    EXPECT_TRUE(b.hasCastled(c.color));
+    EXPECT_FALSE(b.hasCastled(opponentOf(c.color)));
+    EXPECT_EQ(b.castleRights(c.color), 0);
+    EXPECT_EQ(b.castleRights(opponentOf(c.color)), 3);
     EXPECT_BOARD_VALID(b);
     b.undoMove(backup);
     EXPECT_TRUE(sameBoard(b, before));

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "PerftSuite.h"
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
 #include "core/BoardInvariants.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 
@@ -22,22 +25,22 @@ std::vector<PerftCase> chess960Cases() {
 // Make, test, recurse, unmake, with the key compared with one composed from
 // scratch at every node and the whole board compared after every unmake.
 uint64_t checkedPerft(Board& board, int depth) {
-  EXPECT_EQ(board.key, board.generateKey());
+  EXPECT_EQ(board.getKey(), board.generateKey());
   if (depth == 0) return 1;
   MoveList list;
-  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
-  else board.generateAllMoves(board.sideToMove, list);
+  if (isInCheck(board, board.sideToMove())) generateEvasions(board, board.sideToMove(), list);
+  else generateAllMoves(board, board.sideToMove(), list);
   uint64_t sum = 0;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Board before = board;
     MoveBackup backup;
     board.doMove(list.moves[i], backup);
-    if (!board.isLastMoveIllegal()) sum += checkedPerft(board, depth - 1);
+    if (!isLastMoveIllegal(board)) sum += checkedPerft(board, depth - 1);
     board.undoMove(backup);
-    EXPECT_EQ(std::memcmp(board.squares.begin(), before.squares.begin(), sizeof(board.squares)), 0);
-    EXPECT_EQ(board.key, before.key);
-    EXPECT_EQ(board.castleRights[WHITE], before.castleRights[WHITE]);
-    EXPECT_EQ(board.castleRights[BLACK], before.castleRights[BLACK]);
+    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(), sizeof(BoardProbe::squares(board))), 0);
+    EXPECT_EQ(board.getKey(), before.getKey());
+    EXPECT_EQ(board.castleRights(WHITE), before.castleRights(WHITE));
+    EXPECT_EQ(board.castleRights(BLACK), before.castleRights(BLACK));
   }
   return sum;
 }
@@ -76,15 +79,15 @@ TEST(Chess960, XFenAndShredderFenAgree) {
     ASSERT_EQ(shredder.loadFromFen(cases[i].fen), "") << cases[i].fen;
     Board xfen;
     ASSERT_EQ(xfen.loadFromFen(withRights(cases[i].fen, "KQkq")), "") << cases[i].fen;
-    EXPECT_EQ(xfen.key, shredder.key) << cases[i].fen;
+    EXPECT_EQ(xfen.getKey(), shredder.getKey()) << cases[i].fen;
     for (Color c = WHITE; c <= BLACK; ++c) {
-      EXPECT_EQ(xfen.castleRights[c], BOTH_CASTLING_RIGHTS);
+      EXPECT_EQ(xfen.castleRights(c), BOTH_CASTLING_RIGHTS);
       for (const CastlingSide side : CASTLING_SIDES)
         EXPECT_EQ(xfen.castlingOf(c, side).rookFrom, shredder.castlingOf(c, side).rookFrom) << cases[i].fen;
     }
   }
   // The standard position keeps its key whichever letters name the rights.
-  EXPECT_EQ(fromFen(withRights(START_FEN, "HAha")).key, fromFen(START_FEN).key);
+  EXPECT_EQ(fromFen(withRights(START_FEN, "HAha")).getKey(), fromFen(START_FEN).getKey());
 }
 
 // A file letter names a rook that is not the outermost; the key tells the
@@ -94,14 +97,14 @@ TEST(Chess960, FileLetterNamesAnInnerRook) {
   const Board inner = fromFen("4k3/8/8/8/8/8/8/4K1RR w G - 0 1");
   EXPECT_EQ(outer.castlingOf(WHITE, CastlingSide::KING_SIDE).rookFrom, H1);
   EXPECT_EQ(inner.castlingOf(WHITE, CastlingSide::KING_SIDE).rookFrom, G1);
-  EXPECT_NE(outer.key, inner.key);
-  EXPECT_EQ(fromFen("4k3/8/8/8/8/8/8/4K1RR w H - 0 1").key, outer.key);
+  EXPECT_NE(outer.getKey(), inner.getKey());
+  EXPECT_EQ(fromFen("4k3/8/8/8/8/8/8/4K1RR w H - 0 1").getKey(), outer.getKey());
   // Without the right both are the same position.
   Board a = fromFen("4k3/8/8/8/8/8/8/4K1RR w G - 0 1");
   Board b = fromFen("4k3/8/8/8/8/8/8/4K1RR w - - 0 1");
   a.playMoves("e1f1 e8d8 f1e1 d8e8");
   b.playMoves("e1f1 e8d8 f1e1 d8e8");
-  EXPECT_EQ(a.key, b.key);
+  EXPECT_EQ(a.getKey(), b.getKey());
 }
 
 // Castlings whose destinations are the other piece's origin, or where king
@@ -125,30 +128,30 @@ TEST(Chess960, CastlingMakesAndUnmakesEveryShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     Board board = fromFen(c.fen);
-    ASSERT_TRUE(board.isCastling(c.move));
-    ASSERT_TRUE(board.isMovePseudoLegal(c.move));
+    ASSERT_TRUE(isCastling(board, c.move));
+    ASSERT_TRUE(isMovePseudoLegal(board, c.move));
     MoveList list;
-    board.generateAllMoves(board.sideToMove, list);
+    generateAllMoves(board, board.sideToMove(), list);
     bool generated = false;
     for (uint64_t i = 0; i < list.size; ++i) generated = generated || sameMove(list.moves[i], c.move);
     EXPECT_TRUE(generated);
     const Board before = board;
-    const Color side = board.sideToMove;
+    const Color side = board.sideToMove();
     MoveBackup backup;
     board.doMove(c.move, backup);
-    EXPECT_EQ(board.squares[c.king], colorPieces[side][KING]);
-    EXPECT_EQ(board.squares[c.rook], colorPieces[side][ROOK]);
-    EXPECT_EQ(popCount(board.colorBitboard[side]), 2);
-    EXPECT_TRUE(board.hasCastled[side]);
-    EXPECT_EQ(board.castleRights[side], 0);
-    EXPECT_EQ(board.fiftyMoveCounter, before.fiftyMoveCounter + 1);
-    EXPECT_EQ(board.key, board.generateKey());
+    EXPECT_EQ(board.pieceOn(c.king), colorPieces[side][KING]);
+    EXPECT_EQ(board.pieceOn(c.rook), colorPieces[side][ROOK]);
+    EXPECT_EQ(popCount(board.occupancy(side)), 2);
+    EXPECT_TRUE(board.hasCastled(side));
+    EXPECT_EQ(board.castleRights(side), 0);
+    EXPECT_EQ(board.fiftyMoveCounter(), before.fiftyMoveCounter() + 1);
+    EXPECT_EQ(board.getKey(), board.generateKey());
     EXPECT_BOARD_VALID(board);
     board.undoMove(backup);
-    EXPECT_EQ(std::memcmp(board.squares.begin(), before.squares.begin(), sizeof(board.squares)), 0);
-    EXPECT_EQ(board.key, before.key);
-    EXPECT_EQ(board.castleRights[side], before.castleRights[side]);
-    EXPECT_FALSE(board.hasCastled[side]);
+    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(), sizeof(BoardProbe::squares(board))), 0);
+    EXPECT_EQ(board.getKey(), before.getKey());
+    EXPECT_EQ(board.castleRights(side), before.castleRights(side));
+    EXPECT_FALSE(board.hasCastled(side));
     EXPECT_BOARD_VALID(board);
   }
 }
@@ -174,13 +177,13 @@ TEST(Chess960, CastlingConditions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     Board board = fromFen(c.fen);
-    EXPECT_EQ(board.canCastle(WHITE, *board.castlingSideOf(c.move)), c.legal);
+    EXPECT_EQ(canCastle(board, WHITE, *castlingSideOf(board, c.move)), c.legal);
     MoveList list;
-    board.generateAllMoves(WHITE, list);
+    generateAllMoves(board, WHITE, list);
     bool generated = false;
     for (uint64_t i = 0; i < list.size; ++i) generated = generated || sameMove(list.moves[i], c.move);
     // In check only the evasions are generated, and they never castle.
-    if (!board.isInCheck(WHITE)) {
+    if (!isInCheck(board, WHITE)) {
       EXPECT_EQ(generated, c.legal);
     }
   }
@@ -191,17 +194,17 @@ TEST(Chess960, CastlingConditions) {
 TEST(Chess960, RookTakenOnItsSquareEndsTheRight) {
   Board board = fromFen("1k6/8/8/8/8/8/8/RK4b1 b A - 0 1");
   board.playMoves("g1a7 a1a7");
-  ASSERT_EQ(board.castleRights[WHITE], 0);  // the rook moved
+  ASSERT_EQ(board.castleRights(WHITE), 0);  // the rook moved
   board = fromFen("1k5b/8/8/8/8/8/8/RK6 b A - 0 1");
   board.playMoves("h8a1");
-  EXPECT_EQ(board.castleRights[WHITE], 0);
-  EXPECT_EQ(board.key, board.generateKey());
+  EXPECT_EQ(board.castleRights(WHITE), 0);
+  EXPECT_EQ(board.getKey(), board.generateKey());
   const Move take = {B1, A1, EMPTY};
-  EXPECT_FALSE(board.isCastling(take));
-  EXPECT_TRUE(board.isMovePseudoLegal(take));
+  EXPECT_FALSE(isCastling(board, take));
+  EXPECT_TRUE(isMovePseudoLegal(board, take));
   board.playMoves("b1a1");
-  EXPECT_EQ(board.squares[A1], WHITE_KING);
-  EXPECT_EQ(board.colorBitboard[BLACK], board.pieceBitboard[BLACK_KING]);
+  EXPECT_EQ(board.pieceOn(A1), WHITE_KING);
+  EXPECT_EQ(board.occupancy(BLACK), board.pieces(BLACK_KING));
 }
 
 // Repetitions count with the castling rights as part of the position: the
@@ -212,11 +215,11 @@ TEST(Chess960, RepetitionsKeepTheRights) {
   Board board = fromFen(start);
   board.playMoves("h1g3 h8g6 g3h1 g6h8 h1g3 h8g6 g3h1 g6h8");
   EXPECT_TRUE(board.isRepetition());
-  EXPECT_EQ(board.key, fromFen(start).key);
+  EXPECT_EQ(board.getKey(), fromFen(start).getKey());
   const std::string open = "nrkbbqrn/pppppppp/8/8/8/8/PPPPPP1P/NRKBBQRN w ";
   Board rookMoved = fromFen(open + "GBgb - 0 1");
   rookMoved.playMoves("g1g2 h8g6 g2g1 g6h8");
-  EXPECT_EQ(rookMoved.castleRights[WHITE], castlingRight(CastlingSide::QUEEN_SIDE));
-  EXPECT_NE(rookMoved.key, fromFen(open + "GBgb - 0 1").key);
-  EXPECT_EQ(rookMoved.key, fromFen(open + "Bgb - 0 3").key);
+  EXPECT_EQ(rookMoved.castleRights(WHITE), castlingRight(CastlingSide::QUEEN_SIDE));
+  EXPECT_NE(rookMoved.getKey(), fromFen(open + "GBgb - 0 1").getKey());
+  EXPECT_EQ(rookMoved.getKey(), fromFen(open + "Bgb - 0 3").getKey());
 }

@@ -7,6 +7,8 @@
 
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/Exchange.h"
+#include "core/MoveGen.h"
 #include "core/PerftSuite.h"
 
 namespace {
@@ -15,19 +17,19 @@ namespace {
 int32_t referenceExchange(const Board& b, const Move& move) {
   const Square to = move.to;
   int32_t gain[64];
-  gain[0] = PIECE_VALUE[b.squares[to]];
-  Piece capturer = b.squares[move.from];
+  gain[0] = PIECE_VALUE[b.pieceOn(to)];
+  Piece capturer = b.pieceOn(move.from);
   Bitboard occ = b.occupied() & ~squareBit[move.from];
   Color side = opponentOf(pieceColor[capturer]);
   int32_t k = 0;
   for (;;) {
-    const Bitboard own = b.attackersTo(to, occ) & occ & b.colorBitboard[side];
+    const Bitboard own = attackersTo(b, to, occ) & occ & b.occupancy(side);
     if (own == 0 || k + 2 >= 40) break;
     PieceType kind = PAWN;
-    while ((own & b.pieceBitboard[colorPieces[side][kind]]) == 0) ++kind;
+    while ((own & b.pieces(colorPieces[side][kind])) == 0) ++kind;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     ++k;
-    const Bitboard pieces = own & b.pieceBitboard[colorPieces[side][kind]];
+    const Bitboard pieces = own & b.pieces(colorPieces[side][kind]);
     occ &= ~(pieces & (0 - pieces));
     capturer = colorPieces[side][kind];
     side = opponentOf(side);
@@ -65,7 +67,7 @@ TEST(Exchange, StaticExchange) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     Board board = fromFen(c.fen);
     const uint64_t keyBefore = board.getKey();
-    EXPECT_EQ(board.staticExchange(generatedMove(board, c.move)), c.gain);
+    EXPECT_EQ(staticExchange(board, generatedMove(board, c.move)), c.gain);
     EXPECT_EQ(board.getKey(), keyBefore);
   }
 }
@@ -76,11 +78,11 @@ TEST(Exchange, AgreesWithTheDefinition) {
   int checked = 0;
   const auto check = [&](const Board& b) {
     MoveList list;
-    b.generateCaptures(b.sideToMove, list);
+    generateCaptures(b, b.sideToMove(), list);
     for (uint64_t i = 0; i < list.size; ++i) {
       const Move& m = list.moves[i];
-      if (b.squares[m.to] == EMPTY) continue;
-      ASSERT_EQ(b.staticExchange(m), referenceExchange(b, m)) << moveText(m);
+      if (b.pieceOn(m.to) == EMPTY) continue;
+      ASSERT_EQ(staticExchange(b, m), referenceExchange(b, m)) << moveText(m);
       ++checked;
     }
   };
@@ -89,11 +91,11 @@ TEST(Exchange, AgreesWithTheDefinition) {
     SCOPED_TRACE(c.fen);
     check(b);
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
+    generateAllMoves(b, b.sideToMove(), list);
     MoveBackup backup;
     for (uint64_t i = 0; i < list.size; ++i) {
       b.doMove(list.moves[i], backup);
-      if (!b.isLastMoveIllegal()) check(b);
+      if (!isLastMoveIllegal(b)) check(b);
       b.undoMove(backup);
     }
   }
@@ -121,7 +123,7 @@ TEST(Exchange, DirectCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     const Board board = fromFen(c.fen);
-    EXPECT_EQ(board.givesDirectCheck(generatedMove(board, c.move)), c.checks);
+    EXPECT_EQ(givesDirectCheck(board, generatedMove(board, c.move)), c.checks);
   }
-  EXPECT_FALSE(Board().givesDirectCheck(Move{E4, E5, EMPTY}));
+  EXPECT_FALSE(givesDirectCheck(Board(), Move{E4, E5, EMPTY}));
 }

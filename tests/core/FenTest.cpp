@@ -10,16 +10,16 @@
 
 TEST(Fen, StartPosition) {
   Board b;
-  for (Square s = A2; s <= H2; ++s) EXPECT_EQ(b.squares[s], WHITE_PAWN);
-  EXPECT_EQ(b.squares[E1], WHITE_KING);
-  EXPECT_EQ(b.squares[D8], BLACK_QUEEN);
-  EXPECT_EQ(b.castleRights[WHITE], 3);
-  EXPECT_EQ(b.castleRights[BLACK], 3);
-  EXPECT_EQ(b.enPassant, SQUARE_NONE);
-  EXPECT_EQ(b.sideToMove, WHITE);
-  EXPECT_EQ(b.fiftyMoveCounter, 0);
-  EXPECT_EQ(b.moveCounter, 1);
-  EXPECT_EQ(b.keyHistory[1], b.key);
+  for (Square s = A2; s <= H2; ++s) EXPECT_EQ(b.pieceOn(s), WHITE_PAWN);
+  EXPECT_EQ(b.pieceOn(E1), WHITE_KING);
+  EXPECT_EQ(b.pieceOn(D8), BLACK_QUEEN);
+  EXPECT_EQ(b.castleRights(WHITE), 3);
+  EXPECT_EQ(b.castleRights(BLACK), 3);
+  EXPECT_EQ(b.enPassant(), SQUARE_NONE);
+  EXPECT_EQ(b.sideToMove(), WHITE);
+  EXPECT_EQ(b.fiftyMoveCounter(), 0);
+  EXPECT_EQ(b.moveCounter(), 1);
+  EXPECT_EQ(b.keyHistory(1), b.getKey());
   EXPECT_BOARD_VALID(b);
 }
 
@@ -44,13 +44,13 @@ TEST(Fen, FieldsAsWritten) {
   for (const Case& c : cases) {
     Board b;
     b.loadFromFen(c.fen);
-    EXPECT_EQ(b.sideToMove, c.side) << c.fen;
-    EXPECT_EQ(b.castleRights[WHITE], c.white) << c.fen;
-    EXPECT_EQ(b.castleRights[BLACK], c.black) << c.fen;
-    EXPECT_EQ(b.enPassant, c.enPassant) << c.fen;
-    EXPECT_EQ(b.fiftyMoveCounter, c.fifty) << c.fen;
-    EXPECT_EQ(b.moveCounter, c.counter) << c.fen;
-    EXPECT_EQ(b.keyHistory[b.moveCounter], b.key) << c.fen;
+    EXPECT_EQ(b.sideToMove(), c.side) << c.fen;
+    EXPECT_EQ(b.castleRights(WHITE), c.white) << c.fen;
+    EXPECT_EQ(b.castleRights(BLACK), c.black) << c.fen;
+    EXPECT_EQ(b.enPassant(), c.enPassant) << c.fen;
+    EXPECT_EQ(b.fiftyMoveCounter(), c.fifty) << c.fen;
+    EXPECT_EQ(b.moveCounter(), c.counter) << c.fen;
+    EXPECT_EQ(b.keyHistory(b.moveCounter()), b.getKey()) << c.fen;
     EXPECT_BOARD_VALID(b) << c.fen;
   }
 }
@@ -91,12 +91,12 @@ TEST(Fen, MalformedInputStaysConsistent) {
     Board b;
     b.loadFromFen(c.fen);
     const std::string label = c.fen.substr(0, 60);
-    EXPECT_EQ(b.castleRights[WHITE], c.white) << label;
-    EXPECT_EQ(b.castleRights[BLACK], c.black) << label;
-    EXPECT_EQ(b.enPassant, c.enPassant) << label;
-    EXPECT_EQ(b.fiftyMoveCounter, c.fifty) << label;
-    EXPECT_EQ(b.moveCounter, c.counter) << label;
-    EXPECT_EQ(popCount(b.colorBitboard[WHITE] | b.colorBitboard[BLACK]), c.pieces) << label;
+    EXPECT_EQ(b.castleRights(WHITE), c.white) << label;
+    EXPECT_EQ(b.castleRights(BLACK), c.black) << label;
+    EXPECT_EQ(b.enPassant(), c.enPassant) << label;
+    EXPECT_EQ(b.fiftyMoveCounter(), c.fifty) << label;
+    EXPECT_EQ(b.moveCounter(), c.counter) << label;
+    EXPECT_EQ(popCount(b.occupancy(WHITE) | b.occupancy(BLACK)), c.pieces) << label;
     EXPECT_BOARD_VALID(b) << label;
   }
 }
@@ -203,19 +203,19 @@ TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
     EXPECT_BOARD_VALID(b) << fen;
   }
   // A legal en-passant capture is kept, an illegal one is not a capture.
-  EXPECT_EQ(fromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").enPassant, D5);
-  EXPECT_EQ(fromFen("4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1").enPassant, SQUARE_NONE);
+  EXPECT_EQ(fromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").enPassant(), D5);
+  EXPECT_EQ(fromFen("4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1").enPassant(), SQUARE_NONE);
 }
 
 TEST(Fen, PlacementReadsRanksRightToLeft) {
   Board b;
   b.loadFromFen("k7/8/8/8/8/8/8/7K w - - 0 1");
-  EXPECT_EQ(b.squares[A8], BLACK_KING);
-  EXPECT_EQ(b.squares[H1], WHITE_KING);
+  EXPECT_EQ(b.pieceOn(A8), BLACK_KING);
+  EXPECT_EQ(b.pieceOn(H1), WHITE_KING);
   // A short rank shifts every later square.
   b.loadFromFen("k6/8/8/8/8/8/8/7K w - - 0 1");
-  EXPECT_EQ(b.squares[B8], BLACK_KING);
-  EXPECT_EQ(b.squares[A2], WHITE_KING);
+  EXPECT_EQ(b.pieceOn(B8), BLACK_KING);
+  EXPECT_EQ(b.pieceOn(A2), WHITE_KING);
 }
 
 TEST(Fen, PrintBoard) {

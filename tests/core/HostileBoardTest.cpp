@@ -6,6 +6,7 @@
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
 
 namespace {
@@ -43,14 +44,14 @@ TEST(HostileBoard, GeneratedInputsKeepInvariants) {
     perft(b, 2);
     ASSERT_TRUE(sameBoard(b, before)) << fen;
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
-    b.generateCaptures(b.sideToMove, list);
-    if (b.isInCheck(b.sideToMove)) b.generateEvasions(b.sideToMove, list);
+    generateAllMoves(b, b.sideToMove(), list);
+    generateCaptures(b, b.sideToMove(), list);
+    if (isInCheck(b, b.sideToMove())) generateEvasions(b, b.sideToMove(), list);
     // Whatever the generators write, the stored-move test accepts.
     for (uint64_t i = 0; i < list.size; ++i) {
       const Move& m = list.moves[i];
-      ASSERT_EQ(pieceColor[b.squares[m.from]], b.sideToMove) << fen << " " << moveText(m);
-      ASSERT_TRUE(b.isMovePseudoLegal(m)) << fen << " " << moveText(m);
+      ASSERT_EQ(pieceColor[b.pieceOn(m.from)], b.sideToMove()) << fen << " " << moveText(m);
+      ASSERT_TRUE(isMovePseudoLegal(b, m)) << fen << " " << moveText(m);
     }
     std::string moves;
     for (int i = 0; i < 12; ++i) moves += randomText("abcdefghi0123456789qrnbx", 6) + ' ';

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/BoardInvariants.h"
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 
 namespace {
 Move mv(Square from, Square to, Piece promotion = EMPTY) {
@@ -17,18 +19,18 @@ TEST(MakeMove, DoublePushThenQuietMove) {
   const Board before = b;
   MoveBackup backup;
   b.doMove(mv(E2, E4), backup);
-  EXPECT_EQ(b.squares[E4], WHITE_PAWN);
-  EXPECT_EQ(b.enPassant, E4);
-  EXPECT_EQ(b.fiftyMoveCounter, 0);
-  EXPECT_EQ(b.moveCounter, 2);
-  EXPECT_EQ(b.sideToMove, BLACK);
-  EXPECT_EQ(b.keyHistory[2], b.key);
+  EXPECT_EQ(b.pieceOn(E4), WHITE_PAWN);
+  EXPECT_EQ(b.enPassant(), E4);
+  EXPECT_EQ(b.fiftyMoveCounter(), 0);
+  EXPECT_EQ(b.moveCounter(), 2);
+  EXPECT_EQ(b.sideToMove(), BLACK);
+  EXPECT_EQ(b.keyHistory(2), b.getKey());
   EXPECT_BOARD_VALID(b);
   MoveBackup second;
   Board afterE4 = b;
   b.doMove(mv(G8, F6), second);
-  EXPECT_EQ(b.enPassant, SQUARE_NONE);
-  EXPECT_EQ(b.fiftyMoveCounter, 1);
+  EXPECT_EQ(b.enPassant(), SQUARE_NONE);
+  EXPECT_EQ(b.fiftyMoveCounter(), 1);
   EXPECT_BOARD_VALID(b);
   b.undoMove(second);
   EXPECT_TRUE(sameBoard(b, afterE4));
@@ -72,10 +74,10 @@ TEST(MakeMove, SpecialMovesAndUndo) {
     MoveBackup backup;
     b.doMove(c.move, backup);
     const std::string label = std::string(c.fen) + " " + moveText(c.move);
-    EXPECT_EQ(b.squares[c.pieceSquare], c.piece) << label;
-    EXPECT_EQ(b.squares[c.emptySquare], EMPTY) << label;
-    EXPECT_EQ(b.castleRights[WHITE], c.whiteRights) << label;
-    EXPECT_EQ(b.castleRights[BLACK], c.blackRights) << label;
+    EXPECT_EQ(b.pieceOn(c.pieceSquare), c.piece) << label;
+    EXPECT_EQ(b.pieceOn(c.emptySquare), EMPTY) << label;
+    EXPECT_EQ(b.castleRights(WHITE), c.whiteRights) << label;
+    EXPECT_EQ(b.castleRights(BLACK), c.blackRights) << label;
     EXPECT_BOARD_VALID(b) << label;
     b.undoMove(backup);
     EXPECT_TRUE(sameBoard(b, before)) << label;
@@ -87,14 +89,14 @@ TEST(MakeMove, SpecialMovesAndUndo) {
 TEST(MakeMove, KingStepAfterCastlingLeavesTheRook) {
   Board b = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
   b.playMoves("e1g1 e8e7 g1f2 e7e8 f2e1 e8e7");
-  ASSERT_EQ(b.squares[E1], WHITE_KING);
-  ASSERT_EQ(b.squares[F1], WHITE_ROOK);
-  ASSERT_TRUE(b.hasCastled[WHITE]);
+  ASSERT_EQ(b.pieceOn(E1), WHITE_KING);
+  ASSERT_EQ(b.pieceOn(F1), WHITE_ROOK);
+  ASSERT_TRUE(b.hasCastled(WHITE));
   MoveBackup backup;
   b.doMove(mv(E1, G1), backup);
-  EXPECT_EQ(b.squares[G1], WHITE_KING);
-  EXPECT_EQ(b.squares[F1], WHITE_ROOK);
-  EXPECT_EQ(b.squares[A1], WHITE_ROOK);
+  EXPECT_EQ(b.pieceOn(G1), WHITE_KING);
+  EXPECT_EQ(b.pieceOn(F1), WHITE_ROOK);
+  EXPECT_EQ(b.pieceOn(A1), WHITE_ROOK);
   EXPECT_EQ(backup.castling, nullptr);
   EXPECT_BOARD_VALID(b);
 }
@@ -102,31 +104,31 @@ TEST(MakeMove, KingStepAfterCastlingLeavesTheRook) {
 TEST(MakeMove, EnPassantBackup) {
   Board b;
   b.applyMoves("e2e4 d7d5 e4e5 f7f5");
-  ASSERT_EQ(b.enPassant, F5);
+  ASSERT_EQ(b.enPassant(), F5);
   MoveBackup backup;
   const Board before = b;
   b.doMove(mv(E5, F6), backup);
   EXPECT_TRUE(backup.hasCapture);
   EXPECT_EQ(backup.capturedSquare, F5);
   EXPECT_EQ(backup.capturedPiece, BLACK_PAWN);
-  EXPECT_EQ(b.squares[F5], EMPTY);
+  EXPECT_EQ(b.pieceOn(F5), EMPTY);
   EXPECT_BOARD_VALID(b);
   b.undoMove(backup);
-  EXPECT_EQ(b.squares[F5], BLACK_PAWN);
+  EXPECT_EQ(b.pieceOn(F5), BLACK_PAWN);
   EXPECT_TRUE(sameBoard(b, before));
 }
 
 TEST(MakeMove, NullMove) {
   Board b = fromFen("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 7 1");
-  ASSERT_EQ(b.enPassant, E4);
+  ASSERT_EQ(b.enPassant(), E4);
   const Board before = b;
   MoveBackup backup;
   b.doNullMove(backup);
-  EXPECT_EQ(b.enPassant, SQUARE_NONE);
-  EXPECT_EQ(b.fiftyMoveCounter, 7);
-  EXPECT_EQ(b.sideToMove, WHITE);
-  EXPECT_EQ(b.moveCounter, 2);
-  EXPECT_EQ(b.keyHistory[2], b.key);
+  EXPECT_EQ(b.enPassant(), SQUARE_NONE);
+  EXPECT_EQ(b.fiftyMoveCounter(), 7);
+  EXPECT_EQ(b.sideToMove(), WHITE);
+  EXPECT_EQ(b.moveCounter(), 2);
+  EXPECT_EQ(b.keyHistory(2), b.getKey());
   EXPECT_BOARD_VALID(b);
   b.undoNullMove(backup);
   EXPECT_TRUE(sameBoard(b, before));
@@ -155,7 +157,7 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
   // A search below the null move makes and takes back moves; that must not
   // shorten the scan either.
   MoveList replies;
-  b.generateAllMoves(b.sideToMove, replies);
+  generateAllMoves(b, b.sideToMove(), replies);
   for (uint64_t i = 0; i < replies.size; ++i) {
     MoveBackup backup;
     b.doMove(replies.moves[i], backup);
@@ -171,7 +173,7 @@ TEST(MakeMove, RepetitionAcrossANullMove) {
 TEST(MakeMove, FiftyMoveRule) {
   Board b = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 99 80");
   EXPECT_FALSE(b.isFiftyMoveDraw());
-  b.fiftyMoveCounter = 100;
+  BoardProbe::fiftyMoveCounter(b) = 100;
   EXPECT_TRUE(b.isFiftyMoveDraw());
   EXPECT_TRUE(b.isDraw());
 }
@@ -182,7 +184,7 @@ namespace {
 void checkMakeUndoTree(Board& b, int depth, const std::string& line) {
   if (depth == 0) return;
   MoveList list;
-  b.generateAllMoves(b.sideToMove, list);
+  generateAllMoves(b, b.sideToMove(), list);
   for (uint64_t i = 0; i < list.size; ++i) {
     const std::string moveLine = line + " " + moveText(list.moves[i]);
     const Board before = b;
@@ -227,13 +229,13 @@ TEST(MakeMove, SelfTestBoardsKeepKeys) {
   for (const Case& c : cases) {
     Board b;
     b.applyMoves(c.moves);
-    EXPECT_EQ(b.moveCounter, c.counter) << c.moves;
-    EXPECT_EQ(b.key, b.generateKey()) << c.moves;
+    EXPECT_EQ(b.moveCounter(), c.counter) << c.moves;
+    EXPECT_EQ(b.getKey(), b.generateKey()) << c.moves;
     EXPECT_BOARD_VALID(b) << c.moves;
   }
   Board fen;
   fen.loadFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-  EXPECT_EQ(fen.key, fen.generateKey());
+  EXPECT_EQ(fen.getKey(), fen.generateKey());
 }
 
 // The prefetch hint is the real key after every move that changes no castling
@@ -248,16 +250,16 @@ TEST(MakeMove, LikelyKeyAfterIsTheKeyForOrdinaryMoves) {
   for (const char* fen : fens) {
     Board b = fromFen(fen);
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
+    generateAllMoves(b, b.sideToMove(), list);
     for (uint64_t i = 0; i < list.size; ++i) {
       const Move& m = list.moves[i];
       const uint64_t hint = b.likelyKeyAfter(m);
-      const int32_t white = b.castleRights[WHITE];
-      const int32_t black = b.castleRights[BLACK];
+      const int32_t white = b.castleRights(WHITE);
+      const int32_t black = b.castleRights(BLACK);
       MoveBackup backup;
       b.doMove(m, backup);
-      if (b.castleRights[WHITE] == white && b.castleRights[BLACK] == black &&
-          b.enPassant == SQUARE_NONE && (!backup.hasCapture || backup.capturedSquare == m.to)) {
+      if (b.castleRights(WHITE) == white && b.castleRights(BLACK) == black &&
+          b.enPassant() == SQUARE_NONE && (!backup.hasCapture || backup.capturedSquare == m.to)) {
         EXPECT_EQ(hint, b.getKey()) << fen << " " << moveText(m);
         ++ordinary;
       }

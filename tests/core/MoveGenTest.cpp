@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "core/BoardInvariants.h"
+#include "core/MoveGen.h"
+#include "core/Perft.h"
 #include "core/PerftSuite.h"
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/ProtocolMove.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ std::vector<std::string> texts(const List& list) {
 
 KindedList allMoves(const Board& b) {
   KindedList list;
-  b.generateAllMoves(b.sideToMove, list);
+  generateAllMoves(b, b.sideToMove(), list);
   return list;
 }
 
@@ -43,7 +47,7 @@ bool hasMove(const List& list, const std::string& text) {
 TEST(MoveGen, StartPositionOrder) {
   Board b;
   KindedList it;
-  b.generateAllMoves(WHITE, it);
+  generateAllMoves(b, WHITE, it);
   const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
                                              "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
                                              "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
@@ -93,7 +97,7 @@ TEST(MoveGen, EnPassantIsNormalCapture) {
       EXPECT_EQ(list.moves[i].type, TYPE_UNCLASSIFIED);
     }
   MoveList captures;
-  b.generateCaptures(WHITE, captures);
+  generateCaptures(b, WHITE, captures);
   EXPECT_EQ(texts(captures), std::vector<std::string>({"e5f6"}));
 }
 
@@ -120,28 +124,28 @@ TEST(MoveGen, CastlingConditions) {
   };
   for (const Case& c : cases) {
     Board b = fromFen(c.fen);
-    const Color side = b.sideToMove;
-    EXPECT_EQ(b.canCastle(side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
-    EXPECT_EQ(b.canCastle(side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
+    const Color side = b.sideToMove();
+    EXPECT_EQ(canCastle(b, side, CastlingSide::KING_SIDE), c.kingSide) << c.fen;
+    EXPECT_EQ(canCastle(b, side, CastlingSide::QUEEN_SIDE), c.queenSide) << c.fen;
     const KindedList list = allMoves(b);
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
     EXPECT_EQ(hasMove(list, side == WHITE ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
     KindedList castles;
-    b.generateCastleMoves(side, castles);
+    generateCastleMoves(b, side, castles);
     EXPECT_EQ(castles.size, static_cast<uint64_t>(c.kingSide) + static_cast<uint64_t>(c.queenSide));
     for (uint64_t i = 0; i < castles.size; ++i) EXPECT_EQ(castles.moves[i].type, TYPE_CASTLE);
   }
   // Once castled, no further castling whatever the rights say.
   Board done = fromFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
-  done.hasCastled[WHITE] = true;
-  EXPECT_FALSE(done.canCastle(WHITE, CastlingSide::KING_SIDE));
+  BoardProbe::hasCastled(done)[WHITE] = true;
+  EXPECT_FALSE(canCastle(done, WHITE, CastlingSide::KING_SIDE));
 }
 
 TEST(MoveGen, EvasionsAgainstKnightCheck) {
   Board b = fromFen("4k3/8/8/8/8/3n4/8/R3K2R w KQ - 0 1");
-  ASSERT_TRUE(b.isInCheck(WHITE));
+  ASSERT_TRUE(isInCheck(b, WHITE));
   KindedList it;
-  b.generateEvasions(WHITE, it);
+  generateEvasions(b, WHITE, it);
   for (uint64_t i = 0; i < it.size; ++i) {
     const Move& m = it.moves[i].move;
     EXPECT_TRUE(m.from == E1 || m.to == D3) << moveText(m);
@@ -154,14 +158,14 @@ TEST(MoveGen, EvasionsAgainstKnightCheck) {
 TEST(MoveGen, EvasionsIncludeEnPassantAndBlocks) {
   // The pawn that just double-stepped gives check; en passant removes it.
   Board ep = fromFen("8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1");
-  ASSERT_TRUE(ep.isInCheck(BLACK));
+  ASSERT_TRUE(isInCheck(ep, BLACK));
   MoveList it;
-  ep.generateEvasions(BLACK, it);
+  generateEvasions(ep, BLACK, it);
   EXPECT_TRUE(hasMove(it, "e4d3"));
   // A rook check along the file can be blocked.
   Board block = fromFen("4r1k1/8/8/8/8/8/3B4/R3K3 w Q - 0 1");
   MoveList it2;
-  block.generateEvasions(WHITE, it2);
+  generateEvasions(block, WHITE, it2);
   EXPECT_TRUE(hasMove(it2, "d2e3"));
   EXPECT_FALSE(hasMove(it2, "e1c1"));
 }
@@ -206,23 +210,23 @@ TEST(MoveGen, IsMovePseudoLegal) {
   };
   for (const Case& c : cases) {
     const Board b = fromFen(c.fen);
-    EXPECT_EQ(b.isMovePseudoLegal(c.move), c.accepted) << c.why;
+    EXPECT_EQ(isMovePseudoLegal(b, c.move), c.accepted) << c.why;
   }
   // The castling a stored move would be, whatever the rights.
   const Board noRights = fromFen("r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1");
-  EXPECT_EQ(noRights.castlingSideOf(m(E1, G1)), CastlingSide::KING_SIDE);
-  EXPECT_FALSE(noRights.isMovePseudoLegal(m(E1, G1)));
-  EXPECT_FALSE(noRights.castlingSideOf(m(E8, G8)).has_value());
-  EXPECT_FALSE(noRights.castlingSideOf(m(A1, C1)).has_value());
+  EXPECT_EQ(castlingSideOf(noRights, m(E1, G1)), CastlingSide::KING_SIDE);
+  EXPECT_FALSE(isMovePseudoLegal(noRights, m(E1, G1)));
+  EXPECT_FALSE(castlingSideOf(noRights, m(E8, G8)).has_value());
+  EXPECT_FALSE(castlingSideOf(noRights, m(A1, C1)).has_value());
 }
 
 TEST(MoveGen, AttackTestsWithoutKing) {
   Board b = fromFen("8/8/8/8/8/8/8/r6K b - - 0 1");
-  EXPECT_FALSE(b.isInCheck(BLACK));
-  EXPECT_TRUE(b.isInCheck(WHITE));
-  EXPECT_FALSE(b.isPieceAttacked(BLACK, QUEEN));
+  EXPECT_FALSE(isInCheck(b, BLACK));
+  EXPECT_TRUE(isInCheck(b, WHITE));
+  EXPECT_FALSE(isPieceAttacked(b, BLACK, QUEEN));
   MoveList it;
-  b.generateEvasions(BLACK, it);
+  generateEvasions(b, BLACK, it);
   EXPECT_EQ(it.size, 0u);
 }
 
@@ -235,17 +239,17 @@ TEST(MoveGen, CrowdedBoardsStayInBounds) {
   EXPECT_FALSE(b.impossibleMaterial().empty());
   MoveList it;
 #ifdef NDEBUG
-  b.generateAllMoves(WHITE, it);
+  generateAllMoves(b, WHITE, it);
   EXPECT_EQ(it.size, MAX_MOVES);
-  EXPECT_LE(b.countLegalMoves(), MAX_MOVES);
+  EXPECT_LE(countLegalMoves(b), MAX_MOVES);
   EXPECT_BOARD_VALID(b);
 #else
-  EXPECT_DEATH(b.generateAllMoves(WHITE, it), "a move list never fills up");
+  EXPECT_DEATH(generateAllMoves(b, WHITE, it), "a move list never fills up");
 #endif
   // The richest known legal position fits with room to spare.
   Board c = fromFen("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1");
   MoveList it2;
-  c.generateAllMoves(WHITE, it2);
+  generateAllMoves(c, WHITE, it2);
   EXPECT_EQ(it2.size, 218u);
 }
 
@@ -261,20 +265,20 @@ TEST(MoveGen, AttackersToAgreesWithEachPiecesAttacks) {
     const Board b = fromFen(c.fen);
     const Bitboard occupied = b.occupied();
     // Lifting the lowest piece of each colour uncovers sliders behind them.
-    const Bitboard lifted = occupied & ~(b.colorBitboard[WHITE] & (0 - b.colorBitboard[WHITE])) &
-                            ~(b.colorBitboard[BLACK] & (0 - b.colorBitboard[BLACK]));
+    const Bitboard lifted = occupied & ~(b.occupancy(WHITE) & (0 - b.occupancy(WHITE))) &
+                            ~(b.occupancy(BLACK) & (0 - b.occupancy(BLACK)));
     for (const Bitboard occ : {occupied, lifted}) {
       for (Square s = A1; s <= H8; ++s) {
         Bitboard expected = 0;
         for (Square from = A1; from <= H8; ++from)
-          if (pieceAttacks(b.squares[from], from, occ) & squareBit[s])
+          if (pieceAttacks(b.pieceOn(from), from, occ) & squareBit[s])
             expected |= squareBit[from];
-        ASSERT_EQ(b.attackersTo(s, occ), expected) << c.fen << " " << squareName[s];
+        ASSERT_EQ(attackersTo(b, s, occ), expected) << c.fen << " " << squareName[s];
         for (Color by = WHITE; by <= BLACK; ++by)
-          ASSERT_EQ(b.attackersTo(s, occ, by), expected & b.colorBitboard[by]) << c.fen;
+          ASSERT_EQ(attackersTo(b, s, occ, by), expected & b.occupancy(by)) << c.fen;
         for (Color side = WHITE; side <= BLACK; ++side) {
-          ASSERT_EQ(b.isSquareAttackedWith(side, s, occ),
-                    (expected & b.colorBitboard[opponentOf(side)]) != 0);
+          ASSERT_EQ(isSquareAttackedWith(b, side, s, occ),
+                    (expected & b.occupancy(opponentOf(side))) != 0);
         }
       }
     }

@@ -6,6 +6,7 @@
 #include "PerftSuite.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 #include "core/Perft.h"
 
 namespace {
@@ -13,13 +14,13 @@ namespace {
 uint64_t literalPerft(Board& board, int depth) {
   if (depth == 0) return 1;
   MoveList it;
-  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, it);
-  else board.generateAllMoves(board.sideToMove, it);
+  if (isInCheck(board, board.sideToMove())) generateEvasions(board, board.sideToMove(), it);
+  else generateAllMoves(board, board.sideToMove(), it);
   uint64_t sum = 0;
   MoveBackup backup;
   for (uint64_t i = 0; i < it.size; ++i) {
     board.doMove(it.moves[i], backup);
-    if (!board.isLastMoveIllegal()) sum += literalPerft(board, depth - 1);
+    if (!isLastMoveIllegal(board)) sum += literalPerft(board, depth - 1);
     board.undoMove(backup);
   }
   return sum;
@@ -91,16 +92,16 @@ TEST(Perft, ShortcutMatchesPlainAlgorithm) {
 namespace {
 // Moves from squares outside the tested set, made here: each must be legal.
 void expectUntestedMovesLegal(Board& b, const std::string& where) {
-  const Color side = b.sideToMove;
-  const Bitboard tested = b.squaresNeedingLegalityTest(side);
+  const Color side = b.sideToMove();
+  const Bitboard tested = squaresNeedingLegalityTest(b, side);
   MoveList list;
-  if (b.isInCheck(side)) b.generateEvasions(side, list);
-  else b.generateAllMoves(side, list);
+  if (isInCheck(b, side)) generateEvasions(b, side, list);
+  else generateAllMoves(b, side, list);
   MoveBackup backup;
   for (uint64_t i = 0; i < list.size; ++i) {
     if (tested & squareBit[list.moves[i].from]) continue;
     b.doMove(list.moves[i], backup);
-    EXPECT_FALSE(b.isLastMoveIllegal()) << where << " " << moveText(list.moves[i]);
+    EXPECT_FALSE(isLastMoveIllegal(b)) << where << " " << moveText(list.moves[i]);
     b.undoMove(backup);
   }
 }
@@ -113,11 +114,11 @@ TEST(Perft, UntestedSquaresNeverLeaveTheKingAttacked) {
     Board b = fromFen(c.fen);
     expectUntestedMovesLegal(b, c.fen);
     MoveList list;
-    b.generateAllMoves(b.sideToMove, list);
+    generateAllMoves(b, b.sideToMove(), list);
     MoveBackup backup;
     for (uint64_t i = 0; i < list.size; ++i) {
       b.doMove(list.moves[i], backup);
-      if (!b.isLastMoveIllegal()) expectUntestedMovesLegal(b, c.fen + " " + moveText(list.moves[i]));
+      if (!isLastMoveIllegal(b)) expectUntestedMovesLegal(b, c.fen + " " + moveText(list.moves[i]));
       b.undoMove(backup);
     }
   }

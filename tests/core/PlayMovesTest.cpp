@@ -41,8 +41,8 @@ TEST(PlayMoves, ListsAsGiven) {
   };
   for (const Case& c : cases) {
     const Board b = fromMoves(c.moves);
-    EXPECT_EQ(b.moveCounter, c.counter) << c.moves;
-    EXPECT_EQ(b.squares[c.square], c.piece) << c.moves;
+    EXPECT_EQ(b.moveCounter(), c.counter) << c.moves;
+    EXPECT_EQ(b.pieceOn(c.square), c.piece) << c.moves;
     EXPECT_BOARD_VALID(b) << c.moves;
   }
 }
@@ -55,14 +55,14 @@ TEST(PlayMoves, RejectsMovesLeavingKingAttacked) {
   b.playMoves("e1e2 e1d2 e1f2");
   EXPECT_TRUE(sameBoard(b, before));
   b.playMoves("e1d1");
-  EXPECT_EQ(b.squares[D1], WHITE_KING);
+  EXPECT_EQ(b.pieceOn(D1), WHITE_KING);
   b.loadFromFen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
   b.playMoves("e1e2");  // the undefended rook may be taken
-  EXPECT_EQ(b.squares[E2], WHITE_KING);
+  EXPECT_EQ(b.pieceOn(E2), WHITE_KING);
   // A pinned piece may not leave the line.
   b.loadFromFen("4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1");
   b.playMoves("e2d3");
-  EXPECT_EQ(b.squares[E2], WHITE_BISHOP);
+  EXPECT_EQ(b.pieceOn(E2), WHITE_BISHOP);
   EXPECT_BOARD_VALID(b);
 }
 
@@ -70,7 +70,7 @@ TEST(PlayMoves, RejectsMovesLeavingKingAttacked) {
 // can be given, is inert and safe.
 TEST(PlayMoves, PawnOnLastRankStaysSafe) {
   Board b = fromFen("rnbqkbrP/pppppp1p/5n2/8/8/8/PPPPPPP1/RNBQKBNR b KQq - 0 5");
-  ASSERT_EQ(b.squares[H8], WHITE_PAWN);
+  ASSERT_EQ(b.pieceOn(H8), WHITE_PAWN);
   EXPECT_BOARD_VALID(b);
   EXPECT_GT(perft(b, 3), 0u);
   EXPECT_BOARD_VALID(b);
@@ -83,18 +83,18 @@ TEST(PlayMoves, LongGameRebasesHistory) {
   for (int i = 0; i < 375; ++i) moves += "g1f3 g8f6 f3g1 f6g8 ";
   Board b = fromMoves(moves);
   EXPECT_BOARD_VALID(b);
-  EXPECT_EQ(b.sideToMove, WHITE);
-  EXPECT_EQ(b.squares[G1], WHITE_KNIGHT);
-  EXPECT_GE(b.moveCounter, REBASED_HISTORY_LENGTH);
-  EXPECT_LE(b.moveCounter, MAX_GAME_MOVE_COUNTER);
-  EXPECT_EQ(b.keyHistory[b.moveCounter], b.key);
+  EXPECT_EQ(b.sideToMove(), WHITE);
+  EXPECT_EQ(b.pieceOn(G1), WHITE_KNIGHT);
+  EXPECT_GE(b.moveCounter(), REBASED_HISTORY_LENGTH);
+  EXPECT_LE(b.moveCounter(), MAX_GAME_MOVE_COUNTER);
+  EXPECT_EQ(b.keyHistory(b.moveCounter()), b.getKey());
   EXPECT_TRUE(b.isRepetition());
   // Exactly at the rebase: 767 plies reach moveCounter 768, the next one rebases.
   std::string shuffle;
   const char* cycle[4] = {"g1f3 ", "g8f6 ", "f3g1 ", "f6g8 "};
   for (int i = 0; i < 768; ++i) shuffle += cycle[i % 4];
   Board edge = fromMoves(shuffle);
-  EXPECT_EQ(edge.moveCounter, REBASED_HISTORY_LENGTH + 1);
+  EXPECT_EQ(edge.moveCounter(), REBASED_HISTORY_LENGTH + 1);
   EXPECT_TRUE(edge.isRepetition());
   EXPECT_BOARD_VALID(edge);
   // After the rebase a position that stood once before is not yet a
@@ -108,10 +108,10 @@ TEST(PlayMoves, LongGameRebasesHistory) {
 // A FEN's full-move number near the top still leaves the whole reserve.
 TEST(PlayMoves, HighFenMoveNumberKeepsReserve) {
   Board b = fromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 900");
-  EXPECT_EQ(b.moveCounter, MAX_FEN_MOVE_NUMBER);
+  EXPECT_EQ(b.moveCounter(), MAX_FEN_MOVE_NUMBER);
   std::string moves;
   for (int i = 0; i < 200; ++i) moves += "a1a2 e8e7 a2a1 e7e8 ";
   b.playMoves(moves);
-  EXPECT_LE(b.moveCounter, MAX_GAME_MOVE_COUNTER);
+  EXPECT_LE(b.moveCounter(), MAX_GAME_MOVE_COUNTER);
   EXPECT_BOARD_VALID(b);
 }

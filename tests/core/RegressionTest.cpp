@@ -3,11 +3,12 @@
 
 #include "common/TestBoards.h"
 #include "core/BoardInvariants.h"
+#include "core/MoveGen.h"
 
 namespace {
 Move findMove(Board& board, Square from, Square to) {
   MoveList it;
-  board.generateAllMoves(board.sideToMove, it);
+  generateAllMoves(board, board.sideToMove(), it);
   for (uint64_t i = 0; i < it.size; ++i)
     if (it.moves[i].from == from && it.moves[i].to == to) return it.moves[i];
   return EMPTY_MOVE;
@@ -23,12 +24,12 @@ TEST(Regression, CapturedKingTakesItsCastlingRights) {
     Board board = fromFen(fen);
     ASSERT_EQ(invariantError(board), "") << fen;
     const Board before = board;
-    const Square king = board.sideToMove == WHITE ? E8 : E1;
-    const Move take = findMove(board, board.sideToMove == WHITE ? E1 : H1, king);
+    const Square king = board.sideToMove() == WHITE ? E8 : E1;
+    const Move take = findMove(board, board.sideToMove() == WHITE ? E1 : H1, king);
     ASSERT_NE(take.from, SQUARE_NONE) << fen;
     MoveBackup backup;
     board.doMove(take, backup);
-    EXPECT_EQ(board.castleRights[board.sideToMove], 0) << fen;
+    EXPECT_EQ(board.castleRights(board.sideToMove()), 0) << fen;
     EXPECT_EQ(invariantError(board), "") << fen;
     board.undoMove(backup);
     EXPECT_TRUE(sameBoard(board, before)) << fen;

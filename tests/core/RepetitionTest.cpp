@@ -12,14 +12,14 @@ TEST(Repetition, CasesAsTheRulesCountThem) {
   for (const RepetitionCase& c : cases) {
     Board b;
     ASSERT_EQ(b.loadFromFen(c.fen), "") << c.note;
-    const int32_t start = b.moveCounter;
+    const int32_t start = b.moveCounter();
     b.playMoves(c.moves + " " + c.move);
     std::istringstream tokens(c.moves + " " + c.move);
     int32_t plies = 0;
     for (std::string token; tokens >> token;) ++plies;
-    ASSERT_EQ(b.moveCounter, start + plies) << "a move was skipped: " << c.note;
+    ASSERT_EQ(b.moveCounter(), start + plies) << "a move was skipped: " << c.note;
     EXPECT_EQ(b.isRepetition(), c.threefold) << c.note;
-    EXPECT_EQ(b.keyHistory[b.moveCounter], b.generateKey()) << c.note;
+    EXPECT_EQ(b.keyHistory(b.moveCounter()), b.generateKey()) << c.note;
   }
 }
 
@@ -33,7 +33,7 @@ TEST(Repetition, NullMoveEntriesMatchThePositions) {
   EXPECT_FALSE(b.isRepetition());
   MoveBackup null;
   b.doNullMove(null);
-  EXPECT_EQ(b.keyHistory[b.moveCounter], b.generateKey());
+  EXPECT_EQ(b.keyHistory(b.moveCounter()), b.generateKey());
   EXPECT_TRUE(b.isRepetition());
   b.undoNullMove(null);
   EXPECT_FALSE(b.isRepetition());

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/Attacks.h"
+#include "core/AttackTests.h"
 #include "core/Board.h"
 #include "core/Move.h"
 #include "core/Types.h"
@@ -21,8 +22,8 @@ static_assert(!indexes<decltype(colorPieces), PieceType>);
 static_assert(!std::is_convertible_v<int, Square> && !std::is_convertible_v<Piece, Square>);
 static_assert(!std::is_convertible_v<Square, Color> && !std::is_convertible_v<PieceType, Piece>);
 // Swapped arguments.
-static_assert(std::is_invocable_v<decltype(&Board::isSquareAttacked), const Board&, Color, Square>);
-static_assert(!std::is_invocable_v<decltype(&Board::isSquareAttacked), const Board&, Square, Color>);
+static_assert(std::is_invocable_v<decltype(&isSquareAttacked), const Board&, Color, Square>);
+static_assert(!std::is_invocable_v<decltype(&isSquareAttacked), const Board&, Square, Color>);
 static_assert(!std::is_invocable_v<decltype(&makeSquare), Rank, File>);
 
 TEST(Types, SquareText) {

@@ -6,6 +6,7 @@
 
 #include "agent/SearchAgent.h"
 #include "core/Board.h"
+#include "core/MoveGen.h"
 #include "e2e/EngineProcess.h"
 #include "uci/Uci.h"
 
@@ -21,12 +22,12 @@ std::vector<std::string> legalMovesAfter(const std::vector<std::string>& command
   Board& board = SearchAgent::getInstance().board;
   std::vector<std::string> moves;
   MoveList it;
-  board.generateAllMoves(board.sideToMove, it);
+  generateAllMoves(board, board.sideToMove(), it);
   for (uint64_t i = 0; i < it.size; ++i) {
     const Move& m = it.moves[i];
     MoveBackup backup;
     board.doMove(m, backup);
-    if (!board.isLastMoveIllegal()) moves.push_back(moveText(m));
+    if (!isLastMoveIllegal(board)) moves.push_back(moveText(m));
     board.undoMove(backup);
   }
   return moves;

@@ -48,7 +48,7 @@ TEST(CastlingBonus, Cases) {
 TEST(CastlingBonus, FollowsMovesOnTheBoard) {
   const Evaluator eval;
   // Only a move sets the flag, never a FEN.
-  EXPECT_FALSE(fromFen("3qk3/8/8/8/8/8/8/5RK1 w - - 0 1").hasCastled[WHITE]);
+  EXPECT_FALSE(fromFen("3qk3/8/8/8/8/8/8/5RK1 w - - 0 1").hasCastled(WHITE));
   const Board castled = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1");
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
   const Board queenless = fromMoves("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 d8h4 f3h4");

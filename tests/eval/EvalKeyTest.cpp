@@ -127,7 +127,7 @@ TEST(EvalKey, PairsDifferOnlyInWhatTheyName) {
     const bool positionDiffers = p.changed == "side to move" || p.changed == "castling rights" ||
                                  p.changed == "en-passant square" || p.changed == "pieces";
     EXPECT_EQ(p.a.getKey() != p.b.getKey(), positionDiffers);
-    EXPECT_EQ(p.a.moveCounter != p.b.moveCounter, p.changed == "move counter");
+    EXPECT_EQ(p.a.moveCounter() != p.b.moveCounter(), p.changed == "move counter");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Attacks.h"
@@ -68,8 +69,8 @@ Bitboard passedSpan(Color color, Square sq) {
 // The pawn term pawn by pawn, exactly as its rules read; the engine answers
 // the same questions for all pawns at once.
 int32_t pawnStructureByPawn(const Board& board, Color color) {
-  const Bitboard own = board.pieceBitboard[colorPieces[color][PAWN]];
-  const Bitboard enemy = board.pieceBitboard[colorPieces[opponentOf(color)][PAWN]];
+  const Bitboard own = board.pieces(colorPieces[color][PAWN]);
+  const Bitboard enemy = board.pieces(colorPieces[opponentOf(color)][PAWN]);
   int32_t score = 0;
   for (Bitboard b = own; b; b &= b - 1) {
     const Square sq = bitScanForward(b);
@@ -93,8 +94,8 @@ TEST(PawnStructureScore, SetWiseEqualsPawnByPawn) {
     Board board = fromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     const Bitboard white = rng.next() & rng.next();
     const Bitboard black = rng.next() & rng.next() & ~white;
-    board.pieceBitboard[WHITE_PAWN] = white;
-    board.pieceBitboard[BLACK_PAWN] = black;
+    BoardProbe::pieceBitboard(board)[WHITE_PAWN] = white;
+    BoardProbe::pieceBitboard(board)[BLACK_PAWN] = black;
     for (Color color = WHITE; color <= BLACK; ++color) {
       ASSERT_EQ(evaluator.pawnStructureScore(board, color), pawnStructureByPawn(board, color))
           << "white " << white << " black " << black << " colour " << color;

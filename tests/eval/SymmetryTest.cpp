@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Move.h"
+#include "core/MoveGen.h"
 #include "eval/Evaluator.h"
 
 namespace {
@@ -30,11 +32,11 @@ void walk(Board& board, int depth, const std::function<void(const Board&)>& visi
     return;
   }
   MoveList moves;
-  board.generateAllMoves(board.sideToMove, moves);
+  generateAllMoves(board, board.sideToMove(), moves);
   for (uint64_t i = 0; i < moves.size; ++i) {
     MoveBackup backup;
     board.doMove(moves.moves[i], backup);
-    if (!board.isLastMoveIllegal()) walk(board, depth - 1, visit);
+    if (!isLastMoveIllegal(board)) walk(board, depth - 1, visit);
     board.undoMove(backup);
   }
 }
@@ -43,25 +45,25 @@ void walk(Board& board, int depth, const std::function<void(const Board&)>& visi
 // colour-indexed field exchanged. The key is left alone: evaluation never reads it.
 Board mirrored(const Board& board) {
   Board m = board;
-  for (Bitboard& b : m.pieceBitboard) b = 0;
-  m.colorBitboard[WHITE] = m.colorBitboard[BLACK] = 0;
-  for (Piece& p : m.squares) p = EMPTY;
+  for (Bitboard& b : BoardProbe::pieceBitboard(m)) b = 0;
+  BoardProbe::colorBitboard(m)[WHITE] = BoardProbe::colorBitboard(m)[BLACK] = 0;
+  for (Piece& p : BoardProbe::squares(m)) p = EMPTY;
   for (Square sq = A1; sq <= H8; ++sq) {
-    const Piece piece = board.squares[sq];
+    const Piece piece = board.pieceOn(sq);
     if (piece == EMPTY) continue;
     const Color color = opponentOf(pieceColor[piece]);
     const Piece swapped = colorPieces[color][pieceType[piece]];
     const Square target = flipRank(sq);
-    m.squares[target] = swapped;
-    m.pieceBitboard[swapped] |= squareBit[target];
-    m.colorBitboard[color] |= squareBit[target];
+    BoardProbe::squares(m)[target] = swapped;
+    BoardProbe::pieceBitboard(m)[swapped] |= squareBit[target];
+    BoardProbe::colorBitboard(m)[color] |= squareBit[target];
   }
-  m.sideToMove = opponentOf(board.sideToMove);
-  m.castleRights[WHITE] = board.castleRights[BLACK];
-  m.castleRights[BLACK] = board.castleRights[WHITE];
-  m.hasCastled[WHITE] = board.hasCastled[BLACK];
-  m.hasCastled[BLACK] = board.hasCastled[WHITE];
-  m.enPassant = board.enPassant == SQUARE_NONE ? SQUARE_NONE : flipRank(board.enPassant);
+  BoardProbe::sideToMove(m) = opponentOf(board.sideToMove());
+  BoardProbe::castleRights(m)[WHITE] = board.castleRights(BLACK);
+  BoardProbe::castleRights(m)[BLACK] = board.castleRights(WHITE);
+  BoardProbe::hasCastled(m)[WHITE] = board.hasCastled(BLACK);
+  BoardProbe::hasCastled(m)[BLACK] = board.hasCastled(WHITE);
+  BoardProbe::enPassant(m) = board.enPassant() == SQUARE_NONE ? SQUARE_NONE : flipRank(board.enPassant());
   return m;
 }
 
@@ -69,20 +71,20 @@ Board mirrored(const Board& board) {
 int rookPlacement(const Board& board, Color color) {
   const Piece rook = colorPieces[color][ROOK];
   int score = 0;
-  for (Bitboard b = board.pieceBitboard[rook]; b; b &= b - 1) {
-    score += pieceSquareValue(rook, bitScanForward(b), board.moveCounter);
+  for (Bitboard b = board.pieces(rook); b; b &= b - 1) {
+    score += pieceSquareValue(rook, bitScanForward(b), board.moveCounter());
   }
   return score;
 }
 
 int rookPlacementDifference(const Board& board) {
-  return rookPlacement(board, board.sideToMove) - rookPlacement(board, opponentOf(board.sideToMove));
+  return rookPlacement(board, board.sideToMove()) - rookPlacement(board, opponentOf(board.sideToMove()));
 }
 
 // A rook on d1, e1, d8 or e8 is where the two rook rows disagree.
 bool hasAsymmetricRook(const Board& board) {
   const Bitboard squares = squareBit[D1] | squareBit[E1] | squareBit[D8] | squareBit[E8];
-  return ((board.pieceBitboard[WHITE_ROOK] | board.pieceBitboard[BLACK_ROOK]) & squares) != 0;
+  return ((board.pieces(WHITE_ROOK) | board.pieces(BLACK_ROOK)) & squares) != 0;
 }
 
 // First broken property of one position, or an empty text.
@@ -91,7 +93,7 @@ std::string checkPosition(const Evaluator& eval, const Board& board) {
   const int score = eval.evaluate(board);
 
   Board flipped = board;
-  flipped.sideToMove = opponentOf(flipped.sideToMove);
+  BoardProbe::sideToMove(flipped) = opponentOf(flipped.sideToMove());
   if (eval.evaluate(flipped) != -score) out << "side flip: evaluate ";
   if (eval.quickEvaluate(flipped) != -eval.quickEvaluate(board)) out << "side flip: quick ";
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "eval/Evaluator.h"
 
@@ -26,7 +27,7 @@ inline void expectTermCases(Term term, std::initializer_list<TermCase> cases) {
   for (const TermCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.fen);
     Board board = fromFen(c.fen);
-    board.hasCastled[WHITE] = c.whiteCastled;
+    BoardProbe::hasCastled(board)[WHITE] = c.whiteCastled;
     EXPECT_EQ((eval.*term)(board, c.color), c.expected);
   }
 }

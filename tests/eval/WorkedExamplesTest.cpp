@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "eval/Evaluator.h"
 
@@ -26,7 +27,7 @@ struct TermDifferences {
 
 TermDifferences differences(const Board& board) {
   const Evaluator eval;
-  const Color s = board.sideToMove;
+  const Color s = board.sideToMove();
   const Color o = opponentOf(s);
   return {eval.materialScore(board, s) - eval.materialScore(board, o),
           eval.pawnStructureScore(board, s) - eval.pawnStructureScore(board, o),
@@ -80,7 +81,7 @@ TEST(WorkedExamples, PerColourFigures) {
   EXPECT_EQ(eval.materialScore(start, BLACK), 8 * 100 + 2 * 325 + 2 * 325 + 2 * 500 + 975 + 10000);
 
   const Board e4 = fromFen(AFTER_E4);
-  EXPECT_EQ(e4.moveCounter, 1);
+  EXPECT_EQ(e4.moveCounter(), 1);
   EXPECT_EQ(eval.activityScore(e4, WHITE), 163);
   EXPECT_EQ(eval.activityScore(e4, BLACK), 144);
   EXPECT_EQ(eval.pawnStructureScore(e4, WHITE), -3);
@@ -88,8 +89,8 @@ TEST(WorkedExamples, PerColourFigures) {
   EXPECT_EQ(pieceSquareValue(WHITE_PAWN, E4, 1), 19);
 
   const Board castled = fromMoves(CASTLED_LINE);
-  EXPECT_EQ(castled.moveCounter, 8);
-  EXPECT_EQ(castled.sideToMove, BLACK);
+  EXPECT_EQ(castled.moveCounter(), 8);
+  EXPECT_EQ(castled.sideToMove(), BLACK);
   EXPECT_EQ(eval.castlingBonus(castled, WHITE), 20);
   EXPECT_EQ(eval.castlingBonus(castled, BLACK), 0);
   EXPECT_EQ(eval.pieceSquareScore(castled, WHITE), 33);
@@ -127,7 +128,7 @@ TEST(Evaluate, EqualsItsTermsAtEveryPhase) {
   for (const char* fen : fens) {
     Board board = fromFen(fen);
     for (const int32_t counter : counters) {
-      board.moveCounter = counter;
+      BoardProbe::moveCounter(board) = counter;
       const TermDifferences d = differences(board);
       EXPECT_EQ(d.material + d.pawns + d.castling + d.placement + d.bishopPair + d.activity,
                 eval.evaluate(board))

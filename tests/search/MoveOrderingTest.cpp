@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/TestRandom.h"
+#include "core/MoveGen.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -119,7 +120,7 @@ struct Picked {
 Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove,
                int32_t ply) {
   Picked picked;
-  MovePicker picker(board, hashMove, history, ply, board.isInCheck(board.sideToMove));
+  MovePicker picker(board, hashMove, history, ply, isInCheck(board, board.sideToMove()));
   for (int guard = 0; guard < 600; ++guard) {
     const ScoredMove m = picker.next();
     if (m.move.from == SQUARE_NONE) break;
@@ -137,8 +138,8 @@ std::vector<std::string> texts(const std::vector<ScoredMove>& moves) {
 
 std::multiset<std::string> generatedSet(const Board& board) {
   MoveList list;
-  if (board.isInCheck(board.sideToMove)) board.generateEvasions(board.sideToMove, list);
-  else board.generateAllMoves(board.sideToMove, list);
+  if (isInCheck(board, board.sideToMove())) generateEvasions(board, board.sideToMove(), list);
+  else generateAllMoves(board, board.sideToMove(), list);
   std::multiset<std::string> all;
   for (uint64_t i = 0; i < list.size; ++i)
     all.insert(moveText(list.moves[i]));
@@ -268,7 +269,7 @@ TEST(MoveOrdering, InCheckTheHashMoveComesFirstAndOnlyOnce) {
   MoveHistory history = emptyHistory();
   // Black checks along the e-file; white can block, capture or step aside.
   Board board = fromFen("4r1k1/8/8/8/8/8/3N4/4K3 w - - 0 1");
-  ASSERT_TRUE(board.isInCheck(WHITE));
+  ASSERT_TRUE(isInCheck(board, WHITE));
   const ScoredMove block = findMove(board, "d2e4");
   const Picked picked = pickAll(history, board, block, 0);
   ASSERT_FALSE(picked.moves.empty());

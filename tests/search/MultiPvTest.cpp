@@ -1,5 +1,6 @@
 // Several best lines: how many, in which order, and that one line is the
 // search it always was.
+#include "core/MoveGen.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -27,7 +28,7 @@ bool legalLine(const std::string& fen, const std::vector<Move>& line) {
   Board board = fromFen(fen);
   for (const Move& move : line) {
     ScoredMoveList list;
-    board.generateAllMoves(board.sideToMove, list);
+    generateAllMoves(board, board.sideToMove(), list);
     bool found = false;
     for (uint64_t i = 0; i < list.size && !found; ++i) found = sameMove(list.moves[i].move, move);
     MoveBackup backup;

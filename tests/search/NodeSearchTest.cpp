@@ -2,6 +2,7 @@
 // conditions, draws and the ply limit.
 #include <memory>
 
+#include "common/BoardProbe.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -258,9 +259,9 @@ TEST(EvalCache, TellsApartWhatTheEvaluationReads) {
   castled.doMove(Move{E1, G1, EMPTY}, backup);
   walked.loadFromFen("r3k2r/pppq1ppp/2n1bn2/3pp3/3PP3/2N1BN2/PPPQ1PPP/R4RK1 b kq - 1 10");
   ASSERT_EQ(castled.getKey(), walked.getKey());
-  ASSERT_NE(castled.hasCastled[WHITE], walked.hasCastled[WHITE]);
+  ASSERT_NE(castled.hasCastled(WHITE), walked.hasCastled(WHITE));
   Board later = walked;
-  later.moveCounter += 30;
+  BoardProbe::moveCounter(later) += 30;
   const Evaluator evaluator;
   auto cache = std::make_unique<EvalCache>();
   cache->clear();

@@ -3,6 +3,7 @@
 // its table entry, or the entries of the positions it did or did not search.
 #include <algorithm>
 
+#include "core/MoveGen.h"
 #include "tests/search/SearchTestUtil.h"
 
 using namespace search_test;
@@ -31,15 +32,15 @@ ScoredMove labelled(const MoveHistory& history, const Board& board, const char* 
 // Every legal move of the side to move that lands on an empty square.
 std::vector<std::string> legalQuietMoves(const Board& board) {
   MoveList list;
-  board.generateAllMoves(board.sideToMove, list);
+  generateAllMoves(board, board.sideToMove(), list);
   std::vector<std::string> out;
   for (uint64_t i = 0; i < list.size; ++i) {
     const Move& m = list.moves[i];
-    if (board.squares[m.to] != EMPTY) continue;
+    if (board.pieceOn(m.to) != EMPTY) continue;
     Board child = board;
     MoveBackup backup;
     child.doMove(m, backup);
-    if (!child.isLastMoveIllegal()) out.push_back(moveText(m));
+    if (!isLastMoveIllegal(child)) out.push_back(moveText(m));
   }
   return out;
 }

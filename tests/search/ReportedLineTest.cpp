@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/MoveGen.h"
 #include "search/ReportedLine.h"
 #include "search/SearchTestUtil.h"
 
@@ -39,11 +40,11 @@ bool isMate(Board board, const PrincipalVariation& line) {
   MoveBackup backup;
   for (int32_t i = 0; i < line.length; ++i) board.doMove(line.moves[i], backup);
   MoveList list;
-  board.generateEvasions(board.sideToMove, list);
-  if (!board.isInCheck(board.sideToMove)) return false;
+  generateEvasions(board, board.sideToMove(), list);
+  if (!isInCheck(board, board.sideToMove())) return false;
   for (uint64_t i = 0; i < list.size; ++i) {
     board.doMove(list.moves[i], backup);
-    const bool legal = !board.isLastMoveIllegal();
+    const bool legal = !isLastMoveIllegal(board);
     board.undoMove(backup);
     if (legal) return false;
   }
@@ -84,7 +85,7 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
         reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
     EXPECT_EQ(shown, c.score) << c.what;
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
-    EXPECT_EQ(board.moveCounter, root.moveCounter) << c.what;
+    EXPECT_EQ(board.moveCounter(), root.moveCounter()) << c.what;
     const int32_t plies = MATE_SCORE - std::abs(c.score);
     EXPECT_TRUE(whole) << c.what;
     EXPECT_EQ(reported.length, plies) << c.what << ": " << textOf(reported);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MoveGen.h"
 #include "search/SearchTestUtil.h"
 #include "search/Strength.h"
 
@@ -189,9 +190,9 @@ std::vector<std::string> loneKingPositions(char piece) {
 
 bool hasLegalMove(Board& board) {
   ScoredMoveList moves;
-  const Color side = board.sideToMove;
-  if (board.isInCheck(side)) board.generateEvasions(side, moves);
-  else board.generateAllMoves(side, moves);
+  const Color side = board.sideToMove();
+  if (isInCheck(board, side)) generateEvasions(board, side, moves);
+  else generateAllMoves(board, side, moves);
   for (uint64_t i = 0; i < moves.size; ++i) {
     MoveBackup backup;
     if (makeLegalMove(board, moves.moves[i].move, backup)) {
@@ -217,7 +218,7 @@ int32_t pliesToMate(const std::string& fen, int32_t elo, uint64_t nodes) {
     if (move.from == SQUARE_NONE) return -1;
     moves += " " + moveText(move);
     board.playMoves(moveText(move));
-    if (!hasLegalMove(board)) return board.isInCheck(board.sideToMove) ? ply + 1 : -1;
+    if (!hasLegalMove(board)) return isInCheck(board, board.sideToMove()) ? ply + 1 : -1;
   }
   return -1;
 }

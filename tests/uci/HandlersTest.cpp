@@ -221,20 +221,20 @@ TEST_F(Handlers, ClearHashAndThreads) {
 
 TEST_F(Handlers, PositionForms) {
   run("position startpos moves e2e4 e7e5");
-  EXPECT_EQ(agent.board.squares[E4], WHITE_PAWN);
-  EXPECT_EQ(agent.board.sideToMove, WHITE);
-  const uint64_t key = agent.board.key;
+  EXPECT_EQ(agent.board.pieceOn(E4), WHITE_PAWN);
+  EXPECT_EQ(agent.board.sideToMove(), WHITE);
+  const uint64_t key = agent.board.getKey();
   for (const std::string line : {"position", "position foo", "position fen", "position  fen"}) {
     run(line);
-    EXPECT_EQ(agent.board.key, key) << line;
+    EXPECT_EQ(agent.board.getKey(), key) << line;
   }
   run("position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2");
-  EXPECT_EQ(agent.board.squares[A2], WHITE_KING);
-  EXPECT_EQ(agent.board.sideToMove, BLACK);
+  EXPECT_EQ(agent.board.pieceOn(A2), WHITE_KING);
+  EXPECT_EQ(agent.board.sideToMove(), BLACK);
   run("position startpos");
-  EXPECT_EQ(agent.board.squares[E2], WHITE_PAWN);
+  EXPECT_EQ(agent.board.pieceOn(E2), WHITE_PAWN);
   run("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4");
-  EXPECT_EQ(agent.board.squares[E4], WHITE_PAWN);
+  EXPECT_EQ(agent.board.pieceOn(E4), WHITE_PAWN);
 }
 
 TEST_F(Handlers, SecondGoAndPerftDuringASearchAreRefused) {
