@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly engines with Debian's emscripten (build-wasm/ and
+# Usage: scripts/build-web.sh [cmake options...]. Builds the WebAssembly engines with Debian's emscripten (build-wasm/ and
 # build-wasm/single/) and stages the npm package "morvane" from them in
 # build-wasm/package/: the threaded engine's three files, the one-threaded
 # engine's two, the JavaScript of web/package/, the licence, and
@@ -7,6 +7,8 @@
 # CMake. JOBS sets the parallel compile jobs (default: every processor),
 # BUILD_DIR the build folder (default: build-wasm).
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-wasm}
 jobs=${JOBS:-$(nproc)}

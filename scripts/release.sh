@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every release artefact into dist/ from the sources in this tree:
+# Usage: scripts/release.sh (no arguments). Builds every release artefact
+# into dist/ from the sources in this tree:
 #   morvane-<version>-linux-x86-64.tar.gz   any x86-64 Linux with POPCNT
 #   morvane-<version>-linux-i686.tar.gz     32-bit x86 Linux
 #   morvane-<version>-linux-aarch64.tar.gz  64-bit ARM Linux
@@ -17,11 +18,14 @@
 # Installs the cross compilers it needs when run as root. JOBS (default:
 # every processor) limits parallel compile jobs.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments"
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-$(nproc)}
 
-source scripts/need.sh
+source scripts/lib/need.sh
 need cmake command -v cmake
 need g++ command -v g++
 need g++-i686-linux-gnu command -v i686-linux-gnu-g++

@@ -82,7 +82,7 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
             }
           };
           const reply = (prefix) => new Promise((resolve) => { waiting = { prefix, resolve }; });
-          // As compare-builds.sh: each "go" answered before the next command (and
+          // As scripts/cross-check.sh: each "go" answered before the next command (and
           // each "isready", so that nothing is still on its way at the end).
           for (const command of commands) {
             if (command === 'quit') break;
