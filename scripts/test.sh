@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Usage: scripts/test.sh (no arguments). Builds and runs every test, in this order, and exits non-zero on any failure:
+# Usage: scripts/test.sh (no arguments). Builds and runs every test, in this
+# order, and exits non-zero on any failure:
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
