@@ -219,7 +219,6 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     // The API in a page of the site (the package beside it in morvane/).
     const withApi = (page, body, arg) => page.evaluate(async (source, value) => {
       const api = await import('./morvane/browser.mjs');
-      // eslint-disable-next-line no-new-func
       return new Function('api', 'value', `return (async () => { ${source} })();`)(api, value);
     }, body, arg);
 
