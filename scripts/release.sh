@@ -71,6 +71,11 @@ configure linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
 version=$(sed -n 's/^file=//p' "$work/linux-x86-64/version")
 [[ $version =~ ^[0-9][0-9a-z.+~]*$ ]] ||
   { echo "No usable version in $work/linux-x86-64/version" >&2; exit 1; }
+# The project's page and maintainers, as README.md names them.
+page=$(sed -n 's/^page=//p' "$work/linux-x86-64/version")
+maintainer=$(sed -n 's/^maintainer=//p' "$work/linux-x86-64/version")
+[[ -n $page && -n $maintainer ]] ||
+  { echo "No project page or maintainer in $work/linux-x86-64/version" >&2; exit 1; }
 echo "Building Morvane $version into dist/ (log: $log)" >&2
 
 engine linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
@@ -119,7 +124,8 @@ holder=$(sed -n 's/^Copyright (c) //p' LICENSE)
   cat <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: Morvane
-Upstream-Contact: Halvorsk
+Upstream-Contact: $maintainer
+Source: $page
 
 Files: *
 Copyright: $holder
@@ -131,7 +137,8 @@ cat > "$deb/DEBIAN/control" <<EOF
 Package: morvane
 Version: $version
 Architecture: amd64
-Maintainer: Halvorsk <halvorsk@localhost>
+Maintainer: $maintainer
+Homepage: $page
 Installed-Size: $(du -sk --apparent-size "$deb/usr" | cut -f1)
 Section: games
 Priority: optional
