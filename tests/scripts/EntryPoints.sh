@@ -18,6 +18,13 @@ for script in scripts/*.sh; do
     [[ $out == "Usage: $script"* ]] || fail "$script $flag: no usage line (${out:0:60})"
   done
 done
+# The win/draw/loss fit's two tools, run by node and python3.
+for tool in "node scripts/wdl/extract.mjs" "python3 scripts/wdl/fit.py"; do
+  read -r -a words <<<"$tool"
+  out=$(timeout 20 "${words[@]}" --help 2>/dev/null)
+  status=$?
+  ((status == 0)) && [[ $out == "Usage: $tool"* ]] || fail "$tool --help: status $status (${out:0:60})"
+done
 for helper in scripts/lib/*; do
   [[ ! -x $helper ]] || fail "$helper is executable, though only sourced or read"
 done
