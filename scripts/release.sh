@@ -158,7 +158,7 @@ BUILD_DIR=$work/web JOBS=$jobs bash scripts/build-web.sh \
   -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" >>"$log" 2>&1 ||
   { echo "Building web failed; see $log" >&2; exit 1; }
 find "$work/web/package" -type f -exec chmod 0644 {} +
-chmod 0755 "$work/web/package/bin/morvane.js"
+chmod 0755 "$work/web/package/bin/morvane.js" "$work/web/package/bin/morvane-single.js"
 packed=$(cd "$work/web/package" && npm pack --silent --pack-destination "$root/$work" | tail -n 1)
 mv "$work/$packed" "dist/morvane-$version-web.tgz"
 
