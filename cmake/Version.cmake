@@ -8,7 +8,8 @@
 #   MORVANE_VERSION_NPM   "0.5.0-qx"  npm's three numbers, the label as the
 #                                     pre-release part
 # The engine reads them from the generated uci/Version.h, the scripts from
-# the build folder's file "version" (lines name=value).
+# the build folder's file "version" (lines name=value), which also carries
+# the project's page and maintainers (cmake/ProjectAddress.cmake).
 if(NOT MORVANE_VERSION_LABEL MATCHES "^[A-Za-z0-9.]*$")
   message(FATAL_ERROR "MORVANE_VERSION_LABEL '${MORVANE_VERSION_LABEL}' has more than letters, digits and dots")
 endif()
@@ -42,4 +43,6 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version CONTENT
 "text=${MORVANE_VERSION_TEXT}
 file=${MORVANE_VERSION_FILE}
 npm=${MORVANE_VERSION_NPM}
+page=${MORVANE_PROJECT_PAGE}
+maintainer=${MORVANE_MAINTAINER}
 ")

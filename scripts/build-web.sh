@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly engines with Debian's emscripten (build-wasm/ and
+# Usage: scripts/build-web.sh [cmake options...]. Builds the WebAssembly engines with Debian's emscripten (build-wasm/ and
 # build-wasm/single/) and stages the npm package "morvane" from them in
 # build-wasm/package/: the threaded engine's three files, the one-threaded
 # engine's two, the JavaScript of web/package/, the licence, and
-# package.json with the version the engine announces. Extra arguments go to
+# package.json with the version the engine announces and the project's page
+# (homepage, bugs, repository) as README.md names it. Extra arguments go to
 # CMake. JOBS sets the parallel compile jobs (default: every processor),
 # BUILD_DIR the build folder (default: build-wasm).
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-wasm}
 jobs=${JOBS:-$(nproc)}
@@ -37,6 +40,10 @@ build_engine "$dir/single" -DMORVANE_WEB_THREADS=OFF "$@"
 # (cmake/Version.cmake): 0.5.0-qx for "0.5 QX".
 npm_version=$(sed -n 's/^npm=//p' "$dir/version")
 [[ -n $npm_version ]] || { echo "No npm version in $dir/version" >&2; exit 1; }
+# The project's page, as README.md names it: the package's homepage, its
+# issue tracker and its repository.
+page=$(sed -n 's/^page=//p' "$dir/version")
+[[ -n $page ]] || { echo "No project page in $dir/version" >&2; exit 1; }
 
 stage=$dir/package
 rm -rf "$stage"
@@ -49,5 +56,8 @@ node -e '
   const file = process.argv[1];
   const pkg = JSON.parse(fs.readFileSync(file, "utf8"));
   pkg.version = process.argv[2];
-  fs.writeFileSync(file, JSON.stringify(pkg, null, 2) + "\n");' "$stage/package.json" "$npm_version"
+  pkg.homepage = process.argv[3];
+  pkg.bugs = { url: process.argv[3] + "/issues" };
+  pkg.repository = { type: "git", url: process.argv[3] };
+  fs.writeFileSync(file, JSON.stringify(pkg, null, 2) + "\n");' "$stage/package.json" "$npm_version" "$page"
 echo "$stage"

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Checks what scripts/release.sh left in dist/: SHA256SUMS verifies, and the
+# Usage: scripts/check-release.sh [native engine]. Checks what
+# scripts/release.sh left in dist/: SHA256SUMS verifies, and the
 # engine of every archive and of the Debian package, run on this machine
 # (Windows under wine, aarch64 under qemu-aarch64), gives the native build's
 # output on the compare list and answers a CR LF client
 # (scripts/cross-check.sh); so does the npm package, under Node and as a
 # Worker in chromium and Firefox; every archive carries this tree's LICENSE, and
 # the package's copyright file its text.
-# Usage: scripts/check-release.sh [native engine]; by default
-# build-release/morvane, built first when missing.
+# The native engine is by default build-release/morvane, built first when
+# missing. Needs dist/ from
+# scripts/release.sh.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# <= 1)) || usage_error "at most one engine"
+native=build-release/morvane
+[[ $# == 0 ]] || native=$(engine_arg "$1")
 cd "$(dirname "$0")/.."
-native=${1:-build-release/morvane}
 [[ -x $native ]] || bash scripts/build.sh
 (cd dist && sha256sum --quiet -c SHA256SUMS)
 echo "dist/SHA256SUMS verifies."

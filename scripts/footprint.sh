@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# Reports what the engine costs in time and memory around its hash table:
+# Usage: scripts/footprint.sh [engine] [runs]. Reports what the engine costs in time and memory around its hash table:
 # start-up to "uciok", the first "isready" (which makes the default table
 # resident), resident memory after it and after a search at two table sizes,
 # the time of "ucinewgame" + "isready" on a used default table, and of a
 # "Hash" change to the largest size with its "isready", beside Stockfish's
 # same step (best of three alternating runs). Figures, not pass/fail.
-#
-#   scripts/footprint.sh [engine] [runs]
-#
 # engine defaults to build-release/morvane (built when missing), runs
 # (start-up timings) to 11. FOOTPRINT_SEARCH sets the search that fills the
 # table (default "go depth 11"); STOCKFISH names the reference engine.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-engine=${1:-build-release/morvane}
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# <= 2)) || usage_error "at most an engine and a number of runs"
+engine=build-release/morvane
+[[ $# == 0 ]] || engine=$(engine_arg "$1")
 runs=${2:-11}
+[[ $runs =~ ^[1-9][0-9]*$ ]] || usage_error "runs must be a positive number, not $runs"
+cd "$(dirname "$0")/.."
 search=${FOOTPRINT_SEARCH:-go depth 11}
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 [ -x "$engine" ] || bash scripts/build.sh >&2
 
-source scripts/engine-pipe.sh
+source scripts/lib/engine-pipe.sh
 engine_stderr=/dev/null
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for
+# Usage: scripts/fuzz.sh (no arguments). Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for
 # FUZZ_SECONDS (default 30) from the committed seed corpus. New inputs go to a
 # scratch folder; crashes are written to fuzz-out/ and fail the run. JOBS
 # sets the parallel build jobs (default: every processor).
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments"
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-30}
 # FUZZ_BUILD names a build folder already configured with clang and

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Starts an engine built for any of the project's targets on this x86-64
+# Usage: scripts/launch.sh <engine> [arguments...]. Starts an engine built for any of the project's targets on this x86-64
 # Linux machine: a Windows .exe under wine, an aarch64 Linux engine under
 # qemu-aarch64, the web build's UCI command (a .js file) under Node,
 # anything else directly. Arguments after the engine go to it.
 # Wine gets a private prefix (MORVANE_WINEPREFIX, by default
 # build-windows/wineprefix), made on first use without a display.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "${1-}"
+(($# >= 1)) || usage_error "no engine"
+check_engine "$1"
 engine=$1; shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 machine=$(od -An -tx1 -j18 -N2 "$engine" 2>/dev/null | tr -d ' \n' || true)

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The processor check under qemu-user's processor models: on a processor
+# Usage: scripts/processor-check.sh <x86-64 engine> <i686 engine>. The
+# processor check under qemu-user's processor models: on a processor
 # without an instruction set the build uses, the engine writes one line on
 # standard error naming it, nothing on standard output, and exits with status
 # 1 before its banner; on one with every set it plays ("uci", "perft 3").
-# Usage: scripts/processor-check.sh <x86-64 engine> <i686 engine>, both built
-# with the portable flags (POPCNT, and SSE2 for i686), as the test builds are.
+# Both engines are built with the portable flags (POPCNT, and SSE2 for
+# i686), as the test builds are.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# == 2)) || usage_error "two engines, not $#"
+engine64=$(engine_arg "$1")
+engine32=$(engine_arg "$2")
 cd "$(dirname "$0")/.."
-engine64=$1 engine32=$2
 for q in qemu-x86_64 qemu-i386; do
   command -v "$q" >/dev/null || { echo "$q (Debian package qemu-user) is needed" >&2; exit 1; }
 done

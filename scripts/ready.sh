@@ -1,47 +1,51 @@
 #!/usr/bin/env bash
-# How ready a freshly started engine is when the clock starts, beside
-# Stockfish measured in the same run. Figures, not pass/fail; the goals are
-# printed beside them.
+# Usage: scripts/ready.sh [engine] [sizes...] or scripts/ready.sh
+# --no-isready [engine]. How ready a freshly started engine is when the
+# clock starts, beside Stockfish measured in the same run (skipped when
+# STOCKFISH, default /usr/games/stockfish, is absent). Figures, not
+# pass/fail; the goals are printed beside them. The engine defaults to
+# build-release/morvane (built when missing).
 #
-#   scripts/ready.sh [engine] [sizes...]
+# For each table size (default 256 1024 4096): the wall time of "isready"
+# right after start-up and after the "Hash" change, then three "go movetime
+# 100" from opening positions (wall time and depth reached) and five "go
+# wtime 50 btime 50" (wall time).
 #
-# For each table size: the wall time of "isready" right after start-up and
-# after the "Hash" change, then three "go movetime 100" from opening
-# positions (wall time and depth reached) and five "go wtime 50 btime 50"
-# (wall time). sizes default to 256 1024 4096.
-#
-#   scripts/ready.sh --no-isready [engine]
-#
-# Engines that are never sent "isready", as bots and scripts drive them:
-# ten fresh engines, each sent "position startpos" and "go wtime 100 btime
-# 100" right after "uciok" (wall time and depth); five fresh engines, each
-# pinned with three busy loops to one processor and sent "go movetime 1000";
-# the speed of a first "go movetime 1000" without "isready" and with it; and
-# the time of a first "isready" right after "uciok". PAUSE (seconds, default
-# 0) waits before each engine: after a few idle seconds this project's host
-# has taken freed memory back, and the first touch of memory costs most. CPU
-# names the busy loops' processor (default: the last one this script may
-# use).
-#
-# engine defaults to build-release/morvane (built when missing). STOCKFISH
-# names the reference engine (skipped when absent).
+# --no-isready: engines that are never sent "isready", as bots and scripts
+# drive them: ten fresh engines, each sent "position startpos" and "go wtime
+# 100 btime 100" right after "uciok" (wall time and depth); the speed of a
+# first "go movetime 1000" without "isready" and with it; and the time of a
+# first "isready" right after "uciok". PAUSE (seconds, default 0) waits
+# before each engine: after a few idle seconds this project's host has
+# taken freed memory back, and the first touch of memory costs most. Timed
+# searches beside busy loops on the engine's processor are
+# scripts/contention.sh's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
 mode=isready
 if [[ ${1:-} == --no-isready ]]; then
   mode=no-isready
   shift
+  (($# <= 1)) || usage_error "--no-isready takes at most an engine"
 fi
-engine=${1:-build-release/morvane}
-shift || true
+engine=build-release/morvane
+if (($#)); then
+  engine=$(engine_arg "$1")
+  shift
+fi
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(256 1024 4096)
+for size in "${sizes[@]}"; do
+  [[ $size =~ ^[1-9][0-9]*$ ]] || usage_error "not a table size in MB: $size"
+done
+cd "$(dirname "$0")/.."
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 [ -x "$engine" ] || bash scripts/build.sh >&2
 
 openings=("e2e4 e7e5 g1f3 b8c6" "d2d4 d7d5 c2c4 e7e6" "c2c4 g8f6 b1c3 e7e5")
 
-source scripts/engine-pipe.sh
+source scripts/lib/engine-pipe.sh
 engine_stderr=/dev/null
 
 # Milliseconds, one decimal, of the exchange: send $1, await $2.
@@ -98,7 +102,7 @@ first_go() {  # first_go <go> <engine command...>
 # Prints the figures of one engine without "isready".
 without_isready() {  # without_isready <name> <engine>
   engine_name=$1
-  local name=$1 exe=$2 i line within=0 worst=0 least=99 busy=() pid
+  local name=$1 exe=$2 i line within=0 worst=0 least=99
   line=""
   for ((i = 0; i < 10; i++)); do
     first_go "go wtime 100 btime 100" "$exe"
@@ -110,21 +114,6 @@ without_isready() {  # without_isready <name> <engine>
   printf '%-9s wtime 100:%s\n' "$name" "$line"
   printf '%-9s           within 60 ms: %d of 10, slowest %s ms, least depth %d\n' \
     "$name" "$within" "$worst" "$least"
-
-  for ((i = 0; i < 3; i++)); do
-    taskset -c "$cpu" sh -c 'while :; do :; done' &
-    busy+=($!)
-  done
-  line="" within=0
-  for ((i = 0; i < 5; i++)); do
-    first_go "go movetime 1000" taskset -c "$cpu" "$exe"
-    line+=" $ms/d$depth"
-    awk -v m="$ms" 'BEGIN { exit !(m <= 1300) }' && within=$((within + 1))
-  done
-  for pid in "${busy[@]}"; do kill "$pid"; done
-  wait "${busy[@]}" 2>/dev/null || true
-  printf '%-9s movetime 1000 beside 3 busy loops:%s\n' "$name" "$line"
-  printf '%-9s           within 1.3 s: %d of 5\n' "$name" "$within"
 
   first_go "go movetime 1000" "$exe"
   line="first go movetime 1000: $nps nps without isready (d$depth)"
@@ -153,12 +142,8 @@ without_isready() {  # without_isready <name> <engine>
 }
 
 if [[ $mode == no-isready ]]; then
-  command -v taskset >/dev/null || { echo "taskset (util-linux) is needed" >&2; exit 1; }
-  # The last processor of those this script may run on.
-  cpu=${CPU:-$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -n 1 | sed 's/.*-//')}
-  echo "wall ms/depth, no isready; busy loops on processor $cpu"
-  echo "goals: wtime 100 within 60 ms in 9 of 10, none over 100 ms, depth 3 or more;"
-  echo "       movetime 1000 beside 3 busy loops within 1.3 s, 5 of 5"
+  echo "wall ms/depth, no isready"
+  echo "goals: wtime 100 within 60 ms in 9 of 10, none over 100 ms, depth 3 or more"
   without_isready Morvane "$engine"
   if [ -x "$stockfish" ]; then without_isready Stockfish "$stockfish"; fi
   exit 0

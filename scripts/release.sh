@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every release artefact into dist/ from the sources in this tree:
+# Usage: scripts/release.sh (no arguments). Builds every release artefact
+# into dist/ from the sources in this tree:
 #   morvane-<version>-linux-x86-64.tar.gz   any x86-64 Linux with POPCNT
 #   morvane-<version>-linux-i686.tar.gz     32-bit x86 Linux
 #   morvane-<version>-linux-aarch64.tar.gz  64-bit ARM Linux
@@ -17,11 +18,14 @@
 # Installs the cross compilers it needs when run as root. JOBS (default:
 # every processor) limits parallel compile jobs.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments"
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-$(nproc)}
 
-source scripts/need.sh
+source scripts/lib/need.sh
 need cmake command -v cmake
 need g++ command -v g++
 need g++-i686-linux-gnu command -v i686-linux-gnu-g++
@@ -67,6 +71,11 @@ configure linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
 version=$(sed -n 's/^file=//p' "$work/linux-x86-64/version")
 [[ $version =~ ^[0-9][0-9a-z.+~]*$ ]] ||
   { echo "No usable version in $work/linux-x86-64/version" >&2; exit 1; }
+# The project's page and maintainers, as README.md names them.
+page=$(sed -n 's/^page=//p' "$work/linux-x86-64/version")
+maintainer=$(sed -n 's/^maintainer=//p' "$work/linux-x86-64/version")
+[[ -n $page && -n $maintainer ]] ||
+  { echo "No project page or maintainer in $work/linux-x86-64/version" >&2; exit 1; }
 echo "Building Morvane $version into dist/ (log: $log)" >&2
 
 engine linux-x86-64 -DCMAKE_EXE_LINKER_FLAGS=-static
@@ -115,7 +124,8 @@ holder=$(sed -n 's/^Copyright (c) //p' LICENSE)
   cat <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: Morvane
-Upstream-Contact: Halvorsk
+Upstream-Contact: $maintainer
+Source: $page
 
 Files: *
 Copyright: $holder
@@ -127,7 +137,8 @@ cat > "$deb/DEBIAN/control" <<EOF
 Package: morvane
 Version: $version
 Architecture: amd64
-Maintainer: Halvorsk <halvorsk@localhost>
+Maintainer: $maintainer
+Homepage: $page
 Installed-Size: $(du -sk --apparent-size "$deb/usr" | cut -f1)
 Section: games
 Priority: optional
@@ -147,7 +158,7 @@ BUILD_DIR=$work/web JOBS=$jobs bash scripts/build-web.sh \
   -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" >>"$log" 2>&1 ||
   { echo "Building web failed; see $log" >&2; exit 1; }
 find "$work/web/package" -type f -exec chmod 0644 {} +
-chmod 0755 "$work/web/package/bin/morvane.js"
+chmod 0755 "$work/web/package/bin/morvane.js" "$work/web/package/bin/morvane-single.js"
 packed=$(cd "$work/web/package" && npm pack --silent --pack-destination "$root/$work" | tail -n 1)
 mv "$work/$packed" "dist/morvane-$version-web.tgz"
 

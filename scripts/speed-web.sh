@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web engines against the native engine, in one run on this machine
+# Usage: scripts/speed-web.sh [native engine]. The web engines against the native engine, in one run on this machine
 # (web/bench/speed.mjs): nodes per second of the native engine (first
 # argument, by default the one scripts/run.sh builds) and of both
 # WebAssembly engines, threaded and one-threaded, under Node, in chromium and
@@ -8,8 +8,12 @@
 # bytes served for it. Then the sizes of the .wasm files and of the npm
 # package as gzip files.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# <= 1)) || usage_error "at most one engine"
+engine=build-release/morvane
+[[ $# == 0 ]] || engine=$(engine_arg "$1")
 cd "$(dirname "$0")/.."
-engine=${1:-build-release/morvane}
 [ -x "$engine" ] || bash scripts/build.sh >&2
 bash scripts/web.sh --build >/dev/null
 MORVANE_NATIVE=$(realpath "$engine") node web/bench/speed.mjs

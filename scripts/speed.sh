@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Prints the engine's speed, measured in one run on this machine.
+# Usage: scripts/speed.sh [engine] or scripts/speed.sh --compare <before>
+# <after>. Prints the engine's speed, measured in one run on this machine:
+# alone, beside two reference engines (search speed against Glaurung, perft
+# against Stockfish); with --compare, two engines of ours side by side with
+# this machine's own noise (an A/A pair) printed beside their ratio. The
+# engine defaults to the one scripts/run.sh builds (built when missing).
 #
-# scripts/speed.sh [engine]: side by side with two reference engines,
+# scripts/speed.sh [engine]:
 #   search: nodes per second on one thread against Glaurung over the bench
 #           positions (the engine's "bench" prints them), "go movetime 1000"
 #           each, best of ROUNDS alternating rounds;
 #   perft:  "perft 6" from the start, whole process (start-up included),
 #           against Stockfish's "go perft 6", best of PERFT_RUNS alternating runs.
-# A reference engine that is not installed is skipped. The engine is the one
-# given as the first argument, by default the one scripts/run.sh builds.
+# A reference engine that is not installed is skipped.
 #
 # scripts/speed.sh --compare <before> <after>: two engines of ours on
 # identical trees, so that a change's effect shows above this machine's
@@ -27,15 +31,19 @@
 # scripts/launch.sh starts (aarch64 under qemu, Windows under wine): both are
 # then timed through the same emulator.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-compare=0
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+compare=0 engine=build-release/morvane
 if [[ ${1:-} == --compare ]]; then
-  (($# == 3)) || { echo "usage: scripts/speed.sh --compare <before> <after>" >&2; exit 2; }
-  compare=1 before=$2 after=$3
-  for e in "$before" "$after"; do [ -f "$e" ] || { echo "no engine at $e" >&2; exit 2; }; done
+  (($# == 3)) || usage_error "--compare takes two engines"
+  compare=1
+  before=$(engine_arg "$2")
+  after=$(engine_arg "$3")
 else
-  engine=${1:-build-release/morvane}
+  (($# <= 1)) || usage_error "at most one engine"
+  [[ $# == 0 ]] || engine=$(engine_arg "$1")
 fi
+cd "$(dirname "$0")/.."
 glaurung=${GLAURUNG:-/usr/games/glaurung}
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 rounds=${ROUNDS:-$((compare ? 7 : 4))}
@@ -44,7 +52,7 @@ if ((!compare)) && [ ! -x "$engine" ]; then
   bash scripts/build.sh >&2
 fi
 
-source scripts/engine-pipe.sh
+source scripts/lib/engine-pipe.sh
 engine_stderr=/dev/null
 # Keeps the last "info" line that carries both nodes and time in LAST_INFO.
 on_line() {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in this order, and exits non-zero on any failure:
+# Usage: scripts/test.sh (no arguments). Builds and runs every test, in this
+# order, and exits non-zero on any failure:
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
-#   3. the same fixed commands through both builds, output compared, and
-#      both started on processors without an instruction set they use
+#   3. the same fixed commands through both builds, output compared
+#      (scripts/cross-check.sh), and both started on processors without an
+#      instruction set they use
 #      (scripts/processor-check.sh, under qemu-user);
 #   4. the Windows x86-64 engine (mingw-w64) under wine and the aarch64
 #      engine under qemu-aarch64: the same output as the 64-bit build, and a
@@ -27,10 +29,13 @@
 # Installs what it needs when run as root. JOBS sets the parallel jobs
 # (default: every processor).
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments"
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 
-source scripts/need.sh
+source scripts/lib/need.sh
 need cmake command -v cmake
 need g++ command -v g++
 need googletest test -f /usr/src/googletest/CMakeLists.txt
@@ -92,9 +97,10 @@ build() {
 # The 64-bit one builds the benchmarks too, so that they keep compiling.
 build_and_test build x86-64 'unit|e2e|slow'
 build_and_test build32 i686 'unit|e2e|slow'
-# Same commands, same output on both builds (times and speeds aside).
+# Same commands, same output on both builds (times and speeds aside), and
+# the 32-bit engine in a session whose lines end in CR LF.
 echo "=== comparing the 64-bit and 32-bit builds at ${SECONDS}s"
-bash scripts/compare-builds.sh build/morvane build32/morvane
+bash scripts/cross-check.sh build/morvane build32/morvane
 # Both on processors without POPCNT or SSE2, and on one with them, under
 # qemu-user's processor models.
 echo "=== the processor check under qemu-user at ${SECONDS}s"

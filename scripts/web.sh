@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the page into dist/web/ and serves it on 127.0.0.1 with the two
+# Usage: scripts/web.sh [port | --build]. Builds the page into dist/web/ and serves it on 127.0.0.1 with the two
 # headers that make it cross-origin isolated, printing the address:
 #   scripts/web.sh [port]      (default: any free port)
 #   scripts/web.sh --build     (build only)
@@ -7,6 +7,10 @@
 # scripts/build-web.sh), chess.js and cm-chessboard (from npm, pinned in
 # web/package-lock.json) are copied beside it, so it works offline once loaded.
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+answer_help "$@"
+(($# <= 1)) || usage_error "at most one port or --build"
+[[ $# == 0 || $1 == --build || $1 =~ ^[0-9]+$ ]] || usage_error "not a port: $1"
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh >/dev/null
 # The page's packages, installed again only when the lock file changed.

@@ -131,16 +131,15 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   assert(alpha < beta || rootPassedBeta);
   assert(depth > -MAX_PLY && depth <= MAX_ITERATIONS);
   assert(ply >= 0 && ply <= MAX_PLY);
-  // Step 1 (pvSearch 1-3, zwSearch 1-3). Stop, horizon, draws
+  // Stop, horizon, draws
   if (stopRequested()) return 0;
   if (depth < 1) return qSearch(board, PV ? alpha : beta - 1, beta, 0, ply, line);
   ++nodes;
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
-  // Step 2 (pvSearch 4-5, zwSearch 4-5). Mate distance: no line can beat a
-  // mate from here; the full window narrows, a zero window is either out of
-  // reach or not
+  // Mate distance: no line can beat a mate from here; the full window narrows,
+  // a zero window is either out of reach or not
   const int32_t alphaGiven = alpha;
   if constexpr (PV) {
     alpha = std::max(alpha, matedIn(ply));
@@ -152,8 +151,8 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   }
   if (ply >= MAX_PLY) return evalCache.evaluate(evaluator, board);
 
-  // Step 3 (pvSearch 6, zwSearch 6). The hash move; a zero-window node also
-  // takes a cut-off from an entry at least as deep
+  // The hash move; a zero-window node also takes a cut-off from an entry at
+  // least as deep
   const uint64_t key = board.getKey();
   ScoredMove hashMove = NO_SCORED_MOVE;
   if (const auto* entry = hashTable->probe(key)) {
@@ -168,8 +167,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     hashMove = entry->move;
   }
 
-  // Step 4 (pvSearch 7, zwSearch 7-8). Check, and the estimate the zero-window
-  // pruning compares against
+  // Check, and the estimate the zero-window pruning compares against
   const bool inCheck = isInCheck(board, board.sideToMove());
   const int32_t estimate = PV || inCheck ? 0 : evaluator.quickEvaluate(board);
   const bool ordinary = ordinaryBeta(beta);
@@ -179,18 +177,16 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
   bool mateThreat = false;
 
   if constexpr (PV) {
-    // Step 5 (pvSearch 8). Internal deepening: a shallower search finds a
-    // move to try first. It searches this same position one ply deeper than
-    // the node, on purpose: its mate distances and killers are those of the
-    // next ply.
+    // Internal deepening: a shallower search finds a move to try first. It
+    // searches this same position one ply deeper than the node, on purpose: its
+    // mate distances and killers are those of the next ply.
     if (depth > 5 && hashMove.move.from == SQUARE_NONE && !inCheck) {
       nodeSearch<NodeKind::PV>(board, alpha, beta, depth - 2, ply + 1, child, true);
       hashMove = storedMove(*hashTable, key);
     }
   } else {
     const bool pieces = hasPieces(board);
-    // Step 6 (zwSearch 9). Razoring: far below beta near the horizon,
-    // captures alone decide
+    // Razoring: far below beta near the horizon, captures alone decide
     if (depth <= 3 && hashMove.move.from == SQUARE_NONE && !inCheck && ordinary &&
         estimate < beta - RAZOR_MARGIN * depth) {
       const int32_t razorBeta = beta - RAZOR_MARGIN * depth;
@@ -198,13 +194,12 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
       if (score < razorBeta) return score;
     }
 
-    // Step 7 (zwSearch 10). Static null move: far above beta near the horizon, stand
+    // Static null move: far above beta near the horizon, stand
     if (allowNull && depth <= 3 && !inCheck && pieces && ordinary &&
         estimate >= beta + STATIC_NULL_MARGIN * depth)
       return estimate - STATIC_NULL_MARGIN * depth;
 
-    // Step 8 (zwSearch 11). Null move: passing still holds beta; a mated
-    // pass is a threat
+    // Null move: passing still holds beta; a mated pass is a threat
     if (allowNull && !inCheck && pieces && ordinary &&
         estimate >= beta - (depth >= 4 ? NULL_MOVE_MARGIN : 0)) {
       const int32_t reduction = depth > 4 ? 3 + depth / 6 : 3;
@@ -223,8 +218,8 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
       if (score < -MATE_BOUND) mateThreat = true;
     }
 
-    // Step 9 (zwSearch 12). Internal deepening of deep nodes near beta
-    // without a hash move, like step 5 one ply deeper than the node on purpose
+    // Internal deepening of deep nodes near beta without a hash move: like
+    // the full-window one above, one ply deeper than the node on purpose
     if (depth > 11 && hashMove.move.from == SQUARE_NONE && !inCheck && estimate >= beta - IID_MARGIN) {
       child.length = 0;
       nodeSearch<ZW>(board, alpha, beta, depth / 2, ply + 1, child, false);
@@ -232,9 +227,8 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     }
   }
 
-  // Step 10 (pvSearch 9, zwSearch 13). The moves. A full-window node keeps
-  // its best score in alpha; a zero-window node starts from the alpha it was
-  // given.
+  // The moves. A full-window node keeps its best score in alpha; a zero-window
+  // node starts from the alpha it was given.
   int32_t bestScore = alpha;
   ScoredMove best = NO_SCORED_MOVE;
   int32_t movesSearched = 0;
@@ -246,8 +240,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
-    // Step 11 (zwSearch 13.1). Futility: late quiet moves that cannot lift
-    // the estimate to beta
+    // Futility: late quiet moves that cannot lift the estimate to beta
     if (!PV && !inCheck && ordinary && picked.type == TYPE_QUIET && movesSearched >= 2 &&
         futile < beta && !sameMove(move, hashMove.move) && !givesDirectCheck(board, move)) {
       bestScore = std::max(bestScore, futile);
@@ -259,8 +252,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     if (!makeLegalMove(board, move, backup, tested)) continue;
     ++movesSearched;
     if (picked.type == TYPE_QUIET) ++quietCount;
-    // Step 12 (pvSearch 9.2, zwSearch 13.3). Extensions and reductions (none
-    // under a mate threat)
+    // Extensions and reductions (none under a mate threat)
     ExtensionReduction change =
         extensionAndReduction(board, move, picked.type, backup, depth, quietCount, inCheck, ply);
     if (mateThreat) {
@@ -275,9 +267,9 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     } else {
       score = -nodeSearch<ZW>(board, -beta, PV ? -bestScore : 1 - beta, fullDepth - change.reduction,
                               ply + 1, child, allowNull);
-      // Step 13 (pvSearch 9.3, zwSearch 13.4). Re-searches: in a full-window
-      // node what landed inside the window, in full; in a zero-window node a
-      // reduced move that holds beta, at full depth
+      // Re-searches: in a full-window node what landed inside the window, in
+      // full; in a zero-window node a reduced move that holds beta, at full
+      // depth
       if (PV ? score > bestScore && score < beta : score >= beta && change.reduced) {
         child.length = 0;
         score = PV ? -nodeSearch<NodeKind::PV>(board, -beta, -bestScore, fullDepth, ply + 1, child, true)
@@ -286,7 +278,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     }
     board.undoMove(backup);
     if (stopRequested()) return 0;
-    // Step 14 (pvSearch 9.5-9.6, zwSearch 13.6-13.7). A cut-off, or a better move
+    // A cut-off, or a better move
     if (score >= beta) {
       storeCutoff(board, key, score, depth, picked, ply);
       return beta;
@@ -297,8 +289,7 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
     }
   }
 
-  // Step 15 (pvSearch 10, zwSearch 14). Mate or stalemate, else the result
-  // into the table
+  // Mate or stalemate, else the result into the table
   return finishNode(movesSearched > 0, inCheck, key, bestScore, alphaGiven, depth, best, ply);
 }
 
@@ -309,7 +300,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   assert(alpha < beta || rootPassedBeta);
   assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);
-  // Step 1. Stop and draws
+  // Stop and draws
   const uint64_t evalKey = EvalCache::keyOf(board);
   evalCache.prefetch(evalKey);
   ++nodes;
@@ -317,7 +308,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   if (board.isRepetition()) return 0;
   if (board.isFiftyMoveDraw()) return fiftyMoveScore(board, ply);
 
-  // Step 2. Stand pat, and the delta cut far below alpha
+  // Stand pat, and the delta cut far below alpha
   const int32_t standPat = evalCache.evaluate(evaluator, board, evalKey);
   if (standPat >= beta) return beta;
   if (standPat < alpha - DELTA_MARGIN) return alpha;
@@ -326,7 +317,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
   const int32_t width = beta - alpha;
   const bool inCheck = isInCheck(board, board.sideToMove());
 
-  // Step 3. Captures, or every evasion, best first
+  // Captures, or every evasion, best first
   MovePicker picker(board, moveHistory, inCheck);
   const Bitboard tested = squaresNeedingLegalityTest(board, board.sideToMove(), inCheck);
   PrincipalVariation child;
@@ -337,9 +328,9 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     const ScoredMove picked = picker.next();
     const Move& move = picked.move;
     if (move.from == SQUARE_NONE) break;
-    // Step 4. Losing captures are dropped in zero-window nodes below the first
-    // ply. The moves come best first and a capturing promotion never scores
-    // below its bonus, so once one is dropped every move after it would be.
+    // Losing captures are dropped in zero-window nodes below the first ply. The
+    // moves come best first and a capturing promotion never scores below its
+    // bonus, so once one is dropped every move after it would be.
     if (!inCheck && width <= 1 && qdepth < 0 && picked.type != TYPE_PROMO_CAPTURE && picked.score < 0) {
 #ifndef NDEBUG
       for (ScoredMove rest = picker.next(); rest.move.from != SQUARE_NONE; rest = picker.next())
@@ -360,7 +351,7 @@ int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32
     }
   }
 
-  // Step 5. Checkmate when no evasion was legal
+  // Checkmate when no evasion was legal
   if (movesSearched == 0 && inCheck) return matedIn(ply);
   return alpha;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -150,16 +149,67 @@ class TranspositionTable {
 
   // Expected permille of slots in use after `writes` random stores.
   int32_t hashFull() const { return hashFullOf(entryCount, writes); }
+  // 1000 * (1 - (1 - 1/slots)^stores), floored, in integers so that every
+  // processor prints the same figure. The power is a 64-bit mantissa with a
+  // count of leading zero bits, so it keeps its precision however small it
+  // gets; every product truncates, so the power is never above its true
+  // value and an exact permille (two slots, one store: 500) comes out exact.
+  // The table reads as full (1000) once at most one slot in 2^65 is expected
+  // empty, the point where a 64-bit mantissa can no longer tell 1 - p from 1.
   static int32_t hashFullOf(uint64_t slots, uint64_t stores) {
-    long double p = std::pow(1.0L - 1.0L / static_cast<long double>(slots),
-                             static_cast<long double>(stores));
-    return static_cast<int32_t>(1000.0L * (1.0L - p));
+    if (stores == 0) return 0;
+    if (slots <= 1) return 1000;
+    // The value m * 2^-(64 + z), with m's top bit set. (slots - 1) / slots
+    // = 1 - ceil(2^64 / slots) / 2^64, at least one half.
+    struct Power {
+      uint64_t m;
+      uint64_t z;
+    };
+    const auto times = [](Power a, Power b) {
+      uint64_t low = 0;
+      uint64_t high = multiplyWide(a.m, b.m, low);
+      uint64_t z = a.z + b.z;
+      if ((high >> 63) == 0) {
+        high = (high << 1) | (low >> 63);
+        ++z;
+      }
+      return Power{high, z};
+    };
+    Power square{UINT64_MAX - UINT64_MAX / slots, 0};
+    Power power{0, 0};
+    bool started = false;
+    for (uint64_t n = stores;;) {
+      if (n & 1) {
+        power = started ? times(power, square) : square;
+        started = true;
+      }
+      n >>= 1;
+      // Far past full: the rest of the power changes nothing.
+      if (n == 0 || (started && power.z > 64)) break;
+      square = times(square, square);
+    }
+    constexpr uint64_t HALF = uint64_t{1} << 63;
+    if (power.z > 64 || (power.z == 64 && power.m == HALF)) return 1000;
+    if (power.z == 64) return 999;
+    uint64_t unused = 0;
+    return static_cast<int32_t>(multiplyWide(0 - (power.m >> power.z), 1000, unused));
   }
 
   // The store count the fill estimate reads; the agent starts each search at 0.
   void setWrites(uint64_t w) { writes = w; }
 
  private:
+  // a * b as two 64-bit halves (the high one returned) from the four 32-bit
+  // partial products: 32-bit x86 has no 128-bit type.
+  static uint64_t multiplyWide(uint64_t a, uint64_t b, uint64_t& low) {
+    const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const uint64_t bottom = aLow * bLow, cross1 = aLow * bHigh, cross2 = aHigh * bLow;
+    const uint64_t middle = (bottom >> 32) + (cross1 & 0xFFFFFFFFu) + (cross2 & 0xFFFFFFFFu);
+    low = (middle << 32) | (bottom & 0xFFFFFFFFu);
+    return aHigh * bHigh + (cross1 >> 32) + (cross2 >> 32) + (middle >> 32);
+  }
+
   // Leaves `entries` null when the slots cannot be had.
   TranspositionTable(int64_t megabytes, std::nothrow_t) {
     const uint64_t count = entryCountFor(megabytes);

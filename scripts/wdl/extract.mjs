@@ -13,11 +13,20 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+const USAGE = 'Usage: node scripts/wdl/extract.mjs NAME games.pgn... > positions.csv';
+const argv = process.argv.slice(2);
+if (argv.includes('--help') || argv.includes('-h')) {
+  console.log(USAGE);
+  process.exit(0);
+}
+if (argv.length < 2 || argv.some((a) => a.startsWith('-'))) {
+  console.error(`extract.mjs: an engine name and PGN files (${USAGE})`);
+  process.exit(2);
+}
+const [name, ...files] = argv;
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, '../../web/package.json'));
 const { Chess } = await import(require.resolve('chess.js'));
-
-const [name, ...files] = process.argv.slice(2);
 const VALUE = { p: 1, n: 3, b: 3, r: 5, q: 9, k: 0 };
 const RESULT = { '1-0': [1, 0], '0-1': [0, 1], '1/2-1/2': [0.5, 0.5] };
 

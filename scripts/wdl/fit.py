@@ -95,6 +95,12 @@ def fit_range(cells):
 
 
 def main():
+    if any(a in ('-h', '--help') for a in sys.argv[1:]):
+        print(__doc__.split('\n\n')[-1].strip())
+        return
+    unknown = [a for a in sys.argv[1:] if a.startswith('-') and a != '--no-write']
+    if unknown:
+        sys.exit(f'fit.py: unknown option {unknown[0]} (--help says how it is used)')
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     path = args[0] if args else os.path.join(HERE, 'positions.csv')
     rows = []

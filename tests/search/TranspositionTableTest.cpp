@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "search/SimplePVSearch.h"
@@ -74,13 +76,41 @@ TEST(TranspositionTable, OneSlotTable) {
 TEST(TranspositionTable, HashFull) {
   const std::tuple<uint64_t, uint64_t, int32_t> cases[] = {
       {2, 0, 0}, {2, 1, 500}, {2, 2, 750}, {2, 4, 937}, {1, 0, 0}, {1, 1, 1000},
-      {8388608, 8388608, 632}, {8388608, 0, 0}};
+      {8388608, 8388608, 632}, {8388608, 0, 0},
+      // Exact permilles, which a floating-point power misses by a hair below.
+      {2, 3, 875}, {5, 1, 200}, {5, 3, 488}, {10, 3, 271}, {1000, 1, 1}};
   for (const auto& [slots, stores, permille] : cases)
     EXPECT_EQ(TranspositionTable::hashFullOf(slots, stores), permille) << slots << " slots, " << stores << " stores";
   TranspositionTable table(1);
   EXPECT_EQ(table.hashFull(), 0);
   table.setWrites(TranspositionTable::entryCountFor(1));
   EXPECT_EQ(table.hashFull(), 632);
+}
+
+// The integer figure against the floating-point formula over small tables,
+// every power-of-two table from 2 to 2^40 slots up to 64 stores a slot (far
+// past full) and random sizes: the same permille, except where the true
+// figure lies within a billionth of a whole one and rounding decides.
+TEST(TranspositionTable, HashFullMatchesTheFormula) {
+  int64_t wrong = 0;
+  const auto check = [&](uint64_t slots, uint64_t stores) {
+    const long double exact =
+        1000.0L * (1.0L - std::pow(1.0L - 1.0L / static_cast<long double>(slots), static_cast<long double>(stores)));
+    const int32_t got = TranspositionTable::hashFullOf(slots, stores);
+    if (got == static_cast<int32_t>(exact) || got == static_cast<int32_t>(exact + 1e-9L) ||
+        got == static_cast<int32_t>(exact - 1e-9L))
+      return;
+    if (++wrong <= 5) ADD_FAILURE() << slots << " slots, " << stores << " stores: " << got << ", formula " << exact;
+  };
+  for (uint64_t slots = 1; slots <= 128; ++slots)
+    for (uint64_t stores = 0; stores <= 1500; ++stores) check(slots, stores);
+  std::mt19937_64 random(35);
+  for (int bits = 1; bits <= 40; ++bits) {
+    const uint64_t slots = uint64_t{1} << bits;
+    for (int i = 0; i < 2000; ++i) check(slots, random() % (64 * slots + 1));
+  }
+  for (int i = 0; i < 50000; ++i) check((random() >> 40) + 1, random() >> (24 + random() % 40));
+  EXPECT_EQ(wrong, 0);
 }
 
 // What a score stored at one ply reads as at another. The search's mates

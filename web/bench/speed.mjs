@@ -132,7 +132,6 @@ async function browserCarrier(browser, url) {
       worker.postMessage(line);
       if (!prefix) resolve([]);
     });
-    // eslint-disable-next-line no-eval
     window.latencies = eval(`(${source})`);
   }, latencies.toString());
   const talk = (line, prefix) => page.evaluate((l, p) => window.talk(l, p), line, prefix);

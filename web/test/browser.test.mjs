@@ -82,7 +82,7 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
             }
           };
           const reply = (prefix) => new Promise((resolve) => { waiting = { prefix, resolve }; });
-          // As compare-builds.sh: each "go" answered before the next command (and
+          // As scripts/cross-check.sh: each "go" answered before the next command (and
           // each "isready", so that nothing is still on its way at the end).
           for (const command of commands) {
             if (command === 'quit') break;
@@ -219,7 +219,6 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     // The API in a page of the site (the package beside it in morvane/).
     const withApi = (page, body, arg) => page.evaluate(async (source, value) => {
       const api = await import('./morvane/browser.mjs');
-      // eslint-disable-next-line no-new-func
       return new Function('api', 'value', `return (async () => { ${source} })();`)(api, value);
     }, body, arg);
 

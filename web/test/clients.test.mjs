@@ -41,7 +41,7 @@ test('analyse with nodes, mate, time and depth, and root moves', async () => {
   assert.equal(r.move, 'f3f7');
   assert.deepEqual(r.infos.findLast((i) => i.score).score, { kind: 'mate', value: 1 });
   const t0 = Date.now();
-  r = await e.analyse(start, { time: 0.3, depth: 40 });
+  await e.analyse(start, { time: 0.3, depth: 40 });
   assert.ok(Date.now() - t0 < 3000);
   r = await e.analyse(scholar, { depth: 4 }, { rootMoves: ['a2a3', 'h2h3'] });
   assert.ok(['a2a3', 'h2h3'].includes(r.move), r.move);

@@ -1,5 +1,5 @@
 // What the web tests share: the project's paths, the native engine driven
-// the way scripts/compare-builds.sh drives it, and the browsers.
+// the way scripts/cross-check.sh drives it, and the browsers.
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,7 +17,7 @@ export const compareCommands = readFileSync(join(root, 'tests/e2e/compare_comman
   .split('\n').filter((line) => line !== '');
 
 // Times and speeds aside, and the "currmove" lines a search writes only
-// after 1.5 s (so a slower build writes more of them), as compare-builds.sh.
+// after 1.5 s (so a slower build writes more of them), as scripts/cross-check.sh.
 export function normalize(lines) {
   return lines
     .filter((line) => !line.startsWith('info currmove '))

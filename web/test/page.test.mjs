@@ -42,7 +42,7 @@ async function waitText(page, id, pattern, timeout = 10000) {
     await page.waitForFunction((i, source) => new RegExp(source).test(document.getElementById(i).textContent),
       { timeout }, id, pattern.source);
   } catch (error) {
-    throw new Error(`#${id} is "${await text(page, id)}", not ${pattern}: ${error.message}`);
+    throw new Error(`#${id} is "${await text(page, id)}", not ${pattern}: ${error.message}`, { cause: error });
   }
 }
 const clickSquare = (page, square) => page.click(`#board [data-square="${square}"]`);
@@ -68,7 +68,9 @@ async function waitMoves(page, count, timeout = 15000) {
     await page.waitForFunction((n) => document.querySelectorAll('#moves [data-uci]').length >= n, { timeout }, count);
   } catch (error) {
     const moves = (await movesShown(page)).join(' ');
-    throw new Error(`moves "${moves}", status "${await text(page, 'status')}", not ${count} moves: ${error.message}`);
+    throw new Error(`moves "${moves}", status "${await text(page, 'status')}", not ${count} moves: ${error.message}`, {
+      cause: error,
+    });
   }
 }
 

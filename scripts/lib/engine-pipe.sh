@@ -36,7 +36,7 @@
 # script (or the subshell it runs in) with status 1.
 [ -n "${EPOCHREALTIME:-}" ] || { echo "$(basename "$0") needs bash 5 or later" >&2; exit 1; }
 
-engine_launcher=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/launch.sh
+engine_launcher=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/launch.sh
 engine_host=$(uname -m)
 pid=
 
