@@ -34,6 +34,11 @@ export class EngineSession {
     this.#engine.send('ucinewgame');
   }
 
+  // Sends "setoption" lines; only while no search runs, as the protocol asks.
+  configure(commands) {
+    for (const command of commands) this.#engine.send(command);
+  }
+
   // Searches `moves` (UCI moves) played from `fen` under the "go" limits;
   // onInfo gets each iteration's parsed info line. Resolves with the best move, or
   // null when the search was cancelled.
