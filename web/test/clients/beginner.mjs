@@ -34,31 +34,19 @@ function after(chess, move) {
   return next;
 }
 
-// The best that `side` (to move) takes at once: a piece, less the taker
-// when it stands attacked there afterwards; nothing when no capture pays.
-function bestCapture(chess, side) {
-  let best = 0;
-  for (const move of chess.moves({ verbose: true })) {
-    if (!move.captured) continue;
-    const taker = chess.attackers(move.to, other(side)).length > 0 ? VALUE[move.piece] : 0;
-    best = Math.max(best, VALUE[move.captured] - taker);
-  }
-  return best;
-}
-
-// What `side` keeps after its move in `next` against the worst reply:
-// the balance once that reply and its own best capture after it are made
-// (-Infinity when a reply mates).
+// What `side` keeps after its move in `next` against the worst reply: the
+// balance once the reply has taken what it takes, the taker given back when
+// it can be taken (-Infinity when a reply mates, Infinity when none is left).
 function worstReply(next, side) {
   const replies = next.moves({ verbose: true });
   if (replies.length === 0) return next.inCheck() ? Infinity : -50;
-  let worst = Infinity;
+  const balance = material(next, side) - material(next, other(side));
+  let worst = balance;
   for (const reply of replies) {
     if (reply.san.endsWith('#')) return -Infinity;
-    next.move(reply);
-    const balance = material(next, side) - material(next, other(side)) + bestCapture(next, side);
-    next.undo();
-    worst = Math.min(worst, balance);
+    if (!reply.captured) continue;
+    const back = next.attackers(reply.to, side).length > 0 ? Math.min(VALUE[reply.piece], VALUE[reply.captured]) : 0;
+    worst = Math.min(worst, balance - VALUE[reply.captured] + back);
   }
   return worst;
 }
