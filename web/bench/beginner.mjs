@@ -1,7 +1,7 @@
 // Games of the scripted beginner (web/test/clients/beginner.mjs) against
 // Morvane at a level, every engine move checked by chess.js; prints each
 // game's result and the beginner's wins:
-//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 400] [--games 20] [--movetime 200]
+//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 400] [--games 20] [--first 0] [--movetime 200]
 import { resolve } from 'node:path';
 import { Board, UciEngine } from '../test/clients/uci-client.mjs';
 import { beginnerMove, seededRandom } from '../test/clients/beginner.mjs';
@@ -16,9 +16,10 @@ await engine.initialize();
 engine.configure({ UCI_LimitStrength: true, UCI_Elo: Number(opt('elo', '400')) });
 await engine.isready();
 const games = Number(opt('games', '20'));
+const first = Number(opt('first', '0'));
 const movetime = Number(opt('movetime', '200')) / 1000;
 let wins = 0;
-for (let g = 0; g < games; ++g) {
+for (let g = first; g < first + games; ++g) {
   const beginner = g % 2 === 0 ? 'w' : 'b';
   const random = seededRandom(1000 + g);
   const board = new Board();

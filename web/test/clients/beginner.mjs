@@ -1,8 +1,10 @@
-// A beginner who knows the rules and plays simply: a mate in one when
-// there is one; otherwise the best capture that does not lose the taker for
-// more than it takes; otherwise a move that leaves no piece hanging, picked
-// at random (by a seed, so a game replays) or, once far ahead, the one that
-// leaves the lone king the fewest moves. Standard chess, on chess.js.
+// A beginner who knows the rules and plays simply, on chess.js: a mate in
+// one when there is one; otherwise the move that keeps the most material
+// against the worst reply (a capture given back when the taker can be
+// taken, a piece lost to a check that forks it, a mate in one), then what
+// beginners are taught (develop, castle, king home, pawns forward); ties
+// drawn at random by a seed, so a game replays. Far ahead, it squeezes the
+// other king (the fewest replies) and pushes its pawns.
 import { Chess } from 'chess.js';
 
 const VALUE = { p: 1, n: 3, b: 3, r: 5, q: 9, k: 0 };
@@ -34,6 +36,27 @@ function after(chess, move) {
   return next;
 }
 
+// A check that also attacks one of `side`'s pieces, which is lost once the
+// king has stepped aside, unless the checker can be taken: that piece's worth.
+function forked(next, check, side) {
+  next.move(check);
+  let lost = 0;
+  if (next.attackers(check.to, side).length === 0) {
+    for (const rank of next.board()) {
+      for (const piece of rank) {
+        if (!piece || piece.color !== side || piece.type === 'k') continue;
+        if (!next.attackers(piece.square, other(side)).includes(check.to)) continue;
+        const defended = next.attackers(piece.square, side).length > 0;
+        if (!defended || VALUE[piece.type] > VALUE[check.piece]) {
+          lost = Math.max(lost, defended ? VALUE[piece.type] - VALUE[check.piece] : VALUE[piece.type]);
+        }
+      }
+    }
+  }
+  next.undo();
+  return lost;
+}
+
 // What `side` keeps after its move in `next` against the worst reply: the
 // balance once the reply has taken what it takes, the taker given back when
 // it can be taken (-Infinity when a reply mates, Infinity when none is left).
@@ -44,9 +67,9 @@ function worstReply(next, side) {
   let worst = balance;
   for (const reply of replies) {
     if (reply.san.endsWith('#')) return -Infinity;
-    if (!reply.captured) continue;
-    const back = next.attackers(reply.to, side).length > 0 ? Math.min(VALUE[reply.piece], VALUE[reply.captured]) : 0;
-    worst = Math.min(worst, balance - VALUE[reply.captured] + back);
+    const taken = reply.captured ? VALUE[reply.captured] : 0;
+    const back = taken && next.attackers(reply.to, side).length > 0 ? Math.min(VALUE[reply.piece], taken) : 0;
+    worst = Math.min(worst, balance - taken + back - (reply.san.includes('+') ? forked(next, reply, side) : 0));
   }
   return worst;
 }
