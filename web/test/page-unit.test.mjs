@@ -1,6 +1,7 @@
 // The page's logic without a browser: what it reads from the engine's lines,
-// how it writes scores, clocks and games, the rules that end a game, and the
-// engine session against a scripted engine.
+// how it writes scores, clocks and games, the rules that end a game, the
+// levels, the Chess960 rules over chess.js, and the engine session against
+// a scripted engine.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';

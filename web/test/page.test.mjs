@@ -2,7 +2,8 @@
 // serves: the move list and stepping, analysis that follows the shown
 // position, set-ups the engine refuses, the PGN, settings that keep the
 // game, hints, check, resign and draw, clocks, the keyboard, a phone's
-// screen, and compressed transfer. The engine searches briefly throughout.
+// screen, compressed transfer, the level list, Chess960 games, and a
+// beginner against the lowest level. The engine searches briefly throughout.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { get } from 'node:http';
