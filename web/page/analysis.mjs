@@ -1,6 +1,6 @@
 // What the page reads from the engine's lines: the score, depth and
 // principal variation of each finished iteration, and what they look like.
-import { Chess } from 'chess.js';
+import { rulesFor } from './chess960.mjs';
 
 // A mate is drawn as this many centipawns, beyond any real evaluation.
 const MATE_CP = 10000;
@@ -133,7 +133,7 @@ export function whiteShare(whiteCp) {
 
 // The line in SAN with move numbers, as far as its moves are legal from `fen`.
 export function pvSan(fen, pv) {
-  const board = new Chess(fen);
+  const board = rulesFor(fen);
   const parts = [];
   for (const uci of pv) {
     const moveNumber = board.moveNumber();

@@ -2,7 +2,6 @@
 // rules and clocks are in game.mjs and clock.mjs, the engine's side in
 // session.mjs, the drawing in view.mjs; this file holds the one state
 // object and turns events into changes of it.
-import { Chess } from 'chess.js';
 import { Chessboard, COLOR, INPUT_EVENT_TYPE } from 'cm-chessboard/src/Chessboard.js';
 import { Markers } from 'cm-chessboard/src/extensions/markers/Markers.js';
 import {
@@ -11,9 +10,11 @@ import {
 import { createEngine } from 'morvane';
 
 import { scoreText, TopLines, uciMove, whiteCentipawns } from './analysis.mjs';
+import { randomChess960, rulesFor, standardCastling } from './chess960.mjs';
 import { ChessClock, other } from './clock.mjs';
 import {
-  agreedDraw, boardResult, GameRecord, impossibleMaterial, resignResult, resultText, START_FEN, timeoutResult,
+  agreedDraw, boardResult, engineName, GameRecord, impossibleMaterial, levelCommands, levelFrom, levelLabel, LEVELS,
+  resignResult, resultText, START_FEN, timeoutResult,
 } from './game.mjs';
 import { EngineSession } from './session.mjs';
 import * as view from './view.mjs';
@@ -30,6 +31,8 @@ const state = {
   ply: 0, // the ply shown on the board
   mode: 'play',
   user: 'w',
+  // The play level's UCI_Elo (the list's last: full strength), kept between visits.
+  level: levelFrom(storedLevel()),
   clock: null,
   // White's score in centipawns for the position after each ply (index 0:
   // the starting position), as far as the engine has looked at it.
@@ -62,9 +65,11 @@ const shownChess = () => state.game.chessAt(state.ply);
 const liveChess = () => state.game.chessAt();
 const atLive = () => state.ply === lastPly();
 const engineSide = () => other(state.user);
-const playingPlayers = () => (state.user === 'w' ? { white: 'You', black: 'Morvane' } : { white: 'Morvane', black: 'You' });
+const playingPlayers = () => (state.user === 'w'
+  ? { white: 'You', black: engineName(state.level) }
+  : { white: engineName(state.level), black: 'You' });
 const playerNames = () => (state.mode === 'play'
-  ? { [state.user]: 'You', [engineSide()]: 'Morvane' }
+  ? { [state.user]: 'You', [engineSide()]: engineName(state.level) }
   : { w: state.game.players.white ?? 'White', b: state.game.players.black ?? 'Black' });
 
 // ---- the board ------------------------------------------------------------
@@ -91,13 +96,15 @@ function onBoardInput(event) {
   switch (event.type) {
     case INPUT_EVENT_TYPE.moveInputStarted: {
       const targets = shownChess().moves({ square: event.squareFrom, verbose: true });
-      view.showTargets(board, targets);
+      // A Chess960 castling: the king onto its rook, or onto its own square.
+      const castlingSquares = targets.filter((m) => m.castle).map((m) => ({ to: m.castle.kingTo }));
+      view.showTargets(board, [...targets, ...castlingSquares]);
       return targets.length > 0;
     }
     case INPUT_EVENT_TYPE.validateMoveInput: {
       view.clearTargets(board);
       const chess = shownChess();
-      const legal = chess.moves({ square: event.squareFrom, verbose: true }).filter((m) => m.to === event.squareTo);
+      const legal = movesTo(chess, event.squareFrom, event.squareTo);
       if (legal.length === 0) return false;
       if (legal[0].promotion) {
         const colour = chess.turn() === 'w' ? COLOR.white : COLOR.black;
@@ -110,7 +117,7 @@ function onBoardInput(event) {
         });
         return true;
       }
-      userMove(`${event.squareFrom}${event.squareTo}`);
+      userMove(legal[0].lan);
       return true;
     }
     case INPUT_EVENT_TYPE.moveInputCanceled:
@@ -122,6 +129,14 @@ function onBoardInput(event) {
 }
 
 // ---- moves ----------------------------------------------------------------
+
+// The legal moves from one square to another; for a Chess960 castling the
+// king may go onto its rook or onto its own square when no other move goes there.
+function movesTo(chess, from, to) {
+  const moves = chess.moves({ square: from, verbose: true });
+  const direct = moves.filter((m) => m.to === to);
+  return direct.length > 0 ? direct : moves.filter((m) => m.castle?.kingTo === to);
+}
 
 // A move of the user's, from the board, the keyboard or the move box. In
 // analysis a move from an earlier position replaces the moves after it.
@@ -354,7 +369,9 @@ async function startGame(game) {
   view.showEvaluation(0, '0.00');
   state.clock = clockFromSetting();
   state.game.result = boardResult(liveChess());
+  configureEngine();
   state.session.newGame();
+  showVariant();
   await state.session.ready();
   await orient();
   await show(lastPly(), false);
@@ -365,8 +382,46 @@ async function orient() {
   if (state.board.getOrientation() !== wanted) await state.board.setOrientation(wanted);
 }
 
+// The engine's options for what comes: castling as the game writes it, and
+// the level in play (analysis at full strength).
+function configureEngine() {
+  const chess960 = state.game.chess960 ? 'true' : 'false';
+  state.session.configure([`setoption name UCI_Chess960 value ${chess960}`,
+    ...levelCommands(state.mode === 'play' ? state.level : Infinity)]);
+}
+
+function freshGame() {
+  if ($('variant').value !== 'chess960') return new GameRecord();
+  const { number, fen } = randomChess960();
+  const game = new GameRecord(fen, [], {}, { chess960: true });
+  game.chess960Number = number;
+  return game;
+}
+
+function showVariant() {
+  const { game } = state;
+  $('variant-info').textContent = !game.chess960 ? ''
+    : game.chess960Number !== undefined ? `Chess960 position ${game.chess960Number}` : 'Chess960';
+}
+
 function newGame() {
-  inTurn(() => startGame(new GameRecord()));
+  inTurn(() => startGame(freshGame()));
+}
+
+function storedLevel() {
+  try {
+    return localStorage.getItem('morvane.level');
+  } catch {
+    return null; // storage turned off: full strength each visit
+  }
+}
+
+function storeLevel(elo) {
+  try {
+    localStorage.setItem('morvane.level', String(elo));
+  } catch {
+    // storage turned off: the level holds for this visit
+  }
 }
 
 // Mode, colour and time change how the game goes on, not the game.
@@ -379,6 +434,9 @@ async function changeSettings() {
   ++state.version;
   state.mode = mode;
   state.user = user;
+  state.level = Number($('level').value);
+  storeLevel(state.level);
+  configureEngine();
   if (mode === 'play') {
     state.game.players = playingPlayers();
     if (modeChanged || !sameTime()) state.clock = clockFromSetting();
@@ -455,13 +513,13 @@ function toggleAnalysis() {
 // keeps the game.
 async function setUp(game) {
   const chess = game.chessAt();
-  const refused = impossibleMaterial(new Chess(game.startFen)) || impossibleMaterial(chess);
+  const refused = impossibleMaterial(game.chessAt(0)) || impossibleMaterial(chess);
   if (refused) {
     $('io-error').textContent = `FEN refused: ${refused}; the game is unchanged.`;
     return;
   }
   setStatus('Setting up…');
-  if (game.startFen !== START_FEN && new Chess(game.startFen).moves().length > 0) {
+  if (game.startFen !== START_FEN && game.chessAt(0).moves().length > 0) {
     await state.session.cancel();
     const accepted = await state.session.accepts(game.startFen);
     if (accepted === false) {
@@ -477,12 +535,13 @@ function loadFen() {
   const fen = $('fen').value.trim();
   let chess;
   try {
-    chess = new Chess(fen);
+    chess = rulesFor(fen);
   } catch (error) {
     $('io-error').textContent = `Not a position: ${error.message}`;
     return;
   }
-  setUp(new GameRecord(chess.fen()));
+  // Rights chess.js cannot hold (a rook not in its corner, a king off e1/e8): Chess960.
+  setUp(new GameRecord(chess.fen(), [], {}, { chess960: !standardCastling(fen) }));
 }
 
 function loadPgn() {
@@ -544,7 +603,7 @@ function pickOrPut() {
   if (!userMayMove()) return;
   const chess = shownChess();
   if (state.picked) {
-    const move = chess.moves({ square: state.picked, verbose: true }).find((m) => m.to === state.cursor);
+    const [move] = movesTo(chess, state.picked, state.cursor);
     if (move) {
       state.picked = null;
       view.clearTargets(state.board);
@@ -567,7 +626,7 @@ function typedMove(event) {
   event.preventDefault();
   const text = $('move-input').value.trim();
   if (text === '') return;
-  const chess = new Chess(shownChess().fen());
+  const chess = rulesFor(shownChess().fen(), state.game.chess960);
   let move = null;
   try {
     move = chess.move(text);
@@ -600,6 +659,9 @@ async function start() {
   });
   view.drawGraphFrame();
   $('new-game').addEventListener('click', newGame);
+  $('variant').addEventListener('change', () => state.session && newGame());
+  $('level').replaceChildren(...LEVELS.map((level) => new Option(levelLabel(level), String(level.elo))));
+  $('level').value = String(state.level);
   $('take-back').addEventListener('click', takeBack);
   $('flip').addEventListener('click', async () => {
     await state.board.setOrientation(state.board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
@@ -632,7 +694,7 @@ async function start() {
   $('board').addEventListener('keydown', onBoardKey);
   $('board').addEventListener('focus', drawCursor);
   $('board').addEventListener('blur', drawCursor);
-  for (const id of ['mode', 'colour', 'time']) {
+  for (const id of ['mode', 'colour', 'time', 'level']) {
     $(id).addEventListener('change', () => {
       if (!state.session) return;
       // Said at once, so that nothing reads "Your move." from before the change.

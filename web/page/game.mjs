@@ -3,8 +3,39 @@
 import { Chess } from 'chess.js';
 
 import { uciMove } from './analysis.mjs';
+import { rulesFor } from './chess960.mjs';
 
 export const START_FEN = new Chess().fen();
+
+// The levels a game can be played at, weakest first: UCI_Elo's number, the
+// last one full strength (the engine's own 1900, strength unlimited).
+export const FULL_STRENGTH = 1900;
+export const LEVELS = [
+  { elo: 400, name: 'Beginner' },
+  { elo: 600, name: 'Novice' },
+  { elo: 800, name: 'Casual player' },
+  { elo: 1000, name: 'Club newcomer' },
+  { elo: 1200, name: 'Club player' },
+  { elo: 1400, name: 'Strong club player' },
+  { elo: 1600, name: 'Expert' },
+  { elo: FULL_STRENGTH, name: 'Full strength' },
+];
+
+export const levelLabel = ({ elo, name }) => `${name} (${elo})`;
+
+// The level stored under `text` (a visit's choice), or full strength.
+export function levelFrom(text) {
+  return LEVELS.find((level) => String(level.elo) === text)?.elo ?? FULL_STRENGTH;
+}
+
+// What the engine is told before it plays at the level.
+export function levelCommands(elo) {
+  if (elo >= FULL_STRENGTH) return ['setoption name UCI_LimitStrength value false'];
+  return ['setoption name UCI_LimitStrength value true', `setoption name UCI_Elo value ${elo}`];
+}
+
+// Morvane's name in a game at the level.
+export const engineName = (elo) => (elo >= FULL_STRENGTH ? 'Morvane' : `Morvane (level ${elo})`);
 
 const SIDE_NAME = { w: 'White', b: 'Black' };
 
@@ -84,18 +115,49 @@ export function pgnDate(date) {
   return `${date.getFullYear()}.${two(date.getMonth() + 1)}.${two(date.getDate())}`;
 }
 
+// The tags and the moves (SAN) of a PGN game, read without chess.js, whose
+// reader knows no Chess960: comments, variations, numbers, annotations and
+// the result left out.
+export function pgnParts(text) {
+  const headers = {};
+  for (const [, key, value] of text.matchAll(/\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]/g)) {
+    headers[key] = value.replace(/\\(.)/g, '$1');
+  }
+  let body = text.replace(/\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]/g, ' ').replace(/\{[^}]*\}/g, ' ').replace(/;[^\n]*/g, ' ');
+  while (/\([^()]*\)/.test(body)) body = body.replace(/\([^()]*\)/g, ' ');
+  const sans = body.split(/\s+/).map((word) => word.replace(/^\d+\.+/, '')).filter((word) => word !== '' &&
+    !/^(\$\d+|1-0|0-1|1\/2-1\/2|\*|[!?]+)$/.test(word));
+  return { headers, sans };
+}
+
+const isChess960 = (headers) => /960|fischer/i.test(headers.Variant ?? '');
+
 // A game: where it started, its moves (UCI), its result once over and the
-// players' names (those of a loaded PGN until the page names others).
+// players' names (those of a loaded PGN until the page names others); a
+// Chess960 game says so (its castlings are written king takes rook).
 export class GameRecord {
-  constructor(startFen = START_FEN, moves = [], players = {}) {
+  constructor(startFen = START_FEN, moves = [], players = {}, { chess960 = false } = {}) {
     this.startFen = startFen;
     this.moves = [...moves];
     this.result = null;
     this.players = { ...players };
+    this.chess960 = chess960;
   }
 
   // A game from PGN text; throws on text that is not one.
   static fromPgn(text) {
+    const parts = pgnParts(text);
+    if (isChess960(parts.headers)) {
+      const chess = rulesFor(parts.headers.FEN ?? START_FEN, true);
+      const start = chess.fen();
+      const moves = parts.sans.map((san) => chess.move(san).lan);
+      const players = {};
+      for (const side of ['White', 'Black']) {
+        const name = parts.headers[side];
+        if (name && name !== '?') players[side.toLowerCase()] = name;
+      }
+      return new GameRecord(start, moves, players, { chess960: true });
+    }
     const chess = new Chess();
     chess.loadPgn(text);
     const headers = chess.getHeaders();
@@ -118,7 +180,7 @@ export class GameRecord {
     }
     let chess = this.#cache.get(ply);
     if (!chess) {
-      chess = new Chess(this.startFen);
+      chess = rulesFor(this.startFen, this.chess960);
       for (const uci of this.moves.slice(0, ply)) chess.move(uciMove(uci));
       this.#cache.set(ply, chess);
     }
@@ -141,7 +203,7 @@ export class GameRecord {
   play(uci, ply = this.moves.length) {
     let move;
     try {
-      move = new Chess(this.chessAt(ply).fen()).move(uciMove(uci));
+      move = rulesFor(this.chessAt(ply).fen(), this.chess960).move(uciMove(uci));
     } catch {
       return null;
     }
@@ -162,7 +224,8 @@ export class GameRecord {
     const { white = '?', black = '?' } = this.players;
     const headers = [['Event', event], ['Site', 'Morvane'], ['Date', pgnDate(date)], ['Round', '?'],
       ['White', white], ['Black', black], ['Result', this.result?.score ?? '*']];
-    if (this.startFen !== START_FEN) headers.push(['SetUp', '1'], ['FEN', this.startFen]);
+    if (this.chess960) headers.push(['Variant', 'Chess960']);
+    if (this.startFen !== START_FEN || this.chess960) headers.push(['SetUp', '1'], ['FEN', this.startFen]);
     if (this.result) headers.push(['Termination', this.result.reason.includes('time') ? 'time forfeit' : 'normal']);
     const quoted = (text) => String(text).replace(/[\\"]/g, '\\$&');
     const [, turn, , , , number] = this.startFen.split(' ');

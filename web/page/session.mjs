@@ -40,6 +40,11 @@ export class EngineSession {
     this.#engine.send('ucinewgame');
   }
 
+  // Sends "setoption" lines; only while no search runs, as the protocol asks.
+  configure(commands) {
+    for (const command of commands) this.#engine.send(command);
+  }
+
   // Searches `moves` (UCI moves) played from `fen` under the "go" limits;
   // onInfo gets each iteration's parsed info line. `options` sets search
   // options (`{ MultiPV: 3 }`); those of SEARCH_OPTIONS it leaves out go

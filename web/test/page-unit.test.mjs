@@ -1,7 +1,9 @@
 // The page's logic without a browser: what it reads from the engine's lines,
-// how it writes scores, clocks and games, the rules that end a game, and the
-// engine session against a scripted engine.
+// how it writes scores, clocks and games, the rules that end a game, the
+// levels, the Chess960 rules over chess.js, and the engine session against
+// a scripted engine.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { Chess } from 'chess.js';
@@ -11,9 +13,11 @@ import {
   arrowPath, arrowStyle, GRAPH_BOX, graphPath, parseInfo, pvSan, scoreText, squareCentre, TopLines, uciMove, wdlText,
   whiteCentipawns, whiteShare, whiteWdl,
 } from '../page/analysis.mjs';
+import { Chess960, chess960Fen, rulesFor, standardCastling } from '../page/chess960.mjs';
 import { ChessClock, clockText } from '../page/clock.mjs';
 import {
-  boardResult, cannotMate, GameRecord, impossibleMaterial, pgnDate, resultText, timeoutResult,
+  boardResult, cannotMate, engineName, FULL_STRENGTH, GameRecord, impossibleMaterial, levelCommands, levelFrom,
+  levelLabel, LEVELS, pgnDate, resultText, timeoutResult,
 } from '../page/game.mjs';
 import { EngineSession } from '../page/session.mjs';
 
@@ -331,4 +335,105 @@ test('EngineSession sets a search\'s options while the engine is idle, only when
   assert.deepEqual(sent.slice(count), ['stop', 'setoption name MultiPV value 1', 'position fen startfen', 'go depth 1']);
   answer('bestmove e2e4');
   assert.equal(await next, 'e2e4');
+});
+
+test('levels: eight from the floor to full strength, each named with its number, as the engine is told them', () => {
+  assert.equal(LEVELS.length, 8);
+  assert.deepEqual([LEVELS[0].elo, LEVELS.at(-1).elo], [400, FULL_STRENGTH]);
+  assert.ok(LEVELS.every((level, i) => i === 0 || level.elo > LEVELS[i - 1].elo));
+  assert.equal(levelLabel(LEVELS[0]), 'Beginner (400)');
+  assert.equal(levelLabel(LEVELS.at(-1)), 'Full strength (1900)');
+  assert.deepEqual(levelCommands(400), ['setoption name UCI_LimitStrength value true', 'setoption name UCI_Elo value 400']);
+  assert.deepEqual(levelCommands(FULL_STRENGTH), ['setoption name UCI_LimitStrength value false']);
+  // A stored level that is no longer in the list, or none: full strength.
+  assert.deepEqual(['800', '850', null, 'x'].map(levelFrom), [800, FULL_STRENGTH, FULL_STRENGTH, FULL_STRENGTH]);
+  assert.deepEqual([engineName(400), engineName(FULL_STRENGTH)], ['Morvane (level 400)', 'Morvane']);
+});
+
+const perftLines = readFileSync(new URL('../../tests/data/chess960_perft.epd', import.meta.url), 'utf8')
+  .split('\n').filter((line) => line !== '').map((line) => {
+    const [fen, ...counts] = line.split(' ;');
+    return { fen, counts: counts.map((c) => Number(c.split(' ')[1])) };
+  });
+
+test('chess960Fen: the numbering gives the 960 start positions in order, 518 the standard one', () => {
+  for (let n = 0; n < 960; ++n) assert.equal(chess960Fen(n), perftLines[n].fen, `position ${n}`);
+  assert.equal(chess960Fen(518), 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1');
+  assert.throws(() => chess960Fen(960), RangeError);
+});
+
+function perft(board, depth) {
+  if (depth === 1) return board.moves().length;
+  let total = 0;
+  for (const move of board.moves({ verbose: true })) {
+    board.move({ from: move.from, to: move.to, promotion: move.promotion });
+    total += perft(board, depth - 1);
+    board.undo();
+  }
+  return total;
+}
+
+// Counted by an independent rules library: castling through and into check,
+// kings and rooks on b and g, a rook shielding the king's square, rights
+// lost to captures, a king's square that is the rook's and the other way.
+test('the Chess960 castling layer: perft of the special positions and sampled start positions', () => {
+  const special = perftLines.slice(960);
+  for (const { fen, counts } of special) {
+    const board = new Chess960(fen);
+    const depth = counts[2] <= 5000 ? 3 : 2;
+    assert.equal(perft(board, depth), counts[depth - 1], `${fen} depth ${depth}`);
+    assert.equal(board.fen(), new Chess960(fen).fen(), 'undo restores the position');
+  }
+  for (const n of [0, 105, 333, 691, 959]) {
+    assert.equal(perft(new Chess960(perftLines[n].fen), 2), perftLines[n].counts[1], `start position ${n}`);
+  }
+});
+
+test('Chess960 moves: king takes rook or goes to its square, SAN, rights lost, FEN in both forms', () => {
+  // X-FEN rights read as the Shredder-FEN ones.
+  assert.equal(new Chess960('1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1').fen(), '1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1');
+  assert.throws(() => new Chess960('4k3/8/8/8/8/8/8/4K3 w H - 0 1'), /rook/);
+  const board = new Chess960('rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1');
+  const castlings = board.moves({ verbose: true }).filter((m) => m.castle);
+  assert.deepEqual(castlings.map((m) => [m.lan, m.san, m.castle.kingTo]).sort(),
+    [['b1a1', 'O-O-O', 'c1'], ['b1h1', 'O-O', 'g1']]);
+  assert.equal(board.move({ from: 'b1', to: 'g1' }).lan, 'b1h1', 'onto its square');
+  assert.equal(board.fen(), 'rk5r/8/8/8/8/8/8/R4RK1 b ha - 1 1');
+  assert.equal(board.move('O-O-O').lan, 'b8a8');
+  assert.equal(board.fen(), '2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2');
+  // A rook taken loses its right, a rook moved loses its own.
+  const taking = new Chess960('r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1');
+  taking.move('Rxa8+');
+  assert.equal(taking.fen().split(' ')[2], 'Hh');
+  assert.deepEqual(taking.history(), ['Rxa8+']);
+  // A position with other rights is another position for the repetition rule.
+  const repeating = new Chess960('4k3/8/8/8/8/8/8/R3K3 w A - 0 1');
+  for (const san of ['Ra2', 'Kd8', 'Ra1', 'Ke8', 'Ra2', 'Kd8', 'Ra1', 'Ke8']) repeating.move(san);
+  assert.equal(repeating.isThreefoldRepetition(), false);
+  for (const san of ['Ra2', 'Kd8', 'Ra1', 'Ke8']) repeating.move(san);
+  assert.equal(repeating.isThreefoldRepetition(), true);
+});
+
+test('rulesFor: chess.js for standard rights, the Chess960 layer for the rest', () => {
+  assert.equal(standardCastling('r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1'), true);
+  assert.equal(standardCastling('4k3/8/8/8/8/8/8/4K1R1 w K - 0 1'), false);
+  assert.equal(standardCastling('rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1'), false);
+  assert.ok(rulesFor(chess960Fen(518)) instanceof Chess960);
+  assert.ok(rulesFor(new Chess().fen()) instanceof Chess);
+  assert.ok(rulesFor(new Chess().fen(), true) instanceof Chess960);
+});
+
+test('a Chess960 game: castling against the engine\'s notation, PGN with its variant read back', () => {
+  // bbqnnrkr: the king on g1 castles on the h side without a step once f1 is free.
+  const start = chess960Fen(0);
+  const game = new GameRecord(start, [], { white: 'You', black: 'Morvane' }, { chess960: true });
+  for (const uci of ['f2f4', 'f7f5', 'f1f3', 'f8f6', 'g1h1']) assert.ok(game.play(uci), uci);
+  assert.equal(game.history().at(-1).san, 'O-O');
+  assert.equal(game.chessAt().fen(), 'bbqnn1kr/ppppp1pp/5r2/5p2/5P2/5R2/PPPPP1PP/BBQNNRK1 b h - 3 3');
+  const pgn = game.pgn({ date: new Date(2027, 0, 1) });
+  assert.match(pgn, /\[Variant "Chess960"\]\n\[SetUp "1"\]\n\[FEN "bbqnnrkr\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/BBQNNRKR w HFhf - 0 1"\]/);
+  assert.match(pgn, /3\. O-O \*$/);
+  const read = GameRecord.fromPgn(pgn);
+  assert.deepEqual([read.chess960, read.startFen, read.moves], [true, start, game.moves]);
+  assert.equal(pvSan(game.chessAt(4).fen(), ['g1h1', 'g8h8']), '3. O-O O-O');
 });

@@ -2,7 +2,8 @@
 // serves: the move list and stepping, analysis that follows the shown
 // position, set-ups the engine refuses, the PGN, settings that keep the
 // game, hints, check, resign and draw, clocks, the keyboard, a phone's
-// screen, and compressed transfer. The engine searches briefly throughout.
+// screen, compressed transfer, the level list, Chess960 games, and a
+// beginner against the lowest level. The engine searches briefly throughout.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { get } from 'node:http';
@@ -12,7 +13,9 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { Chess } from 'chess.js';
 
+import { chess960Fen } from '../page/chess960.mjs';
 import { serve } from '../server.mjs';
+import { beginnerMove, seededRandom } from './clients/beginner.mjs';
 import * as helpers from './helpers.mjs';
 
 const { artifactDir, pageDir } = helpers;
@@ -502,5 +505,83 @@ test('the server compresses what a browser takes compressed', async () => {
   assert.ok(encodings.filter((e) => e === 'br').length >= 5, encodings.join(' '));
   await waitText(page, 'status', /^Your move\.$/);
   await shoot(page, 'page-desktop.png');
+  await page.close();
+});
+
+test('the level list: the chosen level names Morvane in the PGN and is still chosen after a reload', async () => {
+  const { page, errors } = await open();
+  const labels = await page.$$eval('#level option', (options) => options.map((o) => o.textContent));
+  assert.equal(labels.length, 8);
+  assert.deepEqual([labels[0], labels.at(-1)], ['Beginner (400)', 'Full strength (1900)']);
+  await page.select('#level', '800');
+  await waitText(page, 'status', /^Your move\.$/);
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 800\)"\]/);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
+  await waitText(page, 'status', /^Your move\.$/);
+  assert.equal(await value(page, 'level'), '800');
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 800\)"\]/);
+  await page.evaluate(() => localStorage.removeItem('morvane.level'));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a Chess960 game starts from a numbered 960 position, and castling works against the engine', async () => {
+  const { page, errors } = await open();
+  await page.select('#variant', 'chess960');
+  await waitText(page, 'variant-info', /^Chess960 position \d+$/);
+  await waitText(page, 'status', /^Your move\.$/);
+  const number = Number((await text(page, 'variant-info')).split(' ').at(-1));
+  assert.equal(await value(page, 'fen'), chess960Fen(number));
+  assert.match(await value(page, 'pgn'), /\[Variant "Chess960"\]/);
+  // The king onto its rook (the a side), then onto its square (the h side).
+  const fen = 'rk3r2/pppppppp/8/8/8/8/PPPPPPPP/RK3R2 w FAfa - 0 1';
+  for (const [to, uci, san, rank] of [['a1', 'b1a1', 'O-O-O', '2KR1R2'], ['g1', 'b1f1', 'O-O', 'R4RK1']]) {
+    await load(page, 'fen', fen);
+    await waitText(page, 'status', /^Your move\.$/);
+    await playMove(page, 'b1', to);
+    assert.equal((await movesShown(page))[0], uci);
+    await waitMoves(page, 2);
+    assert.ok((await value(page, 'fen')).split(' ')[0].endsWith(`/${rank}`), await value(page, 'fen'));
+    const pgn = await value(page, 'pgn');
+    assert.match(pgn, new RegExp(`\\[Variant "Chess960"\\][\\s\\S]*1\\. ${san} `));
+    await waitText(page, 'status', /^Morvane played .*\. Your move\.$/);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A beginner's simple play (web/test/clients/beginner.mjs) beats the lowest
+// level: it plays white by the move box until the game ends, a new game
+// after a loss or a draw, up to three (against the engine alone it wins
+// about half its games; each game here is the same every run).
+test('a beginner beats the lowest level', { timeout: 600000 }, async () => {
+  const { page, errors } = await open();
+  await page.select('#level', '400');
+  await waitText(page, 'status', /^Your move\.$/);
+  const results = [];
+  for (let game = 1; game <= 3 && !results.includes('1-0, White mates'); ++game) {
+    if (game > 1) {
+      await page.click('#new-game');
+      await waitText(page, 'status', /^Your move\.$/);
+    }
+    const random = seededRandom(game);
+    for (;;) {
+      await page.waitForFunction(() => /^(Your move\.|Morvane played .*\. Your move\.|Game over\.)$/
+        .test(document.getElementById('status').textContent), { timeout: 60000 });
+      if ((await text(page, 'result')) !== '') break;
+      const chess = new Chess();
+      for (const uci of await movesShown(page)) chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+      const before = chess.history().length;
+      await page.$eval('#move-input', (input, move) => { input.value = move; }, beginnerMove(chess, random).lan);
+      await page.click('#move-form button');
+      await waitMoves(page, before + 1);
+    }
+    results.push(`${await text(page, 'result')}: ${(await movesShown(page)).join(' ')}`);
+  }
+  await page.evaluate(() => localStorage.removeItem('morvane.level'));
+  assert.ok(results.some((r) => r.startsWith('1-0, White mates')), results.join('\n'));
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 400\)"\]/);
+  assert.deepEqual(errors, []);
   await page.close();
 });
