@@ -60,6 +60,7 @@ configure() {
   # CMake cannot switch the compiler of a configured folder: a folder
   # configured otherwise is started afresh.
   if [[ ! -f $dir/.configured-with || $(cat "$dir/.configured-with") != "preset $preset" ]]; then
+    [[ -e $dir ]] && echo "test.sh: $dir was configured otherwise; starting it afresh" >&2
     rm -rf "$dir"
   fi
   cmake --preset "$preset" >/dev/null
