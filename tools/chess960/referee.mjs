@@ -9,17 +9,15 @@
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { resolve } from 'node:path';
-import { Chess } from 'chessops/chess';
-import { parseFen, makeFen } from 'chessops/fen';
-import { parseUci, makeUci } from 'chessops/util';
-import { castlingSide } from 'chessops/chess';
+import { commandLine } from '../../web/test/clients/cli.mjs';
 import { startFen } from './start-positions.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, value) => {
-  const i = args.indexOf(`--${name}`);
-  return i < 0 ? value : args[i + 1];
-};
+const { opt } = commandLine(import.meta.url, { values: ['games', 'depth', 'tc', 'seed', 'engine', 'opponent'] });
+// The rules library is this folder's own (npm ci here), read once the command
+// line is known to be good, so that --help needs nothing installed.
+const { Chess, castlingSide } = await import('chessops/chess');
+const { parseFen, makeFen } = await import('chessops/fen');
+const { parseUci, makeUci } = await import('chessops/util');
 const games = Number(opt('games', '20'));
 const depth = opt('depth', null);
 const [baseS, incS] = opt('tc', '5+0.05').split('+').map(Number);

@@ -5,12 +5,11 @@
 import { resolve } from 'node:path';
 import { Board, UciEngine } from '../test/clients/uci-client.mjs';
 import { beginnerMove, seededRandom } from '../test/clients/beginner.mjs';
+import { commandLine } from '../test/clients/cli.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, value) => {
-  const i = args.indexOf(`--${name}`);
-  return i < 0 ? value : args[i + 1];
-};
+const { opt } = commandLine(import.meta.url, {
+  values: ['engine', 'elo', 'games', 'first', 'movetime'],
+});
 const engine = new UciEngine([resolve(opt('engine', 'build/morvane'))], { name: 'morvane' });
 await engine.initialize();
 engine.configure({ UCI_LimitStrength: true, UCI_Elo: Number(opt('elo', '400')) });

@@ -13,6 +13,10 @@ import { join } from 'node:path';
 
 import { serve } from '../server.mjs';
 import { launchChromium, nativeEngine, packageDir, pageDir } from '../test/helpers.mjs';
+import { commandLine } from '../test/clients/cli.mjs';
+
+// It takes no arguments: only -h or --help.
+commandLine(import.meta.url);
 
 // The bench positions (search/BenchPositions.h) as the native engine's
 // "bench" prints them: the list the search signature counts.

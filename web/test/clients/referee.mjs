@@ -10,13 +10,12 @@
 import { spawn } from 'node:child_process';
 import { resolve } from 'node:path';
 import { UciEngine, playGame } from './uci-client.mjs';
+import { commandLine } from './cli.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, value) => {
-  const i = args.indexOf(`--${name}`);
-  return i < 0 ? value : args[i + 1];
-};
-const has = (name) => args.includes(`--${name}`);
+const { opt, has } = commandLine(import.meta.url, {
+  values: ['tc', 'games', 'load', 'cpus', 'engine', 'opponent', 'overhead'],
+  flags: ['no-ponder', 'log', 'trace', 'pin-opponent'],
+});
 const [base, inc] = opt('tc', '10+0.1').split('+').map(Number);
 const games = Number(opt('games', '2'));
 const load = Number(opt('load', '0'));
