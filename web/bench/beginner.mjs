@@ -1,14 +1,17 @@
 // Games of the scripted beginner (web/test/clients/beginner.mjs) against
 // Morvane at a level, every engine move checked by chess.js; prints each
 // game's result and the beginner's wins:
-//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 400] [--games 20] [--first 0] [--movetime 200]
+//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 400] [--games 20] [--first 0]
+//        [--movetime 200] [--moves]
+// --moves prints each game as PGN too.
 import { resolve } from 'node:path';
 import { Board, UciEngine } from '../test/clients/uci-client.mjs';
 import { beginnerMove, seededRandom } from '../test/clients/beginner.mjs';
 import { commandLine } from '../test/clients/cli.mjs';
 
-const { opt } = commandLine(import.meta.url, {
+const { opt, has } = commandLine(import.meta.url, {
   values: ['engine', 'elo', 'games', 'first', 'movetime'],
+  flags: ['moves'],
 });
 const engine = new UciEngine([resolve(opt('engine', 'build/morvane'))], { name: 'morvane' });
 await engine.initialize();
@@ -39,7 +42,7 @@ for (let g = first; g < first + games; ++g) {
   }
   if (result === 'win') ++wins;
   console.log(`game ${g + 1}: beginner ${beginner === 'w' ? 'white' : 'black'}, ${result} in ${board.moves.length} plies`);
-  if (args.includes('--moves')) console.log(board.chess.pgn());
+  if (has('moves')) console.log(board.chess.pgn());
 }
 console.log(`beginner won ${wins} of ${games}`);
 await engine.quit();

@@ -192,7 +192,8 @@ export class Chess960 {
   }
 
   #public(move) {
-    const { afterInner, ...rest } = move;
+    const rest = { ...move };
+    delete rest.afterInner;
     return rest;
   }
 

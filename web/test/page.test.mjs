@@ -211,7 +211,7 @@ async function waitLines(page, fen, count) {
         firsts.every((uci) => uci && arrows.includes(uci));
     }, { timeout: 20000 }, fen, count);
   } catch (error) {
-    throw new Error(`${JSON.stringify(await analysisShown(page))}, not ${count} lines for ${fen}: ${error.message}`);
+    throw new Error(`${JSON.stringify(await analysisShown(page))}, not ${count} lines for ${fen}: ${error.message}`, { cause: error });
   }
   const shown = await analysisShown(page);
   assert.deepEqual(shown.arrows, shown.firsts, 'the arrows in the order of the lines');
