@@ -12,7 +12,8 @@
 // (game k, k + concurrency, ...), starting each with "ucinewgame": a level
 // draws its choices from the count of those, so fresh engines for every game
 // would replay the same game whenever an opening and its colours come round
-// again. A given command line therefore replays the same match.
+// again. A given command line therefore gives the same results between
+// levels (a mate against the lone king, played on the clock, may differ).
 import { readFileSync, appendFileSync } from 'node:fs';
 import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
