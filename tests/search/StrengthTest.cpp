@@ -15,7 +15,8 @@ using namespace search_test;
 
 namespace {
 
-const int32_t LEVELS[] = {400, 600, 800, 1000, 1200, 1400, 1600, 1800};
+// The rows of the table, and 600 (the floor's opponent in the calibration).
+const int32_t LEVELS[] = {400, 550, 600, 750, 950, 1150, 1350, 1600, 1800};
 
 TEST(Strength, LevelsGrowWithTheirFigure) {
   EXPECT_FALSE(strengthLevel(0).active);

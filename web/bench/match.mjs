@@ -8,6 +8,12 @@
 // The first player named is the one whose score is printed. A game runs to
 // mate, stalemate, repetition, the fifty-move rule, lack of material, or
 // --max-plies (then a draw); a side whose clock falls below zero loses.
+// Each of the --concurrency workers keeps its two engines for all its games
+// (game k, k + concurrency, ...), starting each with "ucinewgame": a level
+// draws its choices from the count of those, so fresh engines for every game
+// would replay the same game whenever an opening and its colours come round
+// again. A given command line therefore gives the same results between
+// levels (a mate against the lone king, played on the clock, may differ).
 import { readFileSync, appendFileSync } from 'node:fs';
 import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,11 +54,11 @@ async function start(player) {
   return e;
 }
 
-// One game: `first` (0 or 1) plays white. Returns the score of player a.
-async function playOne(g) {
+// Game g with the worker's engines (a's, b's); a plays white in even games.
+// Returns the score of player a.
+async function playOne(g, engines) {
   const opening = book[Math.floor(g / 2) % book.length];
   const aWhite = g % 2 === 0;
-  const engines = [await start(players[0]), await start(players[1])];
   const side = { w: engines[aWhite ? 0 : 1], b: engines[aWhite ? 1 : 0] };
   const board = new Board();
   for (const m of opening) board.push(m);
@@ -60,23 +66,19 @@ async function playOne(g) {
   const game = {};
   let result = null;
   let reason = '';
-  try {
-    while (result === null) {
-      const c = board.chess;
-      if (c.isCheckmate()) { result = c.turn() === 'w' ? '0-1' : '1-0'; reason = 'mate'; break; }
-      if (c.isDraw() || c.isStalemate() || c.isThreefoldRepetition()) { result = '1/2-1/2'; reason = 'draw'; break; }
-      if (board.moves.length >= maxPlies) { result = '1/2-1/2'; reason = 'length'; break; }
-      const turn = board.turn;
-      const limit = { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: inc, blackInc: inc };
-      const played = await side[turn].play(board, limit, { game });
-      if (!played.move) throw new EngineError(`${side[turn].name} gave no move in ${c.fen()}`);
-      clock[turn] -= played.usedMs;
-      if (clock[turn] < 0) { result = turn === 'w' ? '0-1' : '1-0'; reason = `${side[turn].name} lost on time`; break; }
-      clock[turn] += inc * 1000;
-      board.push(played.move);
-    }
-  } finally {
-    for (const e of engines) await e.quit().catch(() => e.child.kill());
+  while (result === null) {
+    const c = board.chess;
+    if (c.isCheckmate()) { result = c.turn() === 'w' ? '0-1' : '1-0'; reason = 'mate'; break; }
+    if (c.isDraw() || c.isStalemate() || c.isThreefoldRepetition()) { result = '1/2-1/2'; reason = 'draw'; break; }
+    if (board.moves.length >= maxPlies) { result = '1/2-1/2'; reason = 'length'; break; }
+    const turn = board.turn;
+    const limit = { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: inc, blackInc: inc };
+    const played = await side[turn].play(board, limit, { game });
+    if (!played.move) throw new EngineError(`${side[turn].name} gave no move in ${c.fen()}`);
+    clock[turn] -= played.usedMs;
+    if (clock[turn] < 0) { result = turn === 'w' ? '0-1' : '1-0'; reason = `${side[turn].name} lost on time`; break; }
+    clock[turn] += inc * 1000;
+    board.push(played.move);
   }
   const whiteScore = result === '1-0' ? 1 : result === '0-1' ? 0 : 0.5;
   const aScore = aWhite ? whiteScore : 1 - whiteScore;
@@ -92,22 +94,27 @@ async function playOne(g) {
 const scores = [];
 const timeLosses = new Map();
 let failures = 0;
-let nextGame = 0;
-async function worker() {
-  while (nextGame < games) {
-    const g = nextGame++;
+const stop = async (engines) => { for (const e of engines) await e.quit().catch(() => e.child.kill()); };
+async function worker(k) {
+  let engines = null;
+  for (let g = k; g < games; g += concurrency) {
     try {
-      const r = await playOne(g);
+      // After a failed game the engines may be in any state: fresh ones.
+      engines ??= [await start(players[0]), await start(players[1])];
+      const r = await playOne(g, engines);
       scores.push(r.aScore);
       if (r.reason.includes('on time')) timeLosses.set(r.reason, (timeLosses.get(r.reason) ?? 0) + 1);
       if (process.env.MATCH_VERBOSE) console.log(`game ${g + 1}: ${r.aScore} (${r.reason}, ${r.plies} plies)`);
     } catch (e) {
       failures++;
       console.log(`game ${g + 1}: ${e.message}`);
+      if (engines) await stop(engines);
+      engines = null;
     }
   }
+  if (engines) await stop(engines);
 }
-await Promise.all(Array.from({ length: concurrency }, worker));
+await Promise.all(Array.from({ length: concurrency }, (_, k) => worker(k)));
 
 const n = scores.length;
 const wins = scores.filter((s) => s === 1).length;
