@@ -15,7 +15,7 @@
 // drawn from the game's seed and the position, so a game replays move for
 // move on every build.
 
-inline constexpr int32_t STRENGTH_MIN_ELO = 400;
+inline constexpr int32_t STRENGTH_MIN_ELO = 100;
 // Full strength on the scale the levels are measured on; a level at it
 // plays as the unlimited engine does.
 inline constexpr int32_t STRENGTH_MAX_ELO = 1900;

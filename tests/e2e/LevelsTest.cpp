@@ -47,11 +47,11 @@ TEST(Levels, AGameReplaysMoveForMove) {
 }
 
 // A level's search stops at its depth however much clock it has: the floor
-// searches two or three plies, and says so.
+// searches one or two plies, and says so.
 TEST(Levels, TheFloorSearchesShallowOnAnyClock) {
   StartedEngine engine;
   ASSERT_TRUE(engine.ready());
-  setLevel(engine, 400);
+  setLevel(engine, 100);
   engine.send("position startpos moves e2e4 e7e5 g1f3 b8c6");
   engine.send("go wtime 60000 btime 60000");
   const auto lines = engine.readUntil("bestmove", 20000);

@@ -43,7 +43,7 @@ TEST(Protocol, HandshakeThenQuit) {
       "option name Move Overhead type spin default 0 min 0 max 5000",
       "option name SyzygyPath type string default <empty>",
       "option name UCI_LimitStrength type check default false",
-      "option name UCI_Elo type spin default 1500 min 400 max 1900",
+      "option name UCI_Elo type spin default 1500 min 100 max 1900",
       "option name UCI_ShowWDL type check default false",
       "option name UCI_Chess960 type check default false",
       "option name MultiPV type spin default 1 min 1 max 256",

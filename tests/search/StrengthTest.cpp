@@ -15,8 +15,8 @@ using namespace search_test;
 
 namespace {
 
-// The rows of the table, and 600 (the floor's opponent in the calibration).
-const int32_t LEVELS[] = {400, 550, 600, 750, 950, 1150, 1350, 1600, 1800};
+// The rows of the table, and the levels the calibration matched against them.
+const int32_t LEVELS[] = {100, 200, 300, 400, 550, 600, 750, 950, 1150, 1350, 1600, 1800};
 
 TEST(Strength, LevelsGrowWithTheirFigure) {
   EXPECT_FALSE(strengthLevel(0).active);
@@ -24,7 +24,7 @@ TEST(Strength, LevelsGrowWithTheirFigure) {
   EXPECT_FALSE(strengthLevel(5000).active);
   // Below the floor is the floor.
   const StrengthLevel floor = strengthLevel(STRENGTH_MIN_ELO);
-  const StrengthLevel below = strengthLevel(100);
+  const StrengthLevel below = strengthLevel(STRENGTH_MIN_ELO - 50);
   EXPECT_EQ(below.depthCentis, floor.depthCentis);
   EXPECT_EQ(below.halvingLoss, floor.halvingLoss);
   StrengthLevel last = floor;
