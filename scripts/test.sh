@@ -137,7 +137,7 @@ for web_engine in "$PWD"/build-wasm/package/bin/morvane{,-single}.js; do
     ctest --output-on-failure -j"$JOBS" -R '^(Protocol|HostileInput|Commands|SearchControl|Storm|SearchOutput|ClientForms)\.' --timeout 600)
 done
 echo "=== the package's tests, its examples and the page in chromium and Firefox at ${SECONDS}s"
-(cd web && node --test test/page-unit.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs test/multipv.test.mjs test/examples.test.mjs)
+(cd web && node --test test/page-unit.test.mjs test/tools.test.mjs test/node.test.mjs test/rules.test.mjs test/browser.test.mjs test/page.test.mjs test/clients.test.mjs test/multipv.test.mjs test/examples.test.mjs)
 
 # The sanitizer build uses clang, so a second compiler sees the code, and
 # carries the fuzz targets, which the smoke run below uses.

@@ -1,7 +1,7 @@
 // Games of the scripted beginner (web/test/clients/beginner.mjs) against
 // Morvane at a level, every engine move checked by chess.js; prints each
 // game's result and the beginner's wins:
-//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 400] [--games 20] [--first 0]
+//   node web/bench/beginner.mjs [--engine build/morvane] [--elo 100] [--games 20] [--first 0]
 //        [--movetime 200] [--moves]
 // --moves prints each game as PGN too.
 import { resolve } from 'node:path';
@@ -15,7 +15,7 @@ const { opt, has } = commandLine(import.meta.url, {
 });
 const engine = new UciEngine([resolve(opt('engine', 'build/morvane'))], { name: 'morvane' });
 await engine.initialize();
-engine.configure({ UCI_LimitStrength: true, UCI_Elo: Number(opt('elo', '400')) });
+engine.configure({ UCI_LimitStrength: true, UCI_Elo: Number(opt('elo', '100')) });
 await engine.isready();
 const games = Number(opt('games', '20'));
 const first = Number(opt('first', '0'));

@@ -11,9 +11,9 @@ export const START_FEN = new Chess().fen();
 // last one full strength (the engine's own 1900, strength unlimited).
 export const FULL_STRENGTH = 1900;
 export const LEVELS = [
-  { elo: 400, name: 'Beginner' },
-  { elo: 600, name: 'Novice' },
-  { elo: 800, name: 'Casual player' },
+  { elo: 100, name: 'Beginner' },
+  { elo: 400, name: 'Novice' },
+  { elo: 700, name: 'Casual player' },
   { elo: 1000, name: 'Club newcomer' },
   { elo: 1200, name: 'Club player' },
   { elo: 1400, name: 'Strong club player' },

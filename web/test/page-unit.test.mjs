@@ -339,14 +339,14 @@ test('EngineSession sets a search\'s options while the engine is idle, only when
 
 test('levels: eight from the floor to full strength, each named with its number, as the engine is told them', () => {
   assert.equal(LEVELS.length, 8);
-  assert.deepEqual([LEVELS[0].elo, LEVELS.at(-1).elo], [400, FULL_STRENGTH]);
+  assert.deepEqual([LEVELS[0].elo, LEVELS.at(-1).elo], [100, FULL_STRENGTH]);
   assert.ok(LEVELS.every((level, i) => i === 0 || level.elo > LEVELS[i - 1].elo));
-  assert.equal(levelLabel(LEVELS[0]), 'Beginner (400)');
+  assert.equal(levelLabel(LEVELS[0]), 'Beginner (100)');
   assert.equal(levelLabel(LEVELS.at(-1)), 'Full strength (1900)');
   assert.deepEqual(levelCommands(400), ['setoption name UCI_LimitStrength value true', 'setoption name UCI_Elo value 400']);
   assert.deepEqual(levelCommands(FULL_STRENGTH), ['setoption name UCI_LimitStrength value false']);
   // A stored level that is no longer in the list, or none: full strength.
-  assert.deepEqual(['800', '850', null, 'x'].map(levelFrom), [800, FULL_STRENGTH, FULL_STRENGTH, FULL_STRENGTH]);
+  assert.deepEqual(['700', '850', null, 'x'].map(levelFrom), [700, FULL_STRENGTH, FULL_STRENGTH, FULL_STRENGTH]);
   assert.deepEqual([engineName(400), engineName(FULL_STRENGTH)], ['Morvane (level 400)', 'Morvane']);
 });
 

@@ -512,15 +512,15 @@ test('the level list: the chosen level names Morvane in the PGN and is still cho
   const { page, errors } = await open();
   const labels = await page.$$eval('#level option', (options) => options.map((o) => o.textContent));
   assert.equal(labels.length, 8);
-  assert.deepEqual([labels[0], labels.at(-1)], ['Beginner (400)', 'Full strength (1900)']);
-  await page.select('#level', '800');
+  assert.deepEqual([labels[0], labels.at(-1)], ['Beginner (100)', 'Full strength (1900)']);
+  await page.select('#level', '700');
   await waitText(page, 'status', /^Your move\.$/);
-  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 800\)"\]/);
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 700\)"\]/);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
   await waitText(page, 'status', /^Your move\.$/);
-  assert.equal(await value(page, 'level'), '800');
-  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 800\)"\]/);
+  assert.equal(await value(page, 'level'), '700');
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 700\)"\]/);
   await page.evaluate(() => localStorage.removeItem('morvane.level'));
   assert.deepEqual(errors, []);
   await page.close();
@@ -557,7 +557,7 @@ test('a Chess960 game starts from a numbered 960 position, and castling works ag
 // about half its games; each game here is the same every run).
 test('a beginner beats the lowest level', { timeout: 600000 }, async () => {
   const { page, errors } = await open();
-  await page.select('#level', '400');
+  await page.select('#level', '100');
   await waitText(page, 'status', /^Your move\.$/);
   const results = [];
   for (let game = 1; game <= 3 && !results.includes('1-0, White mates'); ++game) {
@@ -581,7 +581,7 @@ test('a beginner beats the lowest level', { timeout: 600000 }, async () => {
   }
   await page.evaluate(() => localStorage.removeItem('morvane.level'));
   assert.ok(results.some((r) => r.startsWith('1-0, White mates')), results.join('\n'));
-  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 400\)"\]/);
+  assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 100\)"\]/);
   assert.deepEqual(errors, []);
   await page.close();
 });
