@@ -16,12 +16,11 @@ import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
 import { UciEngine, Board } from '../test/clients/uci-client.mjs';
+import { commandLine } from '../test/clients/cli.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, value) => {
-  const i = args.indexOf(`--${name}`);
-  return i < 0 ? value : args[i + 1];
-};
+const { opt } = commandLine(import.meta.url, {
+  values: ['engine', 'judge', 'levels', 'games', 'depth', 'concurrency', 'tc'],
+});
 const here = dirname(fileURLToPath(import.meta.url));
 const enginePath = resolve(opt('engine', 'build/morvane'));
 const judgePath = opt('judge', '/usr/games/stockfish');

@@ -19,12 +19,11 @@ import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
 import { UciEngine, Board, EngineError } from '../test/clients/uci-client.mjs';
+import { commandLine } from '../test/clients/cli.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, value) => {
-  const i = args.indexOf(`--${name}`);
-  return i < 0 ? value : args[i + 1];
-};
+const { opt } = commandLine(import.meta.url, {
+  values: ['a', 'b', 'a-opt', 'b-opt', 'a-name', 'b-name', 'tc', 'games', 'concurrency', 'max-plies', 'pgn', 'book'],
+});
 const here = dirname(fileURLToPath(import.meta.url));
 const options = (text) => Object.fromEntries((text ?? '').split(',').filter(Boolean).map((kv) => {
   const [k, v] = kv.split('=');

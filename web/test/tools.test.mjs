@@ -11,7 +11,10 @@ const root = fileURLToPath(new URL('../../', import.meta.url));
 const TOOLS = [
   'web/bench/speed.mjs',
   'web/bench/beginner.mjs',
+  'web/bench/match.mjs',
+  'web/bench/losses.mjs',
   'web/test/clients/referee.mjs',
+  'web/test/clients/stop-latency.mjs',
   'tools/chess960/referee.mjs',
 ];
 
@@ -25,7 +28,7 @@ test('every Node tool prints its opening comment for -h and --help, and refuses 
       const { status, stdout } = run(tool, help);
       assert.deepEqual([status, stdout], [0, `${comment}\n`], `${tool} ${help}`);
     }
-    for (const wrong of [['--no-such-option'], ['build/morvane'], ['--games']]) {
+    for (const wrong of [['--no-such-option'], ['no/such/engine'], ['--games']]) {
       const { status, stdout, stderr } = run(tool, ...wrong);
       assert.equal(status, 2, `${tool} ${wrong.join(' ')}`);
       assert.equal(stdout, '');

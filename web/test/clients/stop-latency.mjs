@@ -5,9 +5,11 @@
 // median and the largest in ms.
 //   node web/test/clients/stop-latency.mjs [engine]   (a .js engine runs under Node)
 import { resolve } from 'node:path';
+import { commandLine } from './cli.mjs';
 import { UciEngine } from './uci-client.mjs';
 
-const engine = new UciEngine([resolve(process.argv[2] ?? 'build/morvane')], { name: 'engine' });
+const { rest } = commandLine(import.meta.url, { files: 1 });
+const engine = new UciEngine([resolve(rest[0] ?? 'build/morvane')], { name: 'engine' });
 const rounds = Number(process.env.ROUNDS ?? 20);
 const positions = ['startpos moves e2e4 e7e5 g1f3',
   'fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1',
