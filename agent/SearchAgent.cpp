@@ -93,9 +93,7 @@ SearchAgent::SearchAgent() { createHashTable(); }
 
 // A new table is already empty: its pages are zero until the search writes.
 // Failing here, at start-up, ends the program.
-void SearchAgent::createHashTable() {
-  hashTable = std::make_unique<TranspositionTable>(hashSize);
-}
+void SearchAgent::createHashTable() { hashTable = std::make_unique<TranspositionTable>(hashSize); }
 
 // The search works on its own copy taken at "go", so the position may change
 // while a search runs without waiting for it. A FEN that is no FEN, or whose
@@ -134,8 +132,8 @@ void SearchAgent::prepareInBackground() {
   preparing.store(true);
   // Failing, the table is made resident at the next "isready" instead, or
   // faulted in by the searches.
-  threadAlive = startThread(slotThread, PREPARATION_STACK_BYTES,
-                            &SearchAgent::preparationThreadMain, this);
+  threadAlive =
+      startThread(slotThread, PREPARATION_STACK_BYTES, &SearchAgent::preparationThreadMain, this);
 }
 
 void* SearchAgent::preparationThreadMain(void* arg) {
@@ -214,10 +212,10 @@ void* SearchAgent::searchThreadMain(void* arg) {
 // The time rule reads the clock and "movetime" less the overhead.
 SearchLimits SearchAgent::limitsForGo() const {
   const bool white = searchBoard.sideToMove() == WHITE;
-  const GoClock clock = reserveOverhead(
-      {white ? go.whiteTime : go.blackTime, white ? go.whiteIncrement : go.blackIncrement,
-       go.movesToGo, go.moveTime},
-      moveOverhead);
+  const GoClock clock =
+      reserveOverhead({white ? go.whiteTime : go.blackTime,
+                       white ? go.whiteIncrement : go.blackIncrement, go.movesToGo, go.moveTime},
+                      moveOverhead);
   SearchLimits limits = searchLimitsFor(go.mode, go.depth, clock, clockLag.estimate());
   if (go.hasMoveTime && go.mode == TIME_CONTROL)
     limits.searchTime = std::min(limits.searchTime, searchLimitsFor(MOVE_TIME, 0, clock).searchTime);
@@ -245,19 +243,27 @@ void SearchAgent::learnClockLag() {
   // A ponder counts from its "ponderhit" (ponderHit moves the start there);
   // one ended by "stop" is no clock search (stopSearch forgets it).
   const bool clockSearch = go.mode == TIME_CONTROL;
-  if (clockSearch && last.valid && last.bestMoveWallUs != 0 &&
-      last.side == searchBoard.sideToMove() && searchBoard.moveCounter() == last.moveCounter + 2) {
+  if (clockSearch && last.valid && last.bestMoveWallUs != 0 && last.side == searchBoard.sideToMove() &&
+      searchBoard.moveCounter() == last.moveCounter + 2) {
     clockLag.observe(last.time, last.increment, time, (last.bestMoveWallUs - last.goWallUs) / 1000);
   }
-  lastClockSearch = {clockSearch, searchBoard.sideToMove(), searchBoard.moveCounter(), time, increment,
-                     goWallUs, 0};
+  lastClockSearch = {
+      clockSearch, searchBoard.sideToMove(), searchBoard.moveCounter(), time, increment, goWallUs, 0};
 }
 
 SearchContext SearchAgent::searchContext() {
-  const SearchContext context{hashTable.get(), &searching, &reported, &searchBoard,
-                              goCpuUs,          goWallUs,   &lastClockSearch.bestMoveWallUs,
-                              &searchMovesAtStart, &ponderSignal, reportSink,
-                              lineStore.get(),  lineStore != nullptr ? MAX_MULTI_PV : 0,
+  const SearchContext context{hashTable.get(),
+                              &searching,
+                              &reported,
+                              &searchBoard,
+                              goCpuUs,
+                              goWallUs,
+                              &lastClockSearch.bestMoveWallUs,
+                              &searchMovesAtStart,
+                              &ponderSignal,
+                              reportSink,
+                              lineStore.get(),
+                              lineStore != nullptr ? MAX_MULTI_PV : 0,
                               strengthAtStart};
   goCpuUs = goWallUs = 0;
   return context;

@@ -29,8 +29,7 @@ constexpr size_t STRETCH_PAGES = 512;
 size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
 
 void* mapAnonymous(size_t length) {
-  void* mapped =
-      mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return mapped == MAP_FAILED ? nullptr : mapped;
 }
 }  // namespace
@@ -169,7 +168,8 @@ bool zeroPages(void* pages, size_t bytes) {
   PageZeroer zeroer;
   for (size_t at = 0; at < bytes; at += stretch) {
     const size_t length = std::min(bytes - at, stretch);
-    if (mincore(base + at, length, inMemory) == 0) zeroStretch(zeroer, base + at, length, page, inMemory);
+    if (mincore(base + at, length, inMemory) == 0)
+      zeroStretch(zeroer, base + at, length, page, inMemory);
     else zeroer.absent(base + at, length);
   }
   zeroer.flush();

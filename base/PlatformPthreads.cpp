@@ -16,8 +16,8 @@ bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), 
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_t id{};
-  const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                       pthread_create(&id, &attr, body, arg) == 0;
+  const bool started =
+      pthread_attr_setstacksize(&attr, stackBytes) == 0 && pthread_create(&id, &attr, body, arg) == 0;
   pthread_attr_destroy(&attr);
   if (started) std::memcpy(&thread.native, &id, sizeof id);
   return started;

@@ -83,7 +83,8 @@ int32_t processorCount() {
 #else
   // The same count, asked directly: emscripten's comes with its threads only.
   const int n = EM_ASM_INT({
-    if (typeof navigator != 'undefined' && navigator.hardwareConcurrency) return navigator.hardwareConcurrency;
+    if (typeof navigator != 'undefined' && navigator.hardwareConcurrency)
+      return navigator.hardwareConcurrency;
     return typeof require == 'function' ? require('os').cpus().length : 1;
   });
 #endif

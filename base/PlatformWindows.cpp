@@ -6,10 +6,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -130,8 +130,8 @@ unsigned __stdcall threadMain(void* start) {
 bool startThread(ThreadHandle& thread, size_t stackBytes, void* (*body)(void*), void* arg) {
   ThreadStart* start = new (std::nothrow) ThreadStart{body, arg};
   if (start == nullptr) return false;
-  const uintptr_t handle = _beginthreadex(nullptr, static_cast<unsigned>(stackBytes), threadMain,
-                                          start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  const uintptr_t handle = _beginthreadex(nullptr, static_cast<unsigned>(stackBytes), threadMain, start,
+                                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (handle == 0) {
     delete start;
     return false;

@@ -61,4 +61,3 @@ int32_t toInt(const std::string& text) {
 }
 
 std::string toString(int32_t value) { return std::to_string(value); }
-

@@ -21,15 +21,13 @@ inline Bitboard attackersOf(const Board& board, Square s, Bitboard occupancy, Co
   const auto pieces = [&](PieceType kind) {
     if constexpr (BOTH_COLORS)
       return board.pieces(colorPieces[WHITE][kind]) | board.pieces(colorPieces[BLACK][kind]);
-    else
-      return board.pieces(colorPieces[by][kind]);
+    else return board.pieces(colorPieces[by][kind]);
   };
   Bitboard pawns;
   if constexpr (BOTH_COLORS)
     pawns = (pawnAttacks[BLACK][s] & board.pieces(WHITE_PAWN)) |
             (pawnAttacks[WHITE][s] & board.pieces(BLACK_PAWN));
-  else
-    pawns = pawnAttacks[opponentOf(by)][s] & pieces(PAWN);
+  else pawns = pawnAttacks[opponentOf(by)][s] & pieces(PAWN);
   const Bitboard queens = pieces(QUEEN);
   return (pieceAttacks<BISHOP>(s, occupancy) & (pieces(BISHOP) | queens)) |
          (pieceAttacks<ROOK>(s, occupancy) & (pieces(ROOK) | queens)) |
@@ -64,7 +62,9 @@ inline bool isPieceAttacked(const Board& board, Color c, PieceType kind) {
 inline bool isInCheck(const Board& board, Color c) { return isPieceAttacked(board, c, KING); }
 
 // The side that has just moved left its king attacked: the move was illegal.
-inline bool isLastMoveIllegal(const Board& board) { return isInCheck(board, opponentOf(board.sideToMove())); }
+inline bool isLastMoveIllegal(const Board& board) {
+  return isInCheck(board, opponentOf(board.sideToMove()));
+}
 
 // The mover seen on its destination under the current occupancy: the square
 // it leaves still blocks, and a check it would uncover does not count.
@@ -80,7 +80,8 @@ inline bool givesDirectCheck(const Board& board, const Move& move) {
 // both pawns gone from their squares and the capturer on the square passed
 // over, no piece but the taken pawn attacks it. Rare enough to look up every
 // attacker; it settles checks and pins alike.
-inline bool enPassantLeavesKingSafe(const Board& board, Color c, Square king, Square from, Square pawnSquare) {
+inline bool enPassantLeavesKingSafe(const Board& board, Color c, Square king, Square from,
+                                    Square pawnSquare) {
   const Square passed = c == WHITE ? pawnSquare + 8 : pawnSquare - 8;
   const Bitboard taken = squareBit[pawnSquare];
   const Bitboard occupancy = (board.occupied() ^ squareBit[from] ^ taken) | squareBit[passed];

@@ -50,8 +50,7 @@ BySquare<BySquare<Bitboard>> lineThrough;
 namespace {
 
 // The eight directions, the first four towards higher square numbers.
-constexpr int DIRECTIONS[8][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1},
-                                  {-1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+constexpr int DIRECTIONS[8][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}};
 
 // Each direction's squares from each square on an empty board.
 constexpr auto RAYS = [] {
@@ -73,8 +72,8 @@ Bitboard slideByRays(Square s, Bitboard occupied, bool diagonal) {
     Bitboard ray = RAYS[d][s];
     const Bitboard blockers = ray & occupied;
     if (blockers != 0) {
-      const Square nearest = d < 4 ? bitScanForward(blockers)
-                                   : static_cast<Square>(63 - std::countl_zero(blockers));
+      const Square nearest =
+          d < 4 ? bitScanForward(blockers) : static_cast<Square>(63 - std::countl_zero(blockers));
       ray ^= RAYS[d][nearest];
     }
     attacks |= ray;
@@ -97,7 +96,8 @@ void fillBlock(Bitboard* block, Square s, Bitboard mask, Bitboard magic, int shi
 // Idempotent: the same values are written on every call.
 void initMagicTables() {
   for (Square s = A1; s <= H8; ++s)
-    fillBlock(bishopAttackTable + bishopOffset[s], s, bishopMask[s], bishopMagic[s], bishopShift[s], true);
+    fillBlock(bishopAttackTable + bishopOffset[s], s, bishopMask[s], bishopMagic[s], bishopShift[s],
+              true);
   for (Square s = A1; s <= H8; ++s)
     fillBlock(rookAttackTable + rookOffset[s], s, rookMask[s], rookMagic[s], rookShift[s], false);
   for (Square a = A1; a <= H8; ++a) {

@@ -17,17 +17,15 @@ constexpr Bitboard bitAt(int file, int rank) {
 }
 
 // Squares reached by single steps (dx, dy) from s.
-template <std::size_t N>
-constexpr Bitboard leaps(Square s, const int (&steps)[N][2]) {
+template <std::size_t N> constexpr Bitboard leaps(Square s, const int (&steps)[N][2]) {
   Bitboard b = 0;
   for (const auto& d : steps) b |= bitAt(squareFile[s] + d[0], squareRank[s] + d[1]);
   return b;
 }
 
-constexpr int KNIGHT_STEPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2},
+constexpr int KNIGHT_STEPS[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                                     {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-constexpr int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
-                                  {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+constexpr int KING_STEPS[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 
 // Squares along direction (dx, dy) from s, stopping at (and including) the
 // first blocker; with edges=false the last square before the edge is dropped.
@@ -50,8 +48,8 @@ constexpr Bitboard slide(Square s, Bitboard occupied, bool diagonal, bool edges)
   if (diagonal)
     return ray(s, 1, 1, occupied, edges) | ray(s, -1, 1, occupied, edges) |
            ray(s, 1, -1, occupied, edges) | ray(s, -1, -1, occupied, edges);
-  return ray(s, 1, 0, occupied, edges) | ray(s, -1, 0, occupied, edges) |
-         ray(s, 0, 1, occupied, edges) | ray(s, 0, -1, occupied, edges);
+  return ray(s, 1, 0, occupied, edges) | ray(s, -1, 0, occupied, edges) | ray(s, 0, 1, occupied, edges) |
+         ray(s, 0, -1, occupied, edges);
 }
 
 // The squares a pawn of `color` on s attacks (captures on).
@@ -83,12 +81,13 @@ inline constexpr BySquare<Bitboard> knightAttacks = types_detail::bySquare<Bitbo
 inline constexpr BySquare<Bitboard> kingAttacks = types_detail::bySquare<Bitboard>(
     [](Square s) { return attacks_detail::leaps(s, attacks_detail::KING_STEPS); });
 // A pawn's captures and its advances, kept apart: no caller wants both.
-inline constexpr ByColor<BySquare<Bitboard>> pawnAttacks = {{
-    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnAttackSet(WHITE, s); }),
-    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnAttackSet(BLACK, s); })}};
-inline constexpr ByColor<BySquare<Bitboard>> pawnPushes = {{
-    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(WHITE, s); }),
-    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(BLACK, s); })}};
+inline constexpr ByColor<BySquare<Bitboard>> pawnAttacks = {
+    {types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnAttackSet(WHITE, s); }),
+     types_detail::bySquare<Bitboard>(
+         [](Square s) { return attacks_detail::pawnAttackSet(BLACK, s); })}};
+inline constexpr ByColor<BySquare<Bitboard>> pawnPushes = {
+    {types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(WHITE, s); }),
+     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::pawnPushSet(BLACK, s); })}};
 
 // Every square some pawn of colour c among `pawns` attacks: the set moved one
 // rank forward and one file aside, either way.
@@ -114,10 +113,10 @@ inline constexpr BySquare<Bitboard> diagNoSq =
 inline constexpr BySquare<Bitboard> antiDiagNoSq =
     types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::lineOf(s, -1, 1); });
 
-inline constexpr BySquare<Bitboard> rookMask = types_detail::bySquare<Bitboard>(
-    [](Square s) { return attacks_detail::slide(s, 0, false, false); });
-inline constexpr BySquare<Bitboard> bishopMask = types_detail::bySquare<Bitboard>(
-    [](Square s) { return attacks_detail::slide(s, 0, true, false); });
+inline constexpr BySquare<Bitboard> rookMask =
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::slide(s, 0, false, false); });
+inline constexpr BySquare<Bitboard> bishopMask =
+    types_detail::bySquare<Bitboard>([](Square s) { return attacks_detail::slide(s, 0, true, false); });
 
 extern const BySquare<Bitboard> rookMagic;
 extern const BySquare<Bitboard> bishopMagic;
@@ -163,9 +162,8 @@ inline Bitboard bishopAttacks(Square s, Bitboard occupied) {
 }
 
 inline Bitboard rookAttacks(Square s, Bitboard occupied) {
-  return rookAttackTable[rookOffset[s] +
-                         static_cast<uint32_t>(((occupied & rookMask[s]) * rookMagic[s]) >>
-                                               rookShift[s])];
+  return rookAttackTable[rookOffset[s] + static_cast<uint32_t>(
+                                             ((occupied & rookMask[s]) * rookMagic[s]) >> rookShift[s])];
 }
 
 inline Bitboard queenAttacks(Square s, Bitboard occupied) {
@@ -174,8 +172,7 @@ inline Bitboard queenAttacks(Square s, Bitboard occupied) {
 
 // The squares a piece of one kind (knight to king) on s attacks under the
 // occupancy: the one attack set per kind every attack question uses.
-template <PieceType KIND>
-inline Bitboard pieceAttacks(Square s, Bitboard occupied) {
+template <PieceType KIND> inline Bitboard pieceAttacks(Square s, Bitboard occupied) {
   static_assert(KIND >= KNIGHT && KIND <= KING);
   if constexpr (KIND == KNIGHT) return knightAttacks[s];
   else if constexpr (KIND == BISHOP) return bishopAttacks(s, occupied);

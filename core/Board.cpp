@@ -79,8 +79,7 @@ std::string fenSyntaxError(const std::string& fen) {
 
 }  // namespace
 
-Board::Board()
-    : key_(0), pieceBitboard_{}, moveCounter_(0), fiftyMoveCounter_(0), nullMoveCount_(0) {
+Board::Board() : key_(0), pieceBitboard_{}, moveCounter_(0), fiftyMoveCounter_(0), nullMoveCount_(0) {
   setInitialPosition();
 }
 
@@ -135,13 +134,11 @@ std::string Board::loadFromFen(const std::string& fen) {
   for (Color c = WHITE; c <= BLACK; ++c) {
     const int32_t kings = popCount(pieceBitboard_[colorPieces[c][KING]]);
     if (kings != 1)
-      refuse(std::string(c == WHITE ? "white" : "black") + " has " + std::to_string(kings) +
-             " kings");
+      refuse(std::string(c == WHITE ? "white" : "black") + " has " + std::to_string(kings) + " kings");
   }
-  const Bitboard backRankPawns =
-      (pieceBitboard_[WHITE_PAWN] | pieceBitboard_[BLACK_PAWN]) & (rankSquares[RANK_1] | rankSquares[RANK_8]);
-  if (backRankPawns != 0)
-    refuse(std::string("a pawn on ") + squareName[bitScanForward(backRankPawns)]);
+  const Bitboard backRankPawns = (pieceBitboard_[WHITE_PAWN] | pieceBitboard_[BLACK_PAWN]) &
+                                 (rankSquares[RANK_1] | rankSquares[RANK_8]);
+  if (backRankPawns != 0) refuse(std::string("a pawn on ") + squareName[bitScanForward(backRankPawns)]);
 
   sideToMove_ = (!rest.empty() && rest[0] == 'w') ? WHITE : BLACK;
   nextField(rest);
@@ -158,15 +155,20 @@ std::string Board::loadFromFen(const std::string& fen) {
     const Rank firstRank = c == WHITE ? RANK_1 : RANK_8;
     const Bitboard kings = pieceBitboard_[colorPieces[c][KING]];
     const Bitboard rooks = pieceBitboard_[colorPieces[c][ROOK]] & rankSquares[firstRank];
-    const Square king = popCount(kings) == 1 && (kings & rankSquares[firstRank]) != 0 ? bitScanForward(kings) : SQUARE_NONE;
+    const Square king = popCount(kings) == 1 && (kings & rankSquares[firstRank]) != 0
+                            ? bitScanForward(kings)
+                            : SQUARE_NONE;
     const std::string colorName = c == WHITE ? "white " : "black ";
     std::optional<CastlingSide> side;
     Square rook = SQUARE_NONE;
     if (letter == 'K' || letter == 'Q') {
       side = letter == 'K' ? CastlingSide::KING_SIDE : CastlingSide::QUEEN_SIDE;
       if (king != SQUARE_NONE) {
-        const Bitboard beyond = letter == 'K' ? rooks & ~(squareBit[king] | (squareBit[king] - 1)) : rooks & (squareBit[king] - 1);
-        if (beyond != 0) rook = letter == 'K' ? static_cast<Square>(63 - std::countl_zero(beyond)) : bitScanForward(beyond);
+        const Bitboard beyond = letter == 'K' ? rooks & ~(squareBit[king] | (squareBit[king] - 1))
+                                              : rooks & (squareBit[king] - 1);
+        if (beyond != 0)
+          rook = letter == 'K' ? static_cast<Square>(63 - std::countl_zero(beyond))
+                               : bitScanForward(beyond);
       }
       if (rook == SQUARE_NONE) {
         const Castling& standard = STANDARD_CASTLINGS[c][static_cast<int32_t>(*side)];
@@ -187,7 +189,8 @@ std::string Board::loadFromFen(const std::string& fen) {
       }
     }
     if ((castleRights_[c] & castlingRight(*side)) != 0) {
-      refuse("two castling rights " + colorName + (*side == CastlingSide::KING_SIDE ? "king side" : "queen side"));
+      refuse("two castling rights " + colorName +
+             (*side == CastlingSide::KING_SIDE ? "king side" : "queen side"));
       continue;
     }
     castleRights_[c] |= castlingRight(*side);
@@ -240,8 +243,8 @@ void Board::setCastlingRooks(const Square rookSquares[2][2]) {
     for (const CastlingSide side : CASTLING_SIDES) {
       const int32_t i = static_cast<int32_t>(side);
       castlings_[c][i] = (castleRights_[c] & castlingRight(side)) != 0
-                            ? makeCastling(c, side, king, rookSquares[c][i])
-                            : STANDARD_CASTLINGS[c][i];
+                             ? makeCastling(c, side, king, rookSquares[c][i])
+                             : STANDARD_CASTLINGS[c][i];
       castlingRookSquares_ |= squareBit[castlings_[c][i].rookFrom];
     }
   }
@@ -268,9 +271,7 @@ void Board::setCastlingRooks(const Square rookSquares[2][2]) {
 // the initial number of its kind from a pawn that was promoted.
 std::string Board::impossibleMaterial() const {
   for (Color c = WHITE; c <= BLACK; ++c) {
-    const auto count = [&](PieceType kind) {
-      return popCount(pieceBitboard_[colorPieces[c][kind]]);
-    };
+    const auto count = [&](PieceType kind) { return popCount(pieceBitboard_[colorPieces[c][kind]]); };
     const std::string side = c == WHITE ? "white has " : "black has ";
     const int32_t pieces = popCount(colorBitboard_[c]);
     if (pieces > 16) return side + "more than 16 pieces (" + std::to_string(pieces) + ")";
@@ -313,8 +314,7 @@ void Board::playMoves(const std::string& moves) {
     bool legal = false;
     for (uint64_t i = 0; i < list.size && !legal; ++i) {
       const Move& m = list.moves[i];
-      if (m.from != move.from || m.to != move.to || m.promotionPiece != move.promotionPiece)
-        continue;
+      if (m.from != move.from || m.to != move.to || m.promotionPiece != move.promotionPiece) continue;
       MoveBackup backup;
       doMove(m, backup);
       legal = !isLastMoveIllegal(*this);

@@ -57,7 +57,8 @@ constexpr Castling makeCastling(Color c, CastlingSide side, Square kingFrom, Squ
   const Rank rank = c == WHITE ? RANK_1 : RANK_8;
   const Square kingTo = makeSquare(kingSide ? FILE_G : FILE_C, rank);
   const Square rookTo = makeSquare(kingSide ? FILE_F : FILE_D, rank);
-  const bool standard = squareFile[kingFrom] == FILE_E && squareFile[rookFrom] == (kingSide ? FILE_H : FILE_A);
+  const bool standard =
+      squareFile[kingFrom] == FILE_E && squareFile[rookFrom] == (kingSide ? FILE_H : FILE_A);
   const Bitboard mover = squareBit[kingFrom] | squareBit[rookFrom];
   return {kingFrom,
           kingTo,
@@ -70,11 +71,14 @@ constexpr Castling makeCastling(Color c, CastlingSide side, Square kingFrom, Squ
 }
 
 inline constexpr Castling STANDARD_CASTLINGS[2][2] = {
-    {makeCastling(WHITE, CastlingSide::KING_SIDE, E1, H1), makeCastling(WHITE, CastlingSide::QUEEN_SIDE, E1, A1)},
-    {makeCastling(BLACK, CastlingSide::KING_SIDE, E8, H8), makeCastling(BLACK, CastlingSide::QUEEN_SIDE, E8, A8)}};
+    {makeCastling(WHITE, CastlingSide::KING_SIDE, E1, H1),
+     makeCastling(WHITE, CastlingSide::QUEEN_SIDE, E1, A1)},
+    {makeCastling(BLACK, CastlingSide::KING_SIDE, E8, H8),
+     makeCastling(BLACK, CastlingSide::QUEEN_SIDE, E8, A8)}};
 
 static_assert(STANDARD_CASTLINGS[WHITE][0].mustBeEmpty == (squareBit[F1] | squareBit[G1]) &&
-              STANDARD_CASTLINGS[WHITE][1].mustBeEmpty == (squareBit[B1] | squareBit[C1] | squareBit[D1]) &&
+              STANDARD_CASTLINGS[WHITE][1].mustBeEmpty ==
+                  (squareBit[B1] | squareBit[C1] | squareBit[D1]) &&
               STANDARD_CASTLINGS[WHITE][1].mustNotBeAttacked == (squareBit[C1] | squareBit[D1]) &&
               STANDARD_CASTLINGS[BLACK][0].mustNotBeAttacked == (squareBit[F8] | squareBit[G8]) &&
               STANDARD_CASTLINGS[BLACK][0].moveTo == G8 && !STANDARD_CASTLINGS[WHITE][1].rookShields);

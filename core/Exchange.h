@@ -47,7 +47,8 @@ inline int32_t staticExchange(const Board& board, const Move& move) {
     attackers ^= next;
     // Only a slider can stand behind it, on the line it left.
     if ((next & diagonalLines) != 0) attackers |= pieceAttacks<BISHOP>(to, occ) & diagonal & occ;
-    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0) attackers |= pieceAttacks<ROOK>(to, occ) & straight & occ;
+    else if ((next & (fileNoSq[to] | rankNoSq[to])) != 0)
+      attackers |= pieceAttacks<ROOK>(to, occ) & straight & occ;
     ++k;
     gain[k + 1] = PIECE_VALUE[capturer] - gain[k];
     side = opponentOf(side);

@@ -49,7 +49,8 @@ inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup
   backup.capturedSquare = SQUARE_NONE;
   placePiece(king, castling.kingTo);
   placePiece(rook, castling.rookTo);
-  return zobristPiece[king][to] ^ zobristPiece[king][castling.kingTo] ^ zobristPiece[rook][castling.rookTo];
+  return zobristPiece[king][to] ^ zobristPiece[king][castling.kingTo] ^
+         zobristPiece[rook][castling.rookTo];
 }
 
 // The same as a call of its own: the search's make is itself a call, whose
@@ -65,8 +66,7 @@ inline uint64_t Board::finishKingTakingRook(const Castling& castling, MoveBackup
 // board's other stores could alias them and force a store after each piece.
 // Unkeyed, for counting walks, it leaves the key, the history and the
 // counters alone: nothing a count reads depends on them.
-template <bool KEYED>
-inline void Board::makeMove(const Move& move, MoveBackup& backup) {
+template <bool KEYED> inline void Board::makeMove(const Move& move, MoveBackup& backup) {
   const Color side = sideToMove_;
   const Color opp = opponentOf(side);
   const Square from = move.from;
@@ -127,7 +127,8 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
       if (pieceType[p] == KING) {
         for (const CastlingSide s : CASTLING_SIDES) {
           const Castling& castling = castlingOf(owner, s);
-          if (from != castling.kingFrom || to != castling.moveTo || (castleRights_[owner] & castlingRight(s)) == 0)
+          if (from != castling.kingFrom || to != castling.moveTo ||
+              (castleRights_[owner] & castlingRight(s)) == 0)
             continue;
           const Piece rook = colorPieces[owner][ROOK];
           if (to != castling.rookFrom) {
@@ -197,7 +198,9 @@ inline void Board::makeMove(const Move& move, MoveBackup& backup) {
 }
 
 inline void Board::doMove(const Move& move, MoveBackup& backup) { makeMove<true>(move, backup); }
-inline void Board::doCountingMove(const Move& move, MoveBackup& backup) { makeMove<false>(move, backup); }
+inline void Board::doCountingMove(const Move& move, MoveBackup& backup) {
+  makeMove<false>(move, backup);
+}
 
 // The key after a move as doMove would make it, except for what castling
 // rights, a castling rook, an en-passant capture and a new en-passant square
@@ -226,8 +229,7 @@ inline void Board::unmakeCastling(const MoveBackup& backup) {
 }
 
 // Restores the position before the makeMove that filled backup.
-template <bool KEYED>
-inline void Board::unmakeMove(const MoveBackup& backup) {
+template <bool KEYED> inline void Board::unmakeMove(const MoveBackup& backup) {
   if (backup.castling != nullptr) {
     unmakeCastling(backup);
     if constexpr (KEYED) fiftyMoveCounter_ = backup.fiftyMoveCounter;
@@ -274,8 +276,7 @@ inline void Board::doNullMove(MoveBackup& backup) {
 // Rights, en-passant square, history, side and key as the backup holds them:
 // what every move and null move changes (a counting move leaves history and
 // key alone).
-template <bool KEYED>
-inline void Board::restoreTurn(const MoveBackup& backup) {
+template <bool KEYED> inline void Board::restoreTurn(const MoveBackup& backup) {
   castleRights_[WHITE] = backup.whiteCastleRights;
   castleRights_[BLACK] = backup.blackCastleRights;
   enPassant_ = backup.enPassant;

@@ -48,8 +48,7 @@ inline constexpr uint64_t MAX_MOVES = 256;
 // more, the records are written by the generators before they are read.
 // A record is a Move, or a record of the move, its kind and a score (the
 // search's scored moves), which the generators write with a score of 0.
-template <typename Entry>
-struct MoveListOf {
+template <typename Entry> struct MoveListOf {
   Entry moves[MAX_MOVES];
   uint64_t size = 0;
 

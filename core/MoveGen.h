@@ -17,7 +17,8 @@ bool isMovePseudoLegal(const Board& board, const Move& move);
 // under `occ`: what a castling needs before any square is tested for
 // attack.
 inline bool castlingIsOpen(const Board& board, Color c, CastlingSide side, Bitboard occ) {
-  return (board.castleRights(c) & castlingRight(side)) != 0 && (board.castlingOf(c, side).mustBeEmpty & occ) == 0;
+  return (board.castleRights(c) & castlingRight(side)) != 0 &&
+         (board.castlingOf(c, side).mustBeEmpty & occ) == 0;
 }
 
 // The rest of an open castling's conditions for a king not in check: none
@@ -29,7 +30,8 @@ template <typename AttackedAmong>
 inline bool castlingIsSafe(const Board& board, Color c, const Castling& castling, Bitboard occ,
                            AttackedAmong&& attackedAmong) {
   return !attackedAmong(castling.mustNotBeAttacked) &&
-         (!castling.rookShields || !isSquareAttackedWith(board, c, castling.kingTo, occ ^ squareBit[castling.rookFrom]));
+         (!castling.rookShields ||
+          !isSquareAttackedWith(board, c, castling.kingTo, occ ^ squareBit[castling.rookFrom]));
 }
 
 // Castling conditions: rights, empty path, king and the squares it passes not attacked.
@@ -69,7 +71,8 @@ inline constexpr int32_t PROMOTION_CHOICES = 4;
 // inlined, with its visit: each caller then compiles as if it spelled the
 // loop out.
 template <PieceType KIND, typename Visit>
-[[gnu::always_inline]] inline void forEachPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, Visit&& visit) {
+[[gnu::always_inline]] inline void forEachPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
+                                                     Visit&& visit) {
   for (; pieces != 0; pieces &= pieces - 1) {
     const Square from = bitScanForward(pieces);
     visit(from, pieceAttacks<KIND>(from, occ) & allowed);
@@ -78,7 +81,8 @@ template <PieceType KIND, typename Visit>
 
 // Square behind the pawn that may be taken en passant by c, or SQUARE_NONE.
 inline Square epTarget(const Board& board, Color c) {
-  if (board.enPassant() == SQUARE_NONE || board.pieceOn(board.enPassant()) != colorPieces[opponentOf(c)][PAWN])
+  if (board.enPassant() == SQUARE_NONE ||
+      board.pieceOn(board.enPassant()) != colorPieces[opponentOf(c)][PAWN])
     return SQUARE_NONE;
   return c == WHITE ? board.enPassant() + 8 : board.enPassant() - 8;
 }
@@ -94,8 +98,7 @@ inline Bitboard enPassantCapturers(const Board& board, Color c) {
 // The four promotions of one pawn step, queen first.
 static_assert(PROMOTION_CHOICES == 4);
 template <typename List>
-inline void appendPromotions(List& list, Square from, Square to,
-                             const PieceCodes& own, MoveType type) {
+inline void appendPromotions(List& list, Square from, Square to, const PieceCodes& own, MoveType type) {
   list.add(from, to, own[QUEEN], type);
   list.add(from, to, own[ROOK], type);
   list.add(from, to, own[BISHOP], type);
@@ -113,7 +116,8 @@ inline void addPawnCaptures(const Board& board, Color c, List& list, Bitboard ta
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnAttacks[c][from] & targets;
     if (squareRank[from] == promoRank) {
-      for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO_CAPTURE);
+      for (; dest != 0; dest &= dest - 1)
+        appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO_CAPTURE);
     } else {
       for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
     }
@@ -133,7 +137,8 @@ inline void generatePawnMoves(const Board& board, Color c, List& list, Bitboard 
     const Square from = bitScanForward(pawns);
     Bitboard dest = pawnPushes[c][from] & reached;
     if (squareRank[from] == promoRank) {
-      for (; dest != 0; dest &= dest - 1) appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
+      for (; dest != 0; dest &= dest - 1)
+        appendPromotions(list, from, bitScanForward(dest), own, TYPE_PROMO);
     } else {
       for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_QUIET);
     }
@@ -143,7 +148,8 @@ inline void generatePawnMoves(const Board& board, Color c, List& list, Bitboard 
 namespace movegen_detail {
 // One kind's moves onto allowed, pieces and destinations in ascending order.
 template <PieceType KIND, typename List>
-[[gnu::always_inline]] inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed, List& list) {
+[[gnu::always_inline]] inline void addPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed,
+                                                 List& list) {
   forEachPieceMoves<KIND>(pieces, occ, allowed, [&](Square from, Bitboard dest) {
     for (; dest != 0; dest &= dest - 1) list.add(from, bitScanForward(dest), EMPTY, TYPE_UNCLASSIFIED);
   });
@@ -151,8 +157,7 @@ template <PieceType KIND, typename List>
 }  // namespace movegen_detail
 
 // Castling records, king side first; canCastle tests every condition.
-template <typename List>
-inline void generateCastleMoves(const Board& board, Color c, List& list) {
+template <typename List> inline void generateCastleMoves(const Board& board, Color c, List& list) {
   if (board.castleRights(c) == 0 || board.hasCastled(c)) return;
   for (const CastlingSide side : CASTLING_SIDES) {
     if (canCastle(board, c, side))
@@ -163,8 +168,8 @@ inline void generateCastleMoves(const Board& board, Color c, List& list) {
 // Knight, bishop, rook, queen and (unless the caller writes its own king
 // steps) king moves onto targets: the order every generator writes them in.
 template <typename List>
-[[gnu::always_inline]] inline void generateNonPawnMoves(const Board& board, Color c, List& list, Bitboard targets,
-                                 bool withKing) {
+[[gnu::always_inline]] inline void generateNonPawnMoves(const Board& board, Color c, List& list,
+                                                        Bitboard targets, bool withKing) {
   using namespace movegen_detail;
   const auto& own = colorPieces[c];
   const Bitboard occ = board.occupied();
@@ -177,8 +182,7 @@ template <typename List>
 }
 
 // All pseudo-legal moves: pawn captures, pawn advances, knight..king, castling.
-template <typename List>
-inline void generateAllMoves(const Board& board, Color c, List& list) {
+template <typename List> inline void generateAllMoves(const Board& board, Color c, List& list) {
   const Bitboard enemies = board.occupancy(opponentOf(c));
   const Square ep = epTarget(board, c);
   addPawnCaptures(board, c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -188,8 +192,7 @@ inline void generateAllMoves(const Board& board, Color c, List& list) {
 }
 
 // Pawn captures (en passant included) and piece captures; no advances, no castling.
-template <typename List>
-inline void generateCaptures(const Board& board, Color c, List& list) {
+template <typename List> inline void generateCaptures(const Board& board, Color c, List& list) {
   const Bitboard enemies = board.occupancy(opponentOf(c));
   const Square ep = epTarget(board, c);
   addPawnCaptures(board, c, list, ep == SQUARE_NONE ? enemies : enemies | squareBit[ep]);
@@ -198,8 +201,7 @@ inline void generateCaptures(const Board& board, Color c, List& list) {
 
 // Moves that may answer a check: captures of and blocks on the checking lines,
 // and every king step. Legality is settled after the move as usual.
-template <typename List>
-inline void generateEvasions(const Board& board, Color c, List& list) {
+template <typename List> inline void generateEvasions(const Board& board, Color c, List& list) {
   const Color o = opponentOf(c);
   const Square k = bitScanForward(board.pieces(colorPieces[c][KING]));
   if (k == SQUARE_NONE) return;
@@ -235,7 +237,8 @@ inline void generateEvasions(const Board& board, Color c, List& list) {
 inline Bitboard squaresNeedingLegalityTest(const Board& board, Color c, bool inCheck) {
   const Bitboard kings = board.pieces(colorPieces[c][KING]);
   if (inCheck || kings == 0 || (kings & (kings - 1)) != 0) return ~Bitboard{0};
-  return kings | kingLines(board, c, bitScanForward(kings), board.occupied()).pinned | enPassantCapturers(board, c);
+  return kings | kingLines(board, c, bitScanForward(kings), board.occupied()).pinned |
+         enPassantCapturers(board, c);
 }
 
 inline Bitboard squaresNeedingLegalityTest(const Board& board, Color c) {

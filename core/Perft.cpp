@@ -10,9 +10,8 @@ namespace {
 // Most pseudo-legal moves a side's material could give: a pawn on its seventh
 // rank has three destinations of four promotions each, plus king and castling.
 int32_t pseudoMoveBound(const ByPiece<Bitboard>& pb, const PieceCodes& own) {
-  return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) +
-         13 * popCount(pb[own[BISHOP]]) + 14 * popCount(pb[own[ROOK]]) +
-         27 * popCount(pb[own[QUEEN]]) + 8 + 2;
+  return 12 * popCount(pb[own[PAWN]]) + 8 * popCount(pb[own[KNIGHT]]) + 13 * popCount(pb[own[BISHOP]]) +
+         14 * popCount(pb[own[ROOK]]) + 27 * popCount(pb[own[QUEEN]]) + 8 + 2;
 }
 
 // Whether c's material could write more moves than a list holds. Sixteen
@@ -29,8 +28,9 @@ inline bool mayOverfillList(const Board& board, Color c) {
 template <PieceType KIND>
 inline uint64_t countPieceMoves(Bitboard pieces, Bitboard occ, Bitboard allowed) {
   uint64_t count = 0;
-  forEachPieceMoves<KIND>(pieces, occ, allowed,
-                          [&](Square, Bitboard dest) { count += static_cast<uint64_t>(popCount(dest)); });
+  forEachPieceMoves<KIND>(pieces, occ, allowed, [&](Square, Bitboard dest) {
+    count += static_cast<uint64_t>(popCount(dest));
+  });
   return count;
 }
 
@@ -55,7 +55,8 @@ uint64_t countPinnedMoves(const Board& board, Color c, Square king, Bitboard pin
       continue;
     }
     const PawnAdvances advances = pawnAdvances(c, squareBit[from], ~occ);
-    const Bitboard dest = (pawnAttacks[c][from] & board.occupancy(opponentOf(c))) | advances.single | advances.twice;
+    const Bitboard dest =
+        (pawnAttacks[c][from] & board.occupancy(opponentOf(c))) | advances.single | advances.twice;
     count += pawnRecords(dest & line, lastRank);
   }
   return count;
@@ -66,13 +67,15 @@ inline Bitboard attackedSquares(const Board& board, Color by, Bitboard occ) {
   const auto& pieces = colorPieces[by];
   const ByPiece<Bitboard>& pb = board.pieceSets();
   Bitboard attacked = pawnAttacksOf(by, pb[pieces[PAWN]]);
-  for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[KNIGHT]]; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<KNIGHT>(bitScanForward(b), occ);
   const Bitboard queens = pb[pieces[QUEEN]];
   for (Bitboard b = pb[pieces[BISHOP]] | queens; b != 0; b &= b - 1)
     attacked |= pieceAttacks<BISHOP>(bitScanForward(b), occ);
   for (Bitboard b = pb[pieces[ROOK]] | queens; b != 0; b &= b - 1)
     attacked |= pieceAttacks<ROOK>(bitScanForward(b), occ);
-  for (Bitboard b = pb[pieces[KING]]; b != 0; b &= b - 1) attacked |= pieceAttacks<KING>(bitScanForward(b), occ);
+  for (Bitboard b = pb[pieces[KING]]; b != 0; b &= b - 1)
+    attacked |= pieceAttacks<KING>(bitScanForward(b), occ);
   return attacked;
 }
 
@@ -110,7 +113,8 @@ uint64_t countLegalMovesOf(const Board& board, Square king, Bitboard pinned, Bit
   // answer a check: its line and the checker's meet only on the king.
   Bitboard target = ~Bitboard{0};
   if constexpr (IN_CHECK)
-    target = (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
+    target =
+        (checkers & (checkers - 1)) != 0 ? 0 : checkers | betweenSquares[king][bitScanForward(checkers)];
   const Bitboard empty = ~occ;
   const Bitboard enemies = board.occupancy(opponentOf(side));
   const Bitboard notOwn = ~board.occupancy(side);
@@ -126,13 +130,13 @@ uint64_t countLegalMovesOf(const Board& board, Square king, Bitboard pinned, Bit
   const Bitboard singles = advances.single & target;
   const Bitboard leftCaptures = ((ahead & ~FILE_A_SQUARES) >> 1) & enemies & target;
   const Bitboard rightCaptures = ((ahead & ~FILE_H_SQUARES) << 1) & enemies & target;
-  count += static_cast<uint64_t>(popCount(singles) + popCount(advances.twice & target) + popCount(leftCaptures) +
-                                 popCount(rightCaptures));
+  count += static_cast<uint64_t>(popCount(singles) + popCount(advances.twice & target) +
+                                 popCount(leftCaptures) + popCount(rightCaptures));
   // Only a step onto the last rank can promote (twice never reaches it).
   if (((singles | leftCaptures | rightCaptures) & lastRank) != 0)
-    count += (PROMOTION_CHOICES - 1) * static_cast<uint64_t>(popCount(singles & lastRank) +
-                                                             popCount(leftCaptures & lastRank) +
-                                                             popCount(rightCaptures & lastRank));
+    count += (PROMOTION_CHOICES - 1) *
+             static_cast<uint64_t>(popCount(singles & lastRank) + popCount(leftCaptures & lastRank) +
+                                   popCount(rightCaptures & lastRank));
   const Bitboard allowed = notOwn & target;
   // Pinned pieces, one by one, along their line (a knight never can move).
   if (pinned != 0) count += countPinnedMoves(board, side, king, pinned, allowed);
@@ -198,7 +202,8 @@ uint64_t countLegalMoves(Board& board) {
   const Color side = board.sideToMove();
   const auto& own = colorPieces[side];
   const Bitboard kings = board.pieces(own[KING]);
-  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(board, side)) return countByMaking(board);
+  if (kings == 0 || (kings & (kings - 1)) != 0 || mayOverfillList(board, side))
+    return countByMaking(board);
 
   // The scan that finds the pins also finds a slider's check.
   const Square king = bitScanForward(kings);

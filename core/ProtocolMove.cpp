@@ -9,8 +9,7 @@
 // else a king can do.
 std::optional<CastlingSide> castlingSideOf(const Board& board, const Move& move) {
   const Color us = board.sideToMove();
-  if (!isSquare(move.from) || board.pieceOn(move.from) != colorPieces[us][KING])
-    return std::nullopt;
+  if (!isSquare(move.from) || board.pieceOn(move.from) != colorPieces[us][KING]) return std::nullopt;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = board.castlingOf(us, side);
     if (move.from == castling.kingFrom && move.to == castling.moveTo &&
@@ -40,7 +39,8 @@ std::optional<Move> moveFromProtocol(const Board& board, std::string_view token)
     return parsed;
   for (const CastlingSide side : CASTLING_SIDES) {
     const Castling& castling = board.castlingOf(us, side);
-    if ((board.castleRights(us) & castlingRight(side)) == 0 || parsed->from != castling.kingFrom) continue;
+    if ((board.castleRights(us) & castlingRight(side)) == 0 || parsed->from != castling.kingFrom)
+      continue;
     const bool kingStep = (pieceAttacks<KING>(parsed->from, 0) & squareBit[parsed->to]) != 0;
     if (parsed->to == castling.rookFrom || (parsed->to == castling.kingTo && !kingStep))
       return Move{castling.kingFrom, castling.moveTo, EMPTY};

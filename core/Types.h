@@ -32,14 +32,24 @@ enum Rank : int32_t { RANK_1, RANK_2, RANK_3, RANK_4, RANK_5, RANK_6, RANK_7, RA
 enum Color : int32_t { WHITE, BLACK, COLOR_NONE };
 // A piece code: colour and kind together, EMPTY for an empty square.
 enum Piece : int32_t {
-  WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN, WHITE_KING,
-  BLACK_PAWN, BLACK_KNIGHT, BLACK_BISHOP, BLACK_ROOK, BLACK_QUEEN, BLACK_KING,
+  WHITE_PAWN,
+  WHITE_KNIGHT,
+  WHITE_BISHOP,
+  WHITE_ROOK,
+  WHITE_QUEEN,
+  WHITE_KING,
+  BLACK_PAWN,
+  BLACK_KNIGHT,
+  BLACK_BISHOP,
+  BLACK_ROOK,
+  BLACK_QUEEN,
+  BLACK_KING,
   EMPTY
 };
 enum PieceType : int32_t { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, PIECE_TYPE_NONE };
 
 // Stepping through the codes of one kind in loops.
-#define MORVANE_STEP_OPERATORS(T)                                              \
+#define MORVANE_STEP_OPERATORS(T)                                                           \
   constexpr T& operator++(T& v) { return v = static_cast<T>(static_cast<int32_t>(v) + 1); } \
   constexpr T& operator--(T& v) { return v = static_cast<T>(static_cast<int32_t>(v) - 1); }
 MORVANE_STEP_OPERATORS(Square)
@@ -51,10 +61,16 @@ MORVANE_STEP_OPERATORS(PieceType)
 #undef MORVANE_STEP_OPERATORS
 
 // A square a number of squares further on (8 is one rank up).
-constexpr Square operator+(Square s, int32_t delta) { return static_cast<Square>(static_cast<int32_t>(s) + delta); }
-constexpr Square operator-(Square s, int32_t delta) { return static_cast<Square>(static_cast<int32_t>(s) - delta); }
+constexpr Square operator+(Square s, int32_t delta) {
+  return static_cast<Square>(static_cast<int32_t>(s) + delta);
+}
+constexpr Square operator-(Square s, int32_t delta) {
+  return static_cast<Square>(static_cast<int32_t>(s) - delta);
+}
 // How many squares further on one square lies than another.
-constexpr int32_t operator-(Square a, Square b) { return static_cast<int32_t>(a) - static_cast<int32_t>(b); }
+constexpr int32_t operator-(Square a, Square b) {
+  return static_cast<int32_t>(a) - static_cast<int32_t>(b);
+}
 
 constexpr Square makeSquare(File f, Rank r) { return static_cast<Square>(8 * r + f); }
 // The square with the rank seen from the other side (a1 <-> a8).
@@ -66,8 +82,7 @@ constexpr Color opponentOf(Color c) { return static_cast<Color>(c ^ 1); }
 
 // A table indexed by one kind of code only; the checked build asserts that
 // every index lies inside it.
-template <typename Index, typename T, std::size_t N>
-struct Table {
+template <typename Index, typename T, std::size_t N> struct Table {
   T values[N];
   constexpr T& operator[](Index i) {
     assert(static_cast<std::size_t>(i) < N);
@@ -91,8 +106,7 @@ template <typename T> using ByPieceType = Table<PieceType, T, 6>;
 
 namespace types_detail {
 // A by-square table from a function of the square.
-template <typename T, typename F>
-constexpr BySquare<T> bySquare(F f) {
+template <typename T, typename F> constexpr BySquare<T> bySquare(F f) {
   BySquare<T> table{};
   for (Square s = A1; s <= H8; ++s) table[s] = f(s);
   return table;
@@ -110,8 +124,8 @@ inline constexpr ByPiece<int32_t> PIECE_VALUE = {{
 // Letter of each piece code; the empty square prints as a blank.
 inline constexpr char PIECE_CHARS[] = "PNBRQKpnbrqk ";
 
-inline constexpr ByPiece<Color> pieceColor = {{WHITE, WHITE, WHITE, WHITE, WHITE, WHITE, BLACK,
-                                               BLACK, BLACK, BLACK, BLACK, BLACK, COLOR_NONE}};
+inline constexpr ByPiece<Color> pieceColor = {
+    {WHITE, WHITE, WHITE, WHITE, WHITE, WHITE, BLACK, BLACK, BLACK, BLACK, BLACK, BLACK, COLOR_NONE}};
 inline constexpr ByPiece<PieceType> pieceType = {
     {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, PIECE_TYPE_NONE}};
 
@@ -140,14 +154,12 @@ inline constexpr BySquare<File> squareFile =
 inline constexpr Bitboard FILE_A_SQUARES = 0x0101010101010101ULL;
 inline constexpr Bitboard FILE_H_SQUARES = 0x8080808080808080ULL;
 inline constexpr Bitboard RANK_1_SQUARES = 0x00000000000000FFULL;
-inline constexpr ByFile<Bitboard> fileSquares = {{FILE_A_SQUARES, FILE_A_SQUARES << 1,
-                                                  FILE_A_SQUARES << 2, FILE_A_SQUARES << 3,
-                                                  FILE_A_SQUARES << 4, FILE_A_SQUARES << 5,
-                                                  FILE_A_SQUARES << 6, FILE_A_SQUARES << 7}};
-inline constexpr ByRank<Bitboard> rankSquares = {{RANK_1_SQUARES, RANK_1_SQUARES << 8,
-                                                  RANK_1_SQUARES << 16, RANK_1_SQUARES << 24,
-                                                  RANK_1_SQUARES << 32, RANK_1_SQUARES << 40,
-                                                  RANK_1_SQUARES << 48, RANK_1_SQUARES << 56}};
+inline constexpr ByFile<Bitboard> fileSquares = {
+    {FILE_A_SQUARES, FILE_A_SQUARES << 1, FILE_A_SQUARES << 2, FILE_A_SQUARES << 3, FILE_A_SQUARES << 4,
+     FILE_A_SQUARES << 5, FILE_A_SQUARES << 6, FILE_A_SQUARES << 7}};
+inline constexpr ByRank<Bitboard> rankSquares = {
+    {RANK_1_SQUARES, RANK_1_SQUARES << 8, RANK_1_SQUARES << 16, RANK_1_SQUARES << 24,
+     RANK_1_SQUARES << 32, RANK_1_SQUARES << 40, RANK_1_SQUARES << 48, RANK_1_SQUARES << 56}};
 inline constexpr Bitboard LIGHT_SQUARES = 0x55aa55aa55aa55aaULL;
 inline constexpr Bitboard DARK_SQUARES = 0xaa55aa55aa55aa55ULL;
 

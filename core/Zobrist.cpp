@@ -46,8 +46,8 @@ void initByArray64(const uint64_t* initKey, int keyLength) {
     if (j >= keyLength) j = 0;
   }
   for (int k = NN - 1; k > 0; --k) {
-    mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 62)) * 2862933555777941757ULL)) -
-            static_cast<uint64_t>(i);
+    mt[i] =
+        (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 62)) * 2862933555777941757ULL)) - static_cast<uint64_t>(i);
     ++i;
     if (i >= NN) {
       mt[0] = mt[NN - 1];

@@ -33,8 +33,7 @@ constexpr ClosenessTable buildCloseness() {
                                                             : squareFile[sq] - squareFile[king];
       const int rankGap = squareRank[king] > squareRank[sq] ? squareRank[king] - squareRank[sq]
                                                             : squareRank[sq] - squareRank[king];
-      table[king][sq] =
-          static_cast<uint8_t>(CLOSENESS_NEAREST - (fileGap + rankGap) / CLOSENESS_STEP);
+      table[king][sq] = static_cast<uint8_t>(CLOSENESS_NEAREST - (fileGap + rankGap) / CLOSENESS_STEP);
     }
   }
   return table;
@@ -43,14 +42,11 @@ constexpr ClosenessTable buildCloseness() {
 inline constexpr ClosenessTable CLOSENESS = buildCloseness();
 
 // Both colours together: the blockers for every attack set.
-inline Bitboard occupancy(const Board& board) {
-  return board.occupancy(WHITE) | board.occupancy(BLACK);
-}
+inline Bitboard occupancy(const Board& board) { return board.occupancy(WHITE) | board.occupancy(BLACK); }
 
 // Sum of PIECE_VALUE over colour C's pieces, king included (pawns left out
 // for the pawn cache, which counts them).
-template <Color C, bool WITH_PAWNS = true>
-inline int32_t material(const Board& board) {
+template <Color C, bool WITH_PAWNS = true> inline int32_t material(const Board& board) {
   int32_t score = 0;
   for (PieceType kind = WITH_PAWNS ? PAWN : KNIGHT; kind <= KING; ++kind) {
     const Piece piece = colorPieces[C][kind];
@@ -60,16 +56,13 @@ inline int32_t material(const Board& board) {
 }
 
 // +15 with bishops on both square colours, -15 otherwise.
-template <Color C>
-inline int32_t bishopPair(const Board& board) {
+template <Color C> inline int32_t bishopPair(const Board& board) {
   const Bitboard bishops = board.pieces(colorPieces[C][BISHOP]);
-  return (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES) ? BISHOP_PAIR_BONUS
-                                                               : -BISHOP_PAIR_BONUS;
+  return (bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES) ? BISHOP_PAIR_BONUS : -BISHOP_PAIR_BONUS;
 }
 
 // Reward for having castled, halved once the opponent has no queen.
-template <Color C>
-inline int32_t castling(const Board& board) {
+template <Color C> inline int32_t castling(const Board& board) {
   if (!board.hasCastled(C)) {
     return 0;
   }
@@ -125,8 +118,8 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
   for (Bitboard b = pieces[colorPieces[C][ROOK]]; b; b &= b - 1) {
     const Square sq = bitScanForward(b);
     placement += rows(colorPieces[C][ROOK], sq);
-    activity += TROPISM_WEIGHT[ROOK] * close[sq] +
-                MOBILITY_WEIGHT[ROOK] * popCount(rookAttacks(sq, occupied));
+    activity +=
+        TROPISM_WEIGHT[ROOK] * close[sq] + MOBILITY_WEIGHT[ROOK] * popCount(rookAttacks(sq, occupied));
   }
   for (Bitboard b = pieces[colorPieces[C][QUEEN]]; b; b &= b - 1) {
     const Square sq = bitScanForward(b);
@@ -141,8 +134,7 @@ inline PieceSums pieceSums(const Board& board, Bitboard occupied, const Rows& ro
 }
 
 // Pawn term of colour C from the board.
-template <Color C>
-inline int32_t pawns(const Board& board) {
+template <Color C> inline int32_t pawns(const Board& board) {
   return pawnStructure<C>(board.pieces(colorPieces[C][PAWN]),
                           board.pieces(colorPieces[opponentOf(C)][PAWN]));
 }
@@ -157,8 +149,7 @@ inline int32_t colorTerms(const Board& board, Bitboard occupied, const Rows& row
 }
 
 // Material and placement of colour C, the quick estimate's per-colour part.
-template <Color C, typename Rows>
-inline int32_t quickTerms(const Board& board, const Rows& rows) {
+template <Color C, typename Rows> inline int32_t quickTerms(const Board& board, const Rows& rows) {
   return material<C>(board) + pieceSums<C>(board, 0, rows).placement;
 }
 
@@ -166,14 +157,12 @@ inline int32_t quickTerms(const Board& board, const Rows& rows) {
 // on, not its material: deliberately, so a FEN's move number sets the phase
 // from the first evaluation and every ply of a search moves it on by one.
 // The term `terms` with the placement values of the board's phase.
-template <typename Terms>
-inline int32_t withPhase(const Board& board, Terms terms) {
+template <typename Terms> inline int32_t withPhase(const Board& board, Terms terms) {
   return terms(TablePhase(board.moveCounter()));
 }
 
 // A term for a colour given at run time, for the single-term members.
-template <typename Term>
-inline int32_t forColor(Color color, Term term) {
+template <typename Term> inline int32_t forColor(Color color, Term term) {
   return color == WHITE ? term.template operator()<WHITE>() : term.template operator()<BLACK>();
 }
 

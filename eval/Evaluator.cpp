@@ -8,8 +8,7 @@ using namespace eval_terms;
 int32_t Evaluator::evaluate(const Board& board) const {
   const Bitboard occupied = occupancy(board);
   const int32_t whiteMinusBlack = withPhase(board, [&](const TablePhase& rows) {
-    return colorTerms<WHITE>(board, occupied, rows) -
-           colorTerms<BLACK>(board, occupied, rows) +
+    return colorTerms<WHITE>(board, occupied, rows) - colorTerms<BLACK>(board, occupied, rows) +
            pawnCache.whiteMinusBlack(board.pieces(WHITE_PAWN), board.pieces(BLACK_PAWN),
                                      phaseSlot(board.moveCounter()));
   });
@@ -54,7 +53,6 @@ int32_t Evaluator::castlingBonus(const Board& board, Color color) const {
 // Per-colour king tropism and slider mobility over the full occupancy.
 int32_t Evaluator::activityScore(const Board& board, Color color) const {
   const Bitboard occupied = occupancy(board);
-  return forColor(color, [&]<Color C>() {
-    return pieceSums<C>(board, occupied, TablePhase(0)).activity;
-  });
+  return forColor(color,
+                  [&]<Color C>() { return pieceSums<C>(board, occupied, TablePhase(0)).activity; });
 }

@@ -62,8 +62,7 @@ static_assert([] {
 
 // Colour C's pawns `own` against the opponent's `enemy`. Each per-pawn rule is
 // answered set-wise; the sums equal those of the pawn-by-pawn rules.
-template <Color C>
-inline int32_t pawnStructure(Bitboard own, Bitboard enemy) {
+template <Color C> inline int32_t pawnStructure(Bitboard own, Bitboard enemy) {
   if (own == 0) return 0;
 
   // Doubled: another own pawn on the file, not counting one on rank 1.

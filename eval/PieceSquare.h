@@ -39,8 +39,12 @@ constexpr SquareRow mirrorRanks(const SquareRow& white) {
 
 constexpr PieceSquareTable buildTable(const PrintedRow& pawn, const PrintedRow& king) {
   const ByPieceType<SquareRow> whiteRows = {{
-      toSquareOrder(pawn),           toSquareOrder(KNIGHT), toSquareOrder(BISHOP),
-      toSquareOrder(WHITE_ROOK_ROW), toSquareOrder(QUEEN),  toSquareOrder(king),
+      toSquareOrder(pawn),
+      toSquareOrder(KNIGHT),
+      toSquareOrder(BISHOP),
+      toSquareOrder(WHITE_ROOK_ROW),
+      toSquareOrder(QUEEN),
+      toSquareOrder(king),
   }};
   PieceSquareTable table{};
   for (PieceType kind = PAWN; kind <= KING; ++kind) {
@@ -97,8 +101,7 @@ constexpr PhasedPieceSquare buildPhased() {
       for (Square square = A1; square <= H8; ++square) {
         const int32_t value = blendPieceSquare(piece, square, slot);
         if (value < -128 || value > 127) throw "a blended value does not fit a byte";
-        table.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP] =
-            static_cast<int8_t>(value);
+        table.value[slot / PHASE_GROUP][piece][square][slot % PHASE_GROUP] = static_cast<int8_t>(value);
       }
     }
   }
@@ -120,8 +123,10 @@ constexpr int32_t pieceSquareValue(Piece piece, Square square, int32_t moveCount
 }
 
 static_assert(PST_OPENING[WHITE_KNIGHT][A1] == -50 && PST_OPENING[BLACK_KNIGHT][H8] == -50);
-static_assert(pieceSquareValue(WHITE_KNIGHT, A1, 1) == -49 && blendPieceSquare(WHITE_KNIGHT, A1, 1) == -49);
+static_assert(pieceSquareValue(WHITE_KNIGHT, A1, 1) == -49 &&
+              blendPieceSquare(WHITE_KNIGHT, A1, 1) == -49);
 static_assert(pieceSquareValue(WHITE_PAWN, E2, 1) == -19 && pieceSquareValue(WHITE_PAWN, E4, 1) == 19);
-static_assert(pieceSquareValue(WHITE_KING, G1, 41) == 10 && pieceSquareValue(WHITE_KING, G1, 1000) == 10);
+static_assert(pieceSquareValue(WHITE_KING, G1, 41) == 10 &&
+              pieceSquareValue(WHITE_KING, G1, 1000) == 10);
 static_assert(PST_OPENING[WHITE_ROOK][D8] == 5 && PST_OPENING[BLACK_ROOK][D8] == 5 &&
               PST_OPENING[BLACK_ROOK][D1] == 0);

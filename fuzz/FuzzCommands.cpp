@@ -24,7 +24,7 @@ bool tooSlow(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string sink;
-  static Uci& uci = [] () -> Uci& {
+  static Uci& uci = []() -> Uci& {
     initCore();
     captureOutput(&sink);
     SearchAgent::getInstance().resizeHashTable(1);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/BoardInvariants.h"
-#include "eval/Evaluator.h"
 #include "core/MoveGen.h"
 #include "core/Perft.h"
+#include "eval/Evaluator.h"
 
 namespace {
 void check(const Board& board, const char* where) {

@@ -58,8 +58,7 @@ MoveType captureKind(int32_t gain) {
 }
 
 // A capture's exact label and score, from its exchange.
-template <typename Entry>
-void labelCapture(const Board& board, Entry& m) {
+template <typename Entry> void labelCapture(const Board& board, Entry& m) {
   const int32_t gain = staticExchange(board, moveOf(m));
   label(m, captureKind(gain), captureScore(gain));
 }
@@ -85,9 +84,10 @@ void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry
       if (type == TYPE_UNCLASSIFIED) {
         const Piece piece = board.pieceOn(from);
         const int32_t h = history.of(piece, to);
-        const int32_t score = h != 0 ? h * 100 + QUIET_BONUS
-                                     : pieceSquareValue(piece, to, board.moveCounter()) -
-                                           pieceSquareValue(piece, from, board.moveCounter()) + QUIET_BONUS;
+        const int32_t score = h != 0
+                                  ? h * 100 + QUIET_BONUS
+                                  : pieceSquareValue(piece, to, board.moveCounter()) -
+                                        pieceSquareValue(piece, from, board.moveCounter()) + QUIET_BONUS;
         label(m, TYPE_QUIET, score);
       } else {
         label(m, type, scoreOf(m) + kindBonus(type));

@@ -16,6 +16,5 @@
 // captures that come up for selection.
 // The records are ScoredMove (the root list) or a picker's PickerEntry.
 template <bool LAZY_CAPTURES = false, typename Entry>
-void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry>& list,
-                uint64_t first);
+void scoreMoves(const Board& board, const MoveHistory& history, MoveListOf<Entry>& list, uint64_t first);
 void resolveCapture(const Board& board, PickerEntry& entry);

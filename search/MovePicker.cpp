@@ -1,9 +1,12 @@
+#include "search/MovePicker.h"
 #include "core/MoveGen.h"
 #include "core/ProtocolMove.h"
-#include "search/MovePicker.h"
 
 MovePicker::MovePicker(const Board& position, const MoveHistory& tables, bool check)
-    : board(position), history(tables), hashMove(NO_SCORED_MOVE), inCheck(check),
+    : board(position),
+      history(tables),
+      hashMove(NO_SCORED_MOVE),
+      inCheck(check),
       stage(Stage::QUIESCENCE) {
   if (inCheck) generateEvasions(board, board.sideToMove(), list);
   else generateCaptures(board, board.sideToMove(), list);
@@ -79,8 +82,7 @@ ScoredMove MovePicker::nextStaged() {
         stage = Stage::END;
         return NO_SCORED_MOVE;
       case Stage::QUIESCENCE:
-      case Stage::END:
-        return NO_SCORED_MOVE;
+      case Stage::END: return NO_SCORED_MOVE;
     }
   }
 }

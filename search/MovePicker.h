@@ -31,7 +31,11 @@ class MovePicker {
   // A full node's picker at `ply`.
   MovePicker(const Board& position, const ScoredMove& storedMove, const MoveHistory& tables,
              int32_t nodePly, bool check)
-      : board(position), history(tables), hashMove(storedMove), ply(nodePly), inCheck(check),
+      : board(position),
+        history(tables),
+        hashMove(storedMove),
+        ply(nodePly),
+        inCheck(check),
         stage(Stage::HASH_MOVE) {}
   // A quiescence node's picker: generated and scored at once.
   MovePicker(const Board& position, const MoveHistory& tables, bool check);
@@ -42,8 +46,8 @@ class MovePicker {
   // move was handed out. The quiescence form, by far the most frequent, is
   // answered inline.
   ScoredMove next() {
-    const ScoredMove m = stage == Stage::QUIESCENCE ? (current < list.size ? pickBest() : NO_SCORED_MOVE)
-                                                    : nextStaged();
+    const ScoredMove m =
+        stage == Stage::QUIESCENCE ? (current < list.size ? pickBest() : NO_SCORED_MOVE) : nextStaged();
 #ifndef NDEBUG
     recordHandOut(m.move);
 #endif

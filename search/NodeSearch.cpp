@@ -53,8 +53,8 @@ int32_t fiftyMoveScore(Board& board, int32_t ply) {
 // late quiet moves of deep nodes without history are reduced by two plies.
 ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, const Move& move,
                                                          MoveType type, const MoveBackup& backup,
-                                                         int32_t depth, int32_t quietCount,
-                                                         bool inCheck, int32_t ply) const {
+                                                         int32_t depth, int32_t quietCount, bool inCheck,
+                                                         int32_t ply) const {
   ExtensionReduction result{0, 0, false};
   if (inCheck) {
     result.extension = 1;
@@ -66,8 +66,8 @@ ExtensionReduction SimplePVSearch::extensionAndReduction(const Board& board, con
     result.extension = 1;
     return result;
   }
-  if (quietCount > 2 && type == TYPE_QUIET && !moveHistory.isKiller(move, ply) &&
-      depth > 4 && hasPieces(board) && moveHistory.of(backup.movingPiece, move.to) == 0) {
+  if (quietCount > 2 && type == TYPE_QUIET && !moveHistory.isKiller(move, ply) && depth > 4 &&
+      hasPieces(board) && moveHistory.of(backup.movingPiece, move.to) == 0) {
     result.reduction = LMR_PLIES;
     result.reduced = true;
   }
@@ -83,9 +83,9 @@ void SimplePVSearch::storeCutoff(const Board& board, uint64_t key, int32_t score
 
 // A move that raised the node's score: its history grows, the line and the
 // best move follow it.
-inline void SimplePVSearch::recordBetterMove(const Board& board, const ScoredMove& move,
-                                             int32_t depth, PrincipalVariation& line,
-                                             const PrincipalVariation& child, ScoredMove& best) {
+inline void SimplePVSearch::recordBetterMove(const Board& board, const ScoredMove& move, int32_t depth,
+                                             PrincipalVariation& line, const PrincipalVariation& child,
+                                             ScoredMove& best) {
   moveHistory.updateHistory(board, move, depth);
   updatePv(line, child, move.move);
   best = move;
@@ -106,13 +106,13 @@ inline int32_t SimplePVSearch::finishNode(bool anyMove, bool inCheck, uint64_t k
 // The two node searches are one body: pvSearch is the full-window node,
 // which prunes nothing, and zwSearch the zero-window node around beta, which
 // carries the hash cut-offs and all forward pruning.
-int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                 int32_t ply, PrincipalVariation& line) {
+int32_t SimplePVSearch::pvSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                                 PrincipalVariation& line) {
   return nodeSearch<NodeKind::PV>(board, alpha, beta, depth, ply, line, true);
 }
 
-int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                 int32_t ply, PrincipalVariation& line, bool allowNull) {
+int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                                 PrincipalVariation& line, bool allowNull) {
   return nodeSearch<NodeKind::ZERO_WINDOW>(board, alpha, beta, depth, ply, line, allowNull);
 }
 
@@ -122,8 +122,8 @@ int32_t SimplePVSearch::zwSearch(Board& board, int32_t alpha, int32_t beta, int3
 // result (the floor of its score, its upper-bound cut-off, its internal
 // deepening window and whether its result is exact).
 template <NodeKind KIND>
-int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth,
-                                   int32_t ply, PrincipalVariation& line, bool allowNull) {
+int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, int32_t depth, int32_t ply,
+                                   PrincipalVariation& line, bool allowNull) {
   constexpr bool PV = KIND == NodeKind::PV;
   constexpr NodeKind ZW = NodeKind::ZERO_WINDOW;
   // A zero-window node's alpha is beta - 1 inside the zero-window tree, but
@@ -295,8 +295,8 @@ int32_t SimplePVSearch::nodeSearch(Board& board, int32_t alpha, int32_t beta, in
 
 // Captures (every evasion in check) from the stand-pat score; losing
 // captures are dropped in zero-window nodes below the first quiescence ply.
-int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth,
-                                int32_t ply, PrincipalVariation& line) {
+int32_t SimplePVSearch::qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
+                                PrincipalVariation& line) {
   assert(alpha < beta || rootPassedBeta);
   assert(qdepth <= 0 && qdepth >= -MAX_PLY);
   assert(ply >= 0 && ply <= MAX_PLY);

@@ -1,5 +1,5 @@
-#include "core/MoveGen.h"
 #include "search/ReportedLine.h"
+#include "core/MoveGen.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -36,9 +36,7 @@ bool hasLegalMove(Board& board) {
   return false;
 }
 
-bool isCheckmate(Board& board) {
-  return isInCheck(board, board.sideToMove()) && !hasLegalMove(board);
-}
+bool isCheckmate(Board& board) { return isInCheck(board, board.sideToMove()) && !hasLegalMove(board); }
 
 // A position where the game is drawn by the rules: a third occurrence, or
 // the fiftieth move without capture or pawn move unless it mates.
@@ -206,8 +204,8 @@ bool walkTable(Board& board, const TranspositionTable& table, int32_t plies, Mov
 }  // namespace
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
-                  const PrincipalVariation& searched, PrincipalVariation& reported,
-                  int32_t& shown, uint64_t proofNodes) {
+                  const PrincipalVariation& searched, PrincipalVariation& reported, int32_t& shown,
+                  uint64_t proofNodes) {
   const int32_t mate = matePlies(score);
   shown = score;
   const int32_t wanted = std::clamp(searched.length, 0, MAX_PLY + 1);
@@ -265,8 +263,8 @@ bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
       if (rest < 1) continue;
       if (rest > REPORT_PROOF_PLIES) break;
       playStart(start);
-      const bool written = forced ? proof.exact(rest) && proof.writeLine(rest, line)
-                                  : proof.writeAnyMate(rest, line);
+      const bool written =
+          forced ? proof.exact(rest) && proof.writeLine(rest, line) : proof.writeAnyMate(rest, line);
       for (int32_t i = start; i > 0; --i) board.undoMove(backups[i - 1]);
       if (written) {
         for (int32_t i = start; i < mate; ++i) reported.moves[i] = line[i - start];

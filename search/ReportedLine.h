@@ -36,7 +36,7 @@ inline constexpr uint64_t REPORT_PROOF_NODES = 50000;
 inline constexpr uint64_t REPORT_PROOF_NODES_TIMED = 3000;
 
 bool reportedLine(Board& board, const TranspositionTable& table, int32_t score,
-                  const PrincipalVariation& searched, PrincipalVariation& reported,
-                  int32_t& shown, uint64_t proofNodes = REPORT_PROOF_NODES);
+                  const PrincipalVariation& searched, PrincipalVariation& reported, int32_t& shown,
+                  uint64_t proofNodes = REPORT_PROOF_NODES);
 // The longest rest of a mate line that the searches complete or prove.
 inline constexpr int32_t REPORT_PROOF_PLIES = 15;

@@ -8,8 +8,7 @@ namespace {
 // the heap, which a search never does. Each record is rotated into place
 // after the records before it that it does not come before, so equal
 // records keep their order.
-template <typename ComesFirst>
-void stableSort(RootMove* first, RootMove* last, ComesFirst comesFirst) {
+template <typename ComesFirst> void stableSort(RootMove* first, RootMove* last, ComesFirst comesFirst) {
   for (RootMove* next = first; next != last; ++next)
     std::rotate(std::upper_bound(first, next, *next, comesFirst), next, next + 1);
 }

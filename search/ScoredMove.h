@@ -26,8 +26,10 @@ class PickerEntry {
  public:
   PickerEntry() = default;
   PickerEntry(const Move& move, MoveType type, int32_t score)
-      : entryScore(score), entryFrom(static_cast<uint8_t>(move.from)),
-        entryTo(static_cast<uint8_t>(move.to)), entryPromotion(static_cast<uint8_t>(move.promotionPiece)),
+      : entryScore(score),
+        entryFrom(static_cast<uint8_t>(move.from)),
+        entryTo(static_cast<uint8_t>(move.to)),
+        entryPromotion(static_cast<uint8_t>(move.promotionPiece)),
         entryType(static_cast<uint8_t>(type)) {
     assert(isSquare(move.from) && isSquare(move.to));
   }

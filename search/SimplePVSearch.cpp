@@ -1,5 +1,5 @@
-#include "core/MoveGen.h"
 #include "search/SimplePVSearch.h"
+#include "core/MoveGen.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,7 +8,6 @@
 
 #include "search/ReportedLine.h"
 #include "search/WinDrawLoss.h"
-
 
 void clearLine(PrincipalVariation& line) {
   line.length = 0;
@@ -59,8 +58,7 @@ SearchResult SimplePVSearch::search() {
   if (level.active && overwhelmsLoneKing(board)) level = StrengthLevel{};
   if (level.active) {
     SearchLimits limits = timeKeeper.getLimits();
-    limits.maxDepth =
-        std::min(limits.maxDepth, depthFor(level, strengthSetting.seed, board.getKey()));
+    limits.maxDepth = std::min(limits.maxDepth, depthFor(level, strengthSetting.seed, board.getKey()));
     timeKeeper.setLimits(limits);
   }
   const int32_t score = iterativeDeepening(board);
@@ -105,9 +103,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
   const int32_t lastDepth = std::clamp(limits.maxDepth, 1, MAX_ITERATIONS);
   timeKeeper.startIterations();
   if (limits.showWdl) rootMaterial = oddsMaterial(board);
-  const int32_t lines = static_cast<int32_t>(std::min<uint64_t>(
-      {static_cast<uint64_t>(std::clamp(limits.multiPv, 1, MAX_MULTI_PV)), root.size,
-       static_cast<uint64_t>(std::max(lineCapacity, 1))}));
+  const int32_t lines = static_cast<int32_t>(
+      std::min<uint64_t>({static_cast<uint64_t>(std::clamp(limits.multiPv, 1, MAX_MULTI_PV)), root.size,
+                          static_cast<uint64_t>(std::max(lineCapacity, 1))}));
   if (lines > 1) {
     const bool stopped = deepenLines(board, lines, lastDepth);
     holdBestMove();
@@ -161,8 +159,8 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
     // A whole mate line stays while the mate and its first move do, and any
     // line while the search's line and score do: a report pays once.
     const bool sameScore = shownFor.length > 0 && bestMoveScore == shownScore;
-    const bool sameMate = sameScore && shownWhole && isMateScore(bestMoveScore) &&
-                          sameMove(shown.moves[0], bestMove);
+    const bool sameMate =
+        sameScore && shownWhole && isMateScore(bestMoveScore) && sameMove(shown.moves[0], bestMove);
     const bool sameLine = sameScore && sameLineAs(shownFor, line);
     if (hashTable == nullptr) {
       shown = line;
@@ -172,11 +170,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       // the nodes it has searched itself, and a few thousand at least (a
       // few milliseconds), so that a report never costs it its clock.
       const uint64_t proofNodes =
-          timeKeeper.isTimed()
-              ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
-              : REPORT_PROOF_NODES;
-      shownWhole =
-          reportedLine(board, *hashTable, bestMoveScore, line, shown, printedScore, proofNodes);
+          timeKeeper.isTimed() ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+                               : REPORT_PROOF_NODES;
+      shownWhole = reportedLine(board, *hashTable, bestMoveScore, line, shown, printedScore, proofNodes);
       shownFor = line;
     }
     shownScore = bestMoveScore;
@@ -191,12 +187,9 @@ int32_t SimplePVSearch::iterativeDeepening(Board& board) {
       alpha = std::max(score - margin, -MATE_SCORE);
       beta = std::min(score + margin, MATE_SCORE);
     }
-    if (timeKeeper.isTimed() &&
-        timeKeeper.stopsAfterIteration(j, root, bestMove, nodes))
-      break;
+    if (timeKeeper.isTimed() && timeKeeper.stopsAfterIteration(j, root, bestMove, nodes)) break;
     // "go mate N": a mate in N moves or fewer for the side to move is found.
-    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
-      break;
+    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate) break;
   }
 
   holdBestMove();
@@ -319,8 +312,8 @@ int32_t SimplePVSearch::rootSearch(Board& board, uint64_t first, int32_t alpha, 
       score = -pvSearch(board, -MATE_SCORE, MATE_SCORE, depth - 1 + change.extension, 1, child);
       scored.offer(move, score, child);
     } else {
-      score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction, 1,
-                        child, true);
+      score = -zwSearch(board, -beta, -alpha, depth - 1 + change.extension - change.reduction, 1, child,
+                        true);
     }
     if (score > alpha && !level.active) {
       child.length = 0;
@@ -377,9 +370,8 @@ void SimplePVSearch::updatePv(PrincipalVariation& line, const PrincipalVariation
 }
 
 // The three records of a finished iteration: its depth, its line, its figures.
-void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move& best,
-                                     int32_t score, int64_t ms, int32_t hashfull,
-                                     int32_t depth) const {
+void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move& best, int32_t score,
+                                     int64_t ms, int32_t hashfull, int32_t depth) const {
   if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
   SearchReport report;
@@ -429,9 +421,9 @@ void SimplePVSearch::fillLine(SearchReport& report, const PrincipalVariation& li
 // single one is: legal, cut at a draw, a mate line whole.
 void SimplePVSearch::reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
                                  int32_t hashfull, int32_t depth) const {
-  const uint64_t proofNodes =
-      timeKeeper.isTimed() ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
-                           : REPORT_PROOF_NODES;
+  const uint64_t proofNodes = timeKeeper.isTimed()
+                                  ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
+                                  : REPORT_PROOF_NODES;
   PrincipalVariation shown;
   SearchReport report;
   report.depth = depth;
@@ -523,8 +515,7 @@ bool SimplePVSearch::deepenLines(Board& board, int32_t count, int32_t lastDepth)
     if (bestMove.from != SQUARE_NONE) reportLines(board, order, count, elapsedTime, hashfull, depth);
 
     if (timeKeeper.isTimed() && timeKeeper.stopsAfterIteration(j, root, bestMove, nodes)) break;
-    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate)
-      break;
+    if (limits.mate > 0 && bestMoveScore >= MATE_BOUND && mateMoves(bestMoveScore) <= limits.mate) break;
   }
   return false;
 }

@@ -19,7 +19,6 @@
 #include "search/Strength.h"
 #include "search/TimeControl.h"
 
-
 // A search never makes more plies (moves and null moves) than the board keeps
 // free in its key history.
 static_assert(MAX_PLY + 1 <= MAX_SEARCH_PLY_RESERVE);
@@ -85,23 +84,21 @@ class SimplePVSearch {
   int32_t qSearch(Board& board, int32_t alpha, int32_t beta, int32_t qdepth, int32_t ply,
                   PrincipalVariation& line);
   ExtensionReduction extensionAndReduction(const Board& board, const Move& move, MoveType type,
-                                           const MoveBackup& backup, int32_t depth,
-                                           int32_t quietCount, bool inCheck, int32_t ply) const;
+                                           const MoveBackup& backup, int32_t depth, int32_t quietCount,
+                                           bool inCheck, int32_t ply) const;
   void reportIteration(const PrincipalVariation& line, const Move& best, int32_t score, int64_t ms,
                        int32_t hashfull, int32_t depth) const;
   // The same for several lines, best first, each with its index.
-  void reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms,
-                   int32_t hashfull, int32_t depth) const;
+  void reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms, int32_t hashfull,
+                   int32_t depth) const;
   // One line's record: its score, its moves and, when asked, its odds.
   void fillLine(SearchReport& report, const PrincipalVariation& line, int32_t score) const;
   // Iterative deepening over the best `count` lines (2 or more); true when
   // a stop ended it inside an iteration.
   bool deepenLines(Board& board, int32_t count, int32_t lastDepth);
-  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child,
-                       const Move& move);
+  static void updatePv(PrincipalVariation& line, const PrincipalVariation& child, const Move& move);
   // The search's poll: a "stop", or a timed search past its deadline.
   bool stopRequested(bool searching) { return !searching || timeKeeper.expired(nodes); }
-
 
   // One pass over the root list from position `first` on (the moves no
   // better line has taken); lineScore follows the line's first move.
@@ -115,8 +112,7 @@ class SimplePVSearch {
   void storeCutoff(const Board& board, uint64_t key, int32_t score, int32_t depth,
                    const ScoredMove& move, int32_t ply);
   void recordBetterMove(const Board& board, const ScoredMove& move, int32_t depth,
-                        PrincipalVariation& line, const PrincipalVariation& child,
-                        ScoredMove& best);
+                        PrincipalVariation& line, const PrincipalVariation& child, ScoredMove& best);
   int32_t finishNode(bool anyMove, bool inCheck, uint64_t key, int32_t score, int32_t alpha,
                      int32_t depth, const ScoredMove& best, int32_t ply);
   bool stopRequested() {
@@ -198,8 +194,7 @@ class SimplePVSearch {
 // horizon calls at its own ply and the mate test of a fifty-move node. Every
 // frame is a move picker, a line and a few kilobytes of locals; the search
 // stack test measures the real frames against this.
-inline constexpr size_t NODE_FRAME_BYTES =
-    sizeof(MovePicker) + sizeof(PrincipalVariation) + 4096;
+inline constexpr size_t NODE_FRAME_BYTES = sizeof(MovePicker) + sizeof(PrincipalVariation) + 4096;
 inline constexpr size_t ROOT_FRAMES_BYTES = 96 * 1024;
 // The sanitizers give every frame red zones and bookkeeping.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -220,4 +215,3 @@ inline constexpr size_t SEARCH_STACK_NEED =
 // grows never reaches the guard page. Where the address space cannot give it,
 // the agent starts the thread with SEARCH_STACK_NEED.
 inline constexpr size_t SEARCH_STACK_BYTES = 2 * SEARCH_STACK_NEED;
-

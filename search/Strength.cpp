@@ -17,9 +17,11 @@ struct LevelRow {
   int32_t maxLoss;
 };
 const LevelRow LEVELS[] = {
-    {100, 167, 80, 450},  {400, 246, 56, 330},  {550, 282, 48, 288},  {750, 314, 42, 260},  {950, 368, 35, 216},
-    {1150, 417, 28, 182}, {1350, 467, 24, 160}, {1600, 555, 16, 110}, {1800, 750, 8, 60},
-    {STRENGTH_MAX_ELO, 900, 4, 30},
+    {100, 167, 80, 450},  {400, 246, 56, 330},
+    {550, 282, 48, 288},  {750, 314, 42, 260},
+    {950, 368, 35, 216},  {1150, 417, 28, 182},
+    {1350, 467, 24, 160}, {1600, 555, 16, 110},
+    {1800, 750, 8, 60},   {STRENGTH_MAX_ELO, 900, 4, 30},
 };
 
 uint64_t mix(uint64_t x) {
@@ -60,8 +62,7 @@ int32_t depthFor(const StrengthLevel& level, uint64_t seed, uint64_t key) {
 bool overwhelmsLoneKing(const Board& board) {
   const Color us = board.sideToMove();
   const Color them = opponentOf(us);
-  const Bitboard ours = board.pieces(colorPieces[us][QUEEN]) |
-                        board.pieces(colorPieces[us][ROOK]);
+  const Bitboard ours = board.pieces(colorPieces[us][QUEEN]) | board.pieces(colorPieces[us][ROOK]);
   return ours != 0 && board.occupancy(them) == board.pieces(colorPieces[them][KING]);
 }
 
@@ -81,8 +82,8 @@ void StrengthCandidates::offer(const Move& move, int32_t score, const PrincipalV
   c.line.length = copied + 1;
 }
 
-int32_t chooseCandidate(const StrengthCandidates& candidates, const StrengthLevel& level,
-                        uint64_t seed, uint64_t key) {
+int32_t chooseCandidate(const StrengthCandidates& candidates, const StrengthLevel& level, uint64_t seed,
+                        uint64_t key) {
   assert(level.halvingLoss > 0);
   if (candidates.size <= 1) return 0;
   const int32_t best = candidates.moves[0].score;

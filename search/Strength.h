@@ -69,8 +69,8 @@ struct StrengthCandidates {
 
 // The index of the candidate the level plays, drawn from the seed and the
 // position's key.
-int32_t chooseCandidate(const StrengthCandidates& candidates, const StrengthLevel& level,
-                        uint64_t seed, uint64_t key);
+int32_t chooseCandidate(const StrengthCandidates& candidates, const StrengthLevel& level, uint64_t seed,
+                        uint64_t key);
 
 // The seed of the n-th game ("ucinewgame") of an engine's life.
 uint64_t gameSeed(uint64_t gameNumber);

@@ -86,8 +86,8 @@ GoClock reserveOverhead(const GoClock& clock, int64_t overheadMs) {
     return ms > reserve ? ms - reserve : std::min<int64_t>(ms, 0);
   };
   const int64_t time = std::clamp<int64_t>(clock.time, 0, MAX_CLOCK_MS);
-  const int64_t moves = clock.movesToGo > 0 ? std::min<int64_t>(clock.movesToGo, MAX_RESERVED_MOVES)
-                                            : divisorFor(time);
+  const int64_t moves =
+      clock.movesToGo > 0 ? std::min<int64_t>(clock.movesToGo, MAX_RESERVED_MOVES) : divisorFor(time);
   GoClock reserved = clock;
   reserved.time = less(clock.time, overheadMs * (1 + moves));
   reserved.moveTime = less(clock.moveTime, overheadMs);
@@ -136,8 +136,7 @@ GoClock allowForLag(const GoClock& clock, int64_t lagMs) {
 
 // Only the clock and "movetime" searches are timed; every other form is
 // bounded by depth or by "stop".
-SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock,
-                             int64_t lagMs) {
+SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock, int64_t lagMs) {
   const auto budget = [mode](const GoClock& c) {
     return timeBudgetFor(mode, c.time, c.increment, c.movesToGo, c.moveTime);
   };
@@ -262,8 +261,7 @@ uint64_t multiplyFixed(uint64_t a, uint64_t b) {
 int64_t log2Fixed(uint64_t n) {
   assert(n >= 1);
   const int high = 63 - std::countl_zero(n);
-  uint64_t mantissa =
-      high >= FRACTION_BITS ? n >> (high - FRACTION_BITS) : n << (FRACTION_BITS - high);
+  uint64_t mantissa = high >= FRACTION_BITS ? n >> (high - FRACTION_BITS) : n << (FRACTION_BITS - high);
   int64_t result = int64_t{high} * ONE;
   for (int64_t bit = ONE >> 1; bit != 0; bit >>= 1) {
     mantissa = multiplyFixed(mantissa, mantissa);
@@ -311,8 +309,7 @@ bool forecastOverruns(int64_t older, int64_t previous, int64_t last, int64_t bud
   const uint64_t r = (2 * ratioFixed(t2, t1) + 3 * ratioFixed(t1, t0)) / 5;
   const int64_t log2T0 = log2Fixed(t0);
   // log2 x = r log2(e) + log2 t0 - log2 T.
-  const int64_t log2X =
-      static_cast<int64_t>(multiplyFixed(r, LOG2_E)) + log2T0 - log2Fixed(total);
+  const int64_t log2X = static_cast<int64_t>(multiplyFixed(r, LOG2_E)) + log2T0 - log2Fixed(total);
   // T + 1 <= t0 e^x, that is x >= ln((T + 1) / t0): always when t0 > T.
   const int64_t log2Needed = log2Fixed(total + 1) - log2T0;
   if (log2Needed > 0 && log2X < log2OfLn(log2Needed)) return false;

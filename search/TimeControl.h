@@ -234,5 +234,4 @@ int64_t timeBudgetFor(SearchMode mode, int64_t time, int64_t increment, int32_t 
 // and "movetime" searches by their budget, "infinite" until stopped, and the
 // other forms to depth 5. A clock search with `lagMs` of learnt lag gets the
 // smaller of its budgets with and without it.
-SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock,
-                             int64_t lagMs = 0);
+SearchLimits searchLimitsFor(SearchMode mode, int32_t depth, const GoClock& clock, int64_t lagMs = 0);

@@ -135,8 +135,8 @@ class TranspositionTable {
   // bytes.
   const HashEntry& slotFor(uint64_t key) const { return entries[slotOf(key)]; }
 
-  void store(uint64_t key, int32_t score, int32_t depth, BoundType bound,
-             const ScoredMove& move, int32_t ply) {
+  void store(uint64_t key, int32_t score, int32_t depth, BoundType bound, const ScoredMove& move,
+             int32_t ply) {
     HashEntry& e = entries[slotOf(key)];
     e.key = key;
     // Mate scores as they are: see search/Score.h.

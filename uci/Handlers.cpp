@@ -17,9 +17,7 @@
 
 namespace {
 // The leading integer right after the first occurrence of key, 0 if none.
-int32_t intAfter(const std::string& line, const std::string& key) {
-  return toInt(getValue(line, key));
-}
+int32_t intAfter(const std::string& line, const std::string& key) { return toInt(getValue(line, key)); }
 }  // namespace
 
 // "readyok" only once the table is in memory: GUIs send "isready" before the
@@ -38,7 +36,8 @@ void positionCommand(Uci& uci) {
     const std::string rest = getValue(line, "position fen ");
     // " moves" may end the line: an empty move list.
     size_t movesAt = rest.find(" moves ");
-    if (movesAt == std::string::npos && rest.size() >= 6 && rest.compare(rest.size() - 6, 6, " moves") == 0)
+    if (movesAt == std::string::npos && rest.size() >= 6 &&
+        rest.compare(rest.size() - 6, 6, " moves") == 0)
       movesAt = rest.size() - 6;
     // The moves of a refused FEN belong to its position, not to the one kept.
     if (agent.setPosition(rest.substr(0, movesAt)) && movesAt != std::string::npos)
@@ -51,9 +50,9 @@ void positionCommand(Uci& uci) {
 namespace {
 // The words that start a limit of "go"; anything else is a value or skipped.
 bool isGoKeyword(std::string_view word) {
-  static constexpr std::string_view KEYWORDS[] = {
-      "depth", "nodes", "mate",     "movetime", "wtime",  "btime",
-      "winc",  "binc",  "movestogo", "infinite", "ponder", "searchmoves"};
+  static constexpr std::string_view KEYWORDS[] = {"depth",     "nodes",    "mate",   "movetime",
+                                                  "wtime",     "btime",    "winc",   "binc",
+                                                  "movestogo", "infinite", "ponder", "searchmoves"};
   for (std::string_view k : KEYWORDS)
     if (word == k) return true;
   return false;
@@ -111,29 +110,44 @@ void goCommand(Uci& uci) {
   for (size_t i = 1; i < tokens.size(); ++i) {
     const std::string& word = tokens[i];
     if (!isGoKeyword(word)) continue;
-    if (word == "infinite") { go.infinite = true; continue; }
-    if (word == "ponder") { go.ponder = true; continue; }
+    if (word == "infinite") {
+      go.infinite = true;
+      continue;
+    }
+    if (word == "ponder") {
+      go.ponder = true;
+      continue;
+    }
     if (word == "searchmoves") {
       hasSearchMoves = true;
       while (i + 1 < tokens.size() && !isGoKeyword(tokens[i + 1])) moveTokens.push_back(tokens[++i]);
       continue;
     }
     const std::string value = i + 1 < tokens.size() && !isGoKeyword(tokens[i + 1]) ? tokens[++i] : "";
-    static constexpr std::string_view VALUED[] = {"depth", "nodes",  "mate", "movetime", "wtime",
-                                                  "btime", "winc",   "binc", "movestogo"};
+    static constexpr std::string_view VALUED[] = {"depth", "nodes", "mate", "movetime", "wtime",
+                                                  "btime", "winc",  "binc", "movestogo"};
     size_t k = 0;
     while (VALUED[k] != word) ++k;
     if (seen[k]) continue;
     seen[k] = true;
-    if (word == "depth") { go.hasDepth = true; go.depth = toInt(value); }
-    else if (word == "nodes") go.nodes = static_cast<uint64_t>(std::max<int64_t>(toLong(value), 1));
+    if (word == "depth") {
+      go.hasDepth = true;
+      go.depth = toInt(value);
+    } else if (word == "nodes") go.nodes = static_cast<uint64_t>(std::max<int64_t>(toLong(value), 1));
     else if (word == "mate") go.mate = std::max(toInt(value), 1);
-    else if (word == "movetime") { go.hasMoveTime = true; go.moveTime = toLong(value); }
-    else if (word == "wtime") { clock = true; go.whiteTime = toLong(value); }
-    else if (word == "btime") go.blackTime = toLong(value);
+    else if (word == "movetime") {
+      go.hasMoveTime = true;
+      go.moveTime = toLong(value);
+    } else if (word == "wtime") {
+      clock = true;
+      go.whiteTime = toLong(value);
+    } else if (word == "btime") go.blackTime = toLong(value);
     else if (word == "winc") go.whiteIncrement = toLong(value);
     else if (word == "binc") go.blackIncrement = toLong(value);
-    else { hasMovesToGo = true; go.movesToGo = toInt(value); }
+    else {
+      hasMovesToGo = true;
+      go.movesToGo = toInt(value);
+    }
   }
   // The forms the engine always had: the first of these the line names.
   if (go.infinite) go.mode = INFINITE_SEARCH;
@@ -225,7 +239,6 @@ void benchCommand(Uci&) {
               moveText(found.best) + " fen " + p.fen);
   }
   const int64_t us = std::max<int64_t>(run.searchUs, 1);
-  writeLine("info string bench nodes " + std::to_string(nodes) + " time " +
-            std::to_string(us / 1000) + " nps " +
-            std::to_string(nodes * 1000000 / static_cast<uint64_t>(us)));
+  writeLine("info string bench nodes " + std::to_string(nodes) + " time " + std::to_string(us / 1000) +
+            " nps " + std::to_string(nodes * 1000000 / static_cast<uint64_t>(us)));
 }

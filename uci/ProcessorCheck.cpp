@@ -18,11 +18,11 @@
 namespace {
 // Names as processor makers write them, in the order of the bits.
 constexpr const char* SET_NAMES[INSTRUCTION_SET_COUNT] = {
-    "SSE2",       "SSE3",        "SSSE3",       "SSE4.1",       "SSE4.2",  "POPCNT",
-    "AVX",        "AVX2",        "FMA",         "F16C",         "MOVBE",   "BMI1",
-    "BMI2",       "LZCNT",       "ADX",         "AVX512F",      "AVX512DQ", "AVX512CD",
-    "AVX512BW",   "AVX512VL",    "AVX512IFMA",  "AVX512VBMI",   "AVX512VBMI2",
-    "AVX512VNNI", "AVX512BITALG", "AVX512VPOPCNTDQ"};
+    "SSE2",         "SSE3",           "SSSE3",      "SSE4.1",     "SSE4.2",      "POPCNT",
+    "AVX",          "AVX2",           "FMA",        "F16C",       "MOVBE",       "BMI1",
+    "BMI2",         "LZCNT",          "ADX",        "AVX512F",    "AVX512DQ",    "AVX512CD",
+    "AVX512BW",     "AVX512VL",       "AVX512IFMA", "AVX512VBMI", "AVX512VBMI2", "AVX512VNNI",
+    "AVX512BITALG", "AVX512VPOPCNTDQ"};
 
 // Appends text to the line, cutting it at the buffer's end.
 void append(char* out, size_t size, const char* text) {
@@ -65,9 +65,8 @@ uint32_t processorInstructionSets() {
     if (ymm && zmm)
       sets |= bit(b, 16, SET_AVX512F) | bit(b, 17, SET_AVX512DQ) | bit(b, 21, SET_AVX512IFMA) |
               bit(b, 28, SET_AVX512CD) | bit(b, 30, SET_AVX512BW) | bit(b, 31, SET_AVX512VL) |
-              bit(c, 1, SET_AVX512VBMI) | bit(c, 6, SET_AVX512VBMI2) |
-              bit(c, 11, SET_AVX512VNNI) | bit(c, 12, SET_AVX512BITALG) |
-              bit(c, 14, SET_AVX512VPOPCNTDQ);
+              bit(c, 1, SET_AVX512VBMI) | bit(c, 6, SET_AVX512VBMI2) | bit(c, 11, SET_AVX512VNNI) |
+              bit(c, 12, SET_AVX512BITALG) | bit(c, 14, SET_AVX512VPOPCNTDQ);
   }
   if (ymm) sets |= wide;
   if (__get_cpuid(0x80000001, &a, &b, &c, &d)) sets |= bit(c, 5, SET_LZCNT);
@@ -77,8 +76,8 @@ uint32_t processorInstructionSets() {
 uint32_t processorInstructionSets() { return 0; }
 #endif
 
-bool missingInstructionSetsLine(uint32_t required, uint32_t present, const char* releaseFile,
-                                char* out, size_t size) {
+bool missingInstructionSetsLine(uint32_t required, uint32_t present, const char* releaseFile, char* out,
+                                size_t size) {
   const uint32_t missing = required & ~present;
   if (missing == 0 || size == 0) return false;
   out[0] = '\0';

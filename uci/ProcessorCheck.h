@@ -50,5 +50,5 @@ uint32_t processorInstructionSets();
 // `required`: what it lacks, and `releaseFile` when that file runs on it,
 // else what would. Written into `out` (cut to `size`); false, and nothing
 // written, when nothing is missing.
-bool missingInstructionSetsLine(uint32_t required, uint32_t present, const char* releaseFile,
-                                char* out, size_t size);
+bool missingInstructionSetsLine(uint32_t required, uint32_t present, const char* releaseFile, char* out,
+                                size_t size);

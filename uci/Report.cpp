@@ -30,8 +30,7 @@ class LineBuffer {
     len += take;
     return *this;
   }
-  template <typename T>
-  LineBuffer& number(T value) {
+  template <typename T> LineBuffer& number(T value) {
     auto r = std::to_chars(buf + len, buf + REPORT_LINE_BYTES, value);
     if (r.ec == std::errc()) len = static_cast<size_t>(r.ptr - buf);
     return *this;
@@ -97,7 +96,8 @@ std::string_view formatReport(const SearchReport& report, char* buffer, bool che
       out.text("bestmove ");
       if (r.move.from == SQUARE_NONE) out.text("(none)");
       else out.move(r.move);
-      if (r.move.from != SQUARE_NONE && r.ponder.from != SQUARE_NONE) out.text(" ponder ").move(r.ponder);
+      if (r.move.from != SQUARE_NONE && r.ponder.from != SQUARE_NONE)
+        out.text(" ponder ").move(r.ponder);
       break;
   }
   return out.view();

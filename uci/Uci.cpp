@@ -13,18 +13,10 @@ namespace {
 // Every command the engine knows. "none" is the engine's own no-op: it is
 // accepted and answered with nothing.
 const UciCommand COMMANDS[] = {
-    {"none", [](Uci&) {}},
-    {"quit", stopCommand, true},
-    {"uci", uciCommand},
-    {"ucinewgame", newGameCommand},
-    {"isready", readyCommand},
-    {"position", positionCommand},
-    {"setoption", setOptionCommand},
-    {"go", goCommand},
-    {"stop", stopCommand},
-    {"ponderhit", ponderHitCommand},
-    {"perft", perftCommand},
-    {"test", testCommand},
+    {"none", [](Uci&) {}},           {"quit", stopCommand, true}, {"uci", uciCommand},
+    {"ucinewgame", newGameCommand},  {"isready", readyCommand},   {"position", positionCommand},
+    {"setoption", setOptionCommand}, {"go", goCommand},           {"stop", stopCommand},
+    {"ponderhit", ponderHitCommand}, {"perft", perftCommand},     {"test", testCommand},
     {"bench", benchCommand},
 };
 
@@ -47,22 +39,18 @@ void notYetUsed(const char* what) { writeLine(std::string("info string ") + what
 const OptionRow OPTIONS[] = {
     {HASH_OPTION.name, SPIN, [] { return toString(HASH_OPTION.defaultValue); }, HASH_OPTION.min,
      HASH_OPTION.max,
-     [](Uci&, const std::string& value) {
-       SearchAgent::getInstance().resizeHashTable(toInt(value));
-     }},
+     [](Uci&, const std::string& value) { SearchAgent::getInstance().resizeHashTable(toInt(value)); }},
     // Announced and accepted; every search runs on one thread.
     {"Threads", SPIN, [] { return toString(Uci::cpuCount()); }, 1, 8, nullptr},
     {"Clear Hash", BUTTON, [] { return std::string(); }, 0, 0,
      [](Uci&, const std::string&) { SearchAgent::getInstance().clearHashTable(); }},
     {"Ponder", CHECK, [] { return std::string("false"); }, 0, 0,
-     [](Uci&, const std::string& value) {
-       SearchAgent::getInstance().ponderOption = value == "true";
-     }},
+     [](Uci&, const std::string& value) { SearchAgent::getInstance().ponderOption = value == "true"; }},
     {MOVE_OVERHEAD_OPTION.name, SPIN, [] { return toString(MOVE_OVERHEAD_OPTION.defaultValue); },
      MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max,
      [](Uci&, const std::string& value) {
-       SearchAgent::getInstance().moveOverhead = std::clamp<int64_t>(
-           toLong(value), MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max);
+       SearchAgent::getInstance().moveOverhead =
+           std::clamp<int64_t>(toLong(value), MOVE_OVERHEAD_OPTION.min, MOVE_OVERHEAD_OPTION.max);
      }},
     // An empty path (as the GUIs write "<empty>") asks for no tables.
     {"SyzygyPath", STRING, [] { return std::string("<empty>"); }, 0, 0,
@@ -71,14 +59,11 @@ const OptionRow OPTIONS[] = {
          notYetUsed("SyzygyPath is accepted, but no tablebases are read yet");
      }},
     {"UCI_LimitStrength", CHECK, [] { return std::string("false"); }, 0, 0,
+     [](Uci&, const std::string& value) { SearchAgent::getInstance().limitStrength = value == "true"; }},
+    {"UCI_Elo", SPIN, [] { return toString(STRENGTH_DEFAULT_ELO); }, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO,
      [](Uci&, const std::string& value) {
-       SearchAgent::getInstance().limitStrength = value == "true";
-     }},
-    {"UCI_Elo", SPIN, [] { return toString(STRENGTH_DEFAULT_ELO); }, STRENGTH_MIN_ELO,
-     STRENGTH_MAX_ELO,
-     [](Uci&, const std::string& value) {
-       SearchAgent::getInstance().strengthElo = static_cast<int32_t>(
-           std::clamp<int64_t>(toLong(value), STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
+       SearchAgent::getInstance().strengthElo =
+           static_cast<int32_t>(std::clamp<int64_t>(toLong(value), STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
      }},
     {"UCI_ShowWDL", CHECK, [] { return std::string("false"); }, 0, 0,
      [](Uci&, const std::string& value) { SearchAgent::getInstance().showWdl = value == "true"; }},
@@ -164,9 +149,7 @@ UciOption Uci::getOption(const std::string& name) const {
 
 void Uci::printLine(const std::string& text) { writeLine(text); }
 
-int32_t Uci::cpuCount() {
-  return std::min(processorCount(), 8);
-}
+int32_t Uci::cpuCount() { return std::min(processorCount(), 8); }
 
 std::vector<UciOption> defaultOptions() {
   std::vector<UciOption> list;

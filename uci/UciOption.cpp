@@ -4,9 +4,8 @@
 
 #include "base/StringUtil.h"
 
-UciOption::UciOption(std::string name_, int32_t type_, std::string value_,
-                     std::string defaultValue_, int32_t min_, int32_t max_,
-                     OptionChange onChange_)
+UciOption::UciOption(std::string name_, int32_t type_, std::string value_, std::string defaultValue_,
+                     int32_t min_, int32_t max_, OptionChange onChange_)
     : name(std::move(name_)),
       type(type_),
       value(std::move(value_)),

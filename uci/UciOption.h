@@ -15,8 +15,8 @@ using OptionChange = void (*)(Uci& uci, const std::string& value);
 class UciOption {
  public:
   UciOption() = default;
-  UciOption(std::string name, int32_t type, std::string value, std::string defaultValue,
-            int32_t min = 0, int32_t max = 0, OptionChange onChange = nullptr);
+  UciOption(std::string name, int32_t type, std::string value, std::string defaultValue, int32_t min = 0,
+            int32_t max = 0, OptionChange onChange = nullptr);
   UciOption(const UciOption&) = default;
   UciOption& operator=(const UciOption&) = default;
 

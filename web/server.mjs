@@ -31,7 +31,9 @@ const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.wasm', '
 // null. Brotli at a middle quality: the best ones cost a second a request.
 function encoder(request, file) {
   if (!COMPRESSIBLE.has(extname(file))) return null;
-  const accepted = String(request.headers['accept-encoding'] ?? '').split(',').map((e) => e.trim().split(';')[0]);
+  const accepted = String(request.headers['accept-encoding'] ?? '')
+    .split(',')
+    .map((e) => e.trim().split(';')[0]);
   if (accepted.includes('br')) {
     return { name: 'br', stream: () => createBrotliCompress({ params: { [constants.BROTLI_PARAM_QUALITY]: 5 } }) };
   }
@@ -75,9 +77,12 @@ export function serve(folder, { port = 0, isolated = true } = {}) {
       }
       const type = { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', Vary: 'Accept-Encoding' };
       const encoding = encoder(request, file);
-      response.writeHead(200, encoding
-        ? { ...headers, ...type, 'Content-Encoding': encoding.name }
-        : { ...headers, ...type, 'Content-Length': info.size });
+      response.writeHead(
+        200,
+        encoding
+          ? { ...headers, ...type, 'Content-Encoding': encoding.name }
+          : { ...headers, ...type, 'Content-Length': info.size },
+      );
       if (request.method === 'HEAD') response.end();
       else if (encoding) createReadStream(file).pipe(encoding.stream()).pipe(response);
       else createReadStream(file).pipe(response);

@@ -51,7 +51,7 @@ for (const file of files) {
     const chess = tags.FEN ? new Chess(tags.FEN) : new Chess();
     // Tokens: move numbers, moves, comments.
     const tokens = body.match(/\{[^}]*\}|[^\s{}]+/g) ?? [];
-    let pending = null;  // the position before the last move, for its comment
+    let pending = null; // the position before the last move, for its comment
     let ply = 0;
     for (const t of tokens) {
       if (t.startsWith('{')) {

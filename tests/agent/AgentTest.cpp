@@ -22,4 +22,3 @@ TEST(Agent, BudgetUsesTheSideToMove) {
   EXPECT_EQ(agent.limitsForGo().searchTime, 5000);
   agent.newGame();
 }
-

@@ -6,9 +6,8 @@
 
 TEST(StringUtil, CollapseSpaces) {
   const std::pair<std::string, std::string> cases[] = {
-      {"go   depth  5", "go depth 5"}, {"  a", " a"},     {"a   ", "a "},
-      {"     ", " "},                  {"", ""},          {"a\t\tb  \r", "a\t\tb \r"},
-      {"x", "x"},                      {" ", " "}};
+      {"go   depth  5", "go depth 5"}, {"  a", " a"}, {"a   ", "a "}, {"     ", " "}, {"", ""},
+      {"a\t\tb  \r", "a\t\tb \r"},     {"x", "x"},    {" ", " "}};
   for (const auto& [in, out] : cases) {
     std::string text = in;
     collapseSpaces(text);
@@ -30,22 +29,28 @@ TEST(StringUtil, GetValueAndBetween) {
 }
 
 TEST(StringUtil, Numbers) {
-  const std::pair<std::string, int32_t> ints[] = {
-      {"", 0},   {"abc", 0}, {" ", 0},   {"-5", -5},  {"42abc", 42},
-      {"  7", 7}, {"+3", 3}, {"\t9", 9}, {"12 movestogo 5", 12}, {"-", 0}};
+  const std::pair<std::string, int32_t> ints[] = {{"", 0},    {"abc", 0},    {" ", 0},
+                                                  {"-5", -5}, {"42abc", 42}, {"  7", 7},
+                                                  {"+3", 3},  {"\t9", 9},    {"12 movestogo 5", 12},
+                                                  {"-", 0}};
   for (const auto& [text, value] : ints) EXPECT_EQ(toInt(text), value) << "[" << text << "]";
   // Out of range saturates at the limits of the type, on both builds alike:
   // nothing wraps into a small or negative number.
-  const std::pair<std::string, int32_t> saturated[] = {
-      {"2147483647", INT32_MAX},  {"2147483648", INT32_MAX},  {"4294967296", INT32_MAX},
-      {"4294967297", INT32_MAX},  {"999999999999", INT32_MAX}, {"-2147483648", INT32_MIN},
-      {"-2147483649", INT32_MIN}, {"-4294967296", INT32_MIN},
-      {"99999999999999999999999", INT32_MAX}, {"-9223372036854775808", INT32_MIN}};
+  const std::pair<std::string, int32_t> saturated[] = {{"2147483647", INT32_MAX},
+                                                       {"2147483648", INT32_MAX},
+                                                       {"4294967296", INT32_MAX},
+                                                       {"4294967297", INT32_MAX},
+                                                       {"999999999999", INT32_MAX},
+                                                       {"-2147483648", INT32_MIN},
+                                                       {"-2147483649", INT32_MIN},
+                                                       {"-4294967296", INT32_MIN},
+                                                       {"99999999999999999999999", INT32_MAX},
+                                                       {"-9223372036854775808", INT32_MIN}};
   for (const auto& [text, value] : saturated) EXPECT_EQ(toInt(text), value) << "[" << text << "]";
   const std::pair<std::string, int64_t> longs[] = {
-      {"999999999999", 999999999999LL},          {"9223372036854775807", INT64_MAX},
-      {"9223372036854775808", INT64_MAX},        {"99999999999999999999999", INT64_MAX},
-      {"-9223372036854775808", INT64_MIN},       {"-9223372036854775809", INT64_MIN},
+      {"999999999999", 999999999999LL},       {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", INT64_MAX},     {"99999999999999999999999", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},    {"-9223372036854775809", INT64_MIN},
       {"-99999999999999999999999", INT64_MIN}};
   for (const auto& [text, value] : longs) EXPECT_EQ(toLong(text), value) << "[" << text << "]";
   EXPECT_EQ(toString(0), "0");

@@ -190,8 +190,8 @@ inline Fault check(Game& game, const Info& info) {
     ++played;
   }
   if (fault == Fault::OK && info.mate && info.value != 0) {
-    const size_t plies = info.value > 0 ? 2 * static_cast<size_t>(info.value) - 1
-                                        : 2 * static_cast<size_t>(-info.value);
+    const size_t plies =
+        info.value > 0 ? 2 * static_cast<size_t>(info.value) - 1 : 2 * static_cast<size_t>(-info.value);
     if (info.pv.size() < plies) fault = Fault::MATE_INCOMPLETE;
     else if (info.pv.size() > plies) fault = Fault::MATE_TOO_LONG;
     else if (!game.isCheckmate()) fault = Fault::MATE_NOT_MATE;

@@ -24,16 +24,14 @@ inline Board fromMoves(const std::string& moves) {
 }
 
 // The move of a move list's record: the record itself, or the move it holds.
-template <typename Entry>
-const Move& moveOf(const Entry& entry) {
+template <typename Entry> const Move& moveOf(const Entry& entry) {
   if constexpr (std::is_same_v<Entry, Move>) return entry;
   else return entry.move;
 }
 
 // The generator's record of the side to move's move with this coordinate
 // text: a Move, or a record of the move with its kind and no score yet.
-template <typename Entry = Move>
-Entry generatedMove(const Board& board, const std::string& text) {
+template <typename Entry = Move> Entry generatedMove(const Board& board, const std::string& text) {
   MoveListOf<Entry> list;
   generateAllMoves(board, board.sideToMove(), list);
   for (uint64_t i = 0; i < list.size; ++i)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/BoardInvariants.h"
 #include "core/MoveGen.h"
 
 namespace {
@@ -27,12 +27,50 @@ struct CastlingCase {
 };
 
 const CastlingCase CASES[] = {
-    {"white king side", WHITE, CastlingSide::KING_SIDE, E1, G1, H1, F1, {F1, G1}, {E1, F1, G1}, {H1}, "Q"},
-    {"white queen side", WHITE, CastlingSide::QUEEN_SIDE, E1, C1, A1, D1, {B1, C1, D1}, {E1, D1, C1},
-     {B1, A1}, "K"},
-    {"black king side", BLACK, CastlingSide::KING_SIDE, E8, G8, H8, F8, {F8, G8}, {E8, F8, G8}, {H8}, "q"},
-    {"black queen side", BLACK, CastlingSide::QUEEN_SIDE, E8, C8, A8, D8, {B8, C8, D8}, {E8, D8, C8},
-     {B8, A8}, "k"},
+    {"white king side",
+     WHITE,
+     CastlingSide::KING_SIDE,
+     E1,
+     G1,
+     H1,
+     F1,
+     {F1, G1},
+     {E1, F1, G1},
+     {H1},
+     "Q"},
+    {"white queen side",
+     WHITE,
+     CastlingSide::QUEEN_SIDE,
+     E1,
+     C1,
+     A1,
+     D1,
+     {B1, C1, D1},
+     {E1, D1, C1},
+     {B1, A1},
+     "K"},
+    {"black king side",
+     BLACK,
+     CastlingSide::KING_SIDE,
+     E8,
+     G8,
+     H8,
+     F8,
+     {F8, G8},
+     {E8, F8, G8},
+     {H8},
+     "q"},
+    {"black queen side",
+     BLACK,
+     CastlingSide::QUEEN_SIDE,
+     E8,
+     C8,
+     A8,
+     D8,
+     {B8, C8, D8},
+     {E8, D8, C8},
+     {B8, A8},
+     "k"},
 };
 
 // Both kings and all four rooks at home, plus the extra pieces; rights as given.
@@ -109,12 +147,12 @@ TEST(Castling, EmptyPathAndSafeSquaresDecide) {
 TEST(Castling, EachNeedsItsOwnRight) {
   for (const CastlingCase& c : CASES) {
     SCOPED_TRACE(c.name);
-    const std::string otherOnly =
-        std::string(c.otherRight) + (c.color == WHITE ? "kq" : "KQ");
+    const std::string otherOnly = std::string(c.otherRight) + (c.color == WHITE ? "kq" : "KQ");
     EXPECT_FALSE(castlingAllowed(fromFen(fenWith(c.color, {}, otherOnly)), c));
     // Without its rook at home, the FEN's right is dropped.
     const Board noRook = fromFen(fenWith(c.color, {}, "KQkq", {c.rookFrom}));
-    EXPECT_EQ(noRook.castleRights(c.color), fromFen(fenWith(c.color, {}, otherOnly)).castleRights(c.color));
+    EXPECT_EQ(noRook.castleRights(c.color),
+              fromFen(fenWith(c.color, {}, otherOnly)).castleRights(c.color));
     // The rook steps out and back (the other side shuffles its king): only
     // this castling is lost.
     Board b = fromFen(fenWith(c.color, {}));

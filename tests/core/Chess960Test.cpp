@@ -37,7 +37,9 @@ uint64_t checkedPerft(Board& board, int depth) {
     board.doMove(list.moves[i], backup);
     if (!isLastMoveIllegal(board)) sum += checkedPerft(board, depth - 1);
     board.undoMove(backup);
-    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(), sizeof(BoardProbe::squares(board))), 0);
+    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(),
+                          sizeof(BoardProbe::squares(board))),
+              0);
     EXPECT_EQ(board.getKey(), before.getKey());
     EXPECT_EQ(board.castleRights(WHITE), before.castleRights(WHITE));
     EXPECT_EQ(board.castleRights(BLACK), before.castleRights(BLACK));
@@ -64,7 +66,8 @@ TEST(Chess960, PerftAgreesWithTheReference) {
     Board board = fromFen(cases[i].fen);
     EXPECT_BOARD_VALID(board) << cases[i].fen;
     for (size_t d = 0; d < cases[i].counts.size(); ++d)
-      EXPECT_EQ(perft(board, static_cast<int>(d) + 1), cases[i].counts[d]) << cases[i].fen << " depth " << d + 1;
+      EXPECT_EQ(perft(board, static_cast<int>(d) + 1), cases[i].counts[d])
+          << cases[i].fen << " depth " << d + 1;
     const int checkedDepth = std::min<int>(3, static_cast<int>(cases[i].counts.size()));
     EXPECT_EQ(checkedPerft(board, checkedDepth), cases[i].counts[checkedDepth - 1]) << cases[i].fen;
   }
@@ -83,7 +86,8 @@ TEST(Chess960, XFenAndShredderFenAgree) {
     for (Color c = WHITE; c <= BLACK; ++c) {
       EXPECT_EQ(xfen.castleRights(c), BOTH_CASTLING_RIGHTS);
       for (const CastlingSide side : CASTLING_SIDES)
-        EXPECT_EQ(xfen.castlingOf(c, side).rookFrom, shredder.castlingOf(c, side).rookFrom) << cases[i].fen;
+        EXPECT_EQ(xfen.castlingOf(c, side).rookFrom, shredder.castlingOf(c, side).rookFrom)
+            << cases[i].fen;
     }
   }
   // The standard position keeps its key whichever letters name the rights.
@@ -148,7 +152,9 @@ TEST(Chess960, CastlingMakesAndUnmakesEveryShape) {
     EXPECT_EQ(board.getKey(), board.generateKey());
     EXPECT_BOARD_VALID(board);
     board.undoMove(backup);
-    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(), sizeof(BoardProbe::squares(board))), 0);
+    EXPECT_EQ(std::memcmp(BoardProbe::squares(board).begin(), BoardProbe::squares(before).begin(),
+                          sizeof(BoardProbe::squares(board))),
+              0);
     EXPECT_EQ(board.getKey(), before.getKey());
     EXPECT_EQ(board.castleRights(side), before.castleRights(side));
     EXPECT_FALSE(board.hasCastled(side));
@@ -166,13 +172,13 @@ TEST(Chess960, CastlingConditions) {
   };
   const Case cases[] = {
       {"k7/8/8/8/8/8/8/1K5R w H - 0 1", {B1, H1, EMPTY}, true},
-      {"k3r3/8/8/8/8/8/8/1K5R w H - 0 1", {B1, H1, EMPTY}, false},   // through check
-      {"k5r1/8/8/8/8/8/8/1K5R w H - 0 1", {B1, H1, EMPTY}, false},   // into check
-      {"k7/8/8/8/8/8/8/1K4NR w H - 0 1", {B1, H1, EMPTY}, false},    // path blocked
-      {"4k3/8/8/8/8/8/8/qR1K4 w B - 0 1", {D1, B1, EMPTY}, false},   // the rook shielded c1
+      {"k3r3/8/8/8/8/8/8/1K5R w H - 0 1", {B1, H1, EMPTY}, false},  // through check
+      {"k5r1/8/8/8/8/8/8/1K5R w H - 0 1", {B1, H1, EMPTY}, false},  // into check
+      {"k7/8/8/8/8/8/8/1K4NR w H - 0 1", {B1, H1, EMPTY}, false},   // path blocked
+      {"4k3/8/8/8/8/8/8/qR1K4 w B - 0 1", {D1, B1, EMPTY}, false},  // the rook shielded c1
       {"4k3/8/8/8/8/8/8/nR1K4 w B - 0 1", {D1, B1, EMPTY}, true},
-      {"k7/8/8/8/8/8/8/r5KR w H - 0 1", {G1, H1, EMPTY}, false},     // in check
-      {"r6k/8/8/8/8/8/8/RK6 w A - 0 1", {B1, A1, EMPTY}, true},      // the rook's square may be attacked
+      {"k7/8/8/8/8/8/8/r5KR w H - 0 1", {G1, H1, EMPTY}, false},  // in check
+      {"r6k/8/8/8/8/8/8/RK6 w A - 0 1", {B1, A1, EMPTY}, true},   // the rook's square may be attacked
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardInvariants.h"
 #include "base/Output.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/BoardInvariants.h"
 
 TEST(Fen, StartPosition) {
   Board b;
@@ -32,7 +32,8 @@ TEST(Fen, FieldsAsWritten) {
       {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, E4, 0, 1},
       // No black pawn can take: the same position as without the field.
       {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", BLACK, 3, 3, SQUARE_NONE, 0, 1},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", WHITE, 3, 3, SQUARE_NONE, 0, 1},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", WHITE, 3, 3, SQUARE_NONE,
+       0, 1},
       {"8/8/8/8/8/8/8/K6k", BLACK, 0, 0, SQUARE_NONE, 0, 0},
       {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 3 17", WHITE, 2, 1, SQUARE_NONE, 3, 17},
       // Refused (K after Q), read letter by letter all the same.
@@ -106,8 +107,7 @@ TEST(Fen, MalformedInputStaysConsistent) {
 TEST(Fen, ImpossibleMaterialNamesTheLimit) {
   const std::pair<const char*, std::string> cases[] = {
       // 26 queens and a king: perft 1 once printed 256 of its 260 moves.
-      {"kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1",
-       "white has more than 16 pieces (27)"},
+      {"kpQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQKQQQ w - - 0 1", "white has more than 16 pieces (27)"},
       {"rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
        "black has more than 16 pieces (17)"},
       {"4k3/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", "white has more than 8 pawns (9)"},
@@ -144,11 +144,15 @@ TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
   const std::pair<std::string, std::string> cases[] = {
       {"garbage", "fewer than four fields (placement, side, castling, en passant)"},
       {"", "fewer than four fields (placement, side, castling, en passant)"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "fewer than four fields (placement, side, castling, en passant)"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+       "fewer than four fields (placement, side, castling, en passant)"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 x", "more than six fields"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "placement is not eight ranks of eight squares"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1", "placement is not eight ranks of eight squares"},
-      {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+       "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1",
+       "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+       "placement is not eight ranks of eight squares"},
       {"rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "placement character '9'"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1", "placement character 'X'"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move 'x'"},
@@ -174,11 +178,14 @@ TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
       {"r3k1r1/8/8/8/8/8/8/R3K2R w KQkq - 0 1", ""},
       {"4k3/8/8/8/8/8/8/4KRN1 w K - 0 1", ""},
       {"r3k3/8/8/8/8/8/8/R3K2R w KQkqh - 0 1", "castling field 'KQkqh'"},
-      {"4k3/8/8/8/8/8/8/R3K2R w G - 0 1", "castling right white G without king on the first rank and rook on g1"},
-      {"4k3/8/8/8/8/8/8/R3K2R w E - 0 1", "castling right white E without king on the first rank and rook on e1"},
+      {"4k3/8/8/8/8/8/8/R3K2R w G - 0 1",
+       "castling right white G without king on the first rank and rook on g1"},
+      {"4k3/8/8/8/8/8/8/R3K2R w E - 0 1",
+       "castling right white E without king on the first rank and rook on e1"},
       {"4k3/8/8/8/8/8/8/R3K1RR w KG - 0 1", "two castling rights white king side"},
       {"1r2k3/8/8/8/8/8/8/4K3 w b - 0 1", ""},
-      {"4k3/8/8/8/8/8/8/4K3 w Bb - 0 1", "castling right white B without king on the first rank and rook on b1"},
+      {"4k3/8/8/8/8/8/8/4K3 w Bb - 0 1",
+       "castling right white B without king on the first rank and rook on b1"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1",
        "no double step can have made the en-passant square e6"},
       {"4k3/4p3/8/4pP2/8/8/8/4K3 w - e6 0 1", "no double step can have made the en-passant square e6"},
@@ -191,9 +198,9 @@ TEST(Fen, RefusalNamesWhatTheRulesCannotReach) {
       {"4r1k1/8/8/8/1b6/8/8/4K3 w - - 0 1", ""},  // double check, after Be7-b4
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", ""},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", ""},
-      {"4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1", ""},  // the capture is illegal; the square possible
+      {"4k3/8/8/K2pP2r/8/8/8/8 w - d6 0 1", ""},      // the capture is illegal; the square possible
       {"k7/pp6/8/8/8/8/Q6K/QQQQQQQQ b - - 0 1", ""},  // nine queens
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},  // stalemate
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", ""},         // stalemate
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", ""},
       {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 99999999999", ""},  // clamped
   };

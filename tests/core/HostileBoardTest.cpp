@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "common/TestRandom.h"
 #include "core/Board.h"
+#include "core/BoardInvariants.h"
 #include "core/MoveGen.h"
 #include "core/Perft.h"
 

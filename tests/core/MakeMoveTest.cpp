@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "core/BoardInvariants.h"
 #include "common/BoardProbe.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/BoardInvariants.h"
 #include "core/MoveGen.h"
 
 namespace {
-Move mv(Square from, Square to, Piece promotion = EMPTY) {
-  return Move{from, to, promotion};
-}
+Move mv(Square from, Square to, Piece promotion = EMPTY) { return Move{from, to, promotion}; }
 }  // namespace
 
 TEST(MakeMove, DoublePushThenQuietMove) {

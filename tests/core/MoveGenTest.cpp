@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "common/BoardProbe.h"
+#include "common/TestBoards.h"
+#include "core/Board.h"
 #include "core/BoardInvariants.h"
 #include "core/MoveGen.h"
 #include "core/Perft.h"
 #include "core/PerftSuite.h"
-#include "common/BoardProbe.h"
-#include "common/TestBoards.h"
-#include "core/Board.h"
 #include "core/ProtocolMove.h"
 
 namespace {
@@ -23,8 +23,7 @@ struct KindedMove {
 };
 using KindedList = MoveListOf<KindedMove>;
 
-template <typename List>
-std::vector<std::string> texts(const List& list) {
+template <typename List> std::vector<std::string> texts(const List& list) {
   std::vector<std::string> out;
   for (uint64_t i = 0; i < list.size; ++i) out.push_back(moveText(moveOf(list.moves[i])));
   return out;
@@ -36,8 +35,7 @@ KindedList allMoves(const Board& b) {
   return list;
 }
 
-template <typename List>
-bool hasMove(const List& list, const std::string& text) {
+template <typename List> bool hasMove(const List& list, const std::string& text) {
   for (uint64_t i = 0; i < list.size; ++i)
     if (moveText(moveOf(list.moves[i])) == text) return true;
   return false;
@@ -109,17 +107,17 @@ TEST(MoveGen, CastlingConditions) {
   const Case cases[] = {
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", true, false},
-      {"4k3/8/8/8/8/8/6b1/4K2R w K - 0 1", false, false},    // bishop g2 attacks f1
-      {"4k3/8/8/8/8/5b2/8/4K2R w K - 0 1", true, false},     // bishop f3 attacks only h1
-      {"4k2r/8/8/8/8/8/8/4K2R w K - 0 1", true, false},      // rook h8 attacks only h1
+      {"4k3/8/8/8/8/8/6b1/4K2R w K - 0 1", false, false},  // bishop g2 attacks f1
+      {"4k3/8/8/8/8/5b2/8/4K2R w K - 0 1", true, false},   // bishop f3 attacks only h1
+      {"4k2r/8/8/8/8/8/8/4K2R w K - 0 1", true, false},    // rook h8 attacks only h1
       {"4k3/8/8/8/8/8/8/R3K2R w Q - 0 1", false, true},
-      {"4k3/8/8/8/8/8/8/Rn2K2R w KQ - 0 1", true, false},    // b1 occupied
-      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, true},     // b1 attacked but empty
-      {"2r1k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, false},    // c1 attacked
-      {"4k3/8/8/8/8/8/5n2/R3K2R w KQ - 0 1", true, false},   // knight f2 attacks d1
-      {"4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", false, true},    // g1 occupied
+      {"4k3/8/8/8/8/8/8/Rn2K2R w KQ - 0 1", true, false},   // b1 occupied
+      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, true},    // b1 attacked but empty
+      {"2r1k3/8/8/8/8/8/8/R3K3 w Q - 0 1", false, false},   // c1 attacked
+      {"4k3/8/8/8/8/8/5n2/R3K2R w KQ - 0 1", true, false},  // knight f2 attacks d1
+      {"4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", false, true},   // g1 occupied
       {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
-      {"4k3/8/8/8/8/8/8/R3K2r w Q - 0 1", false, false},     // in check along the rank
+      {"4k3/8/8/8/8/8/8/R3K2r w Q - 0 1", false, false},  // in check along the rank
       {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", true, true},
   };
   for (const Case& c : cases) {
@@ -271,8 +269,7 @@ TEST(MoveGen, AttackersToAgreesWithEachPiecesAttacks) {
       for (Square s = A1; s <= H8; ++s) {
         Bitboard expected = 0;
         for (Square from = A1; from <= H8; ++from)
-          if (pieceAttacks(b.pieceOn(from), from, occ) & squareBit[s])
-            expected |= squareBit[from];
+          if (pieceAttacks(b.pieceOn(from), from, occ) & squareBit[s]) expected |= squareBit[from];
         ASSERT_EQ(attackersTo(b, s, occ), expected) << c.fen << " " << squareName[s];
         for (Color by = WHITE; by <= BLACK; ++by)
           ASSERT_EQ(attackersTo(b, s, occ, by), expected & b.occupancy(by)) << c.fen;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/BoardInvariants.h"
 #include "common/TestBoards.h"
 #include "core/Board.h"
+#include "core/BoardInvariants.h"
 #include "core/Perft.h"
 
 TEST(PlayMoves, ListsAsGiven) {

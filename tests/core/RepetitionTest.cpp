@@ -28,7 +28,7 @@ TEST(Repetition, CasesAsTheRulesCountThem) {
 // third occurrence (the search's scan reaches across null moves).
 TEST(Repetition, NullMoveEntriesMatchThePositions) {
   Board b = fromFen("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
-  b.playMoves("e8d8 a1a2 d8e8 a2a1");  // the FEN's position again
+  b.playMoves("e8d8 a1a2 d8e8 a2a1");       // the FEN's position again
   b.playMoves("e8d8 a1a2 d8d7 a2a1 d7e8");  // its placement, white to move
   EXPECT_FALSE(b.isRepetition());
   MoveBackup null;

@@ -20,8 +20,9 @@ TEST(SelfTest, StartPositionLines) {
   captureOutput(nullptr);
   EXPECT_NE(out.find("8| r | n | b | q | k | b | n | r |\n"), std::string::npos);
   EXPECT_NE(out.find("\nsideToMove:  0\n"), std::string::npos);
-  EXPECT_NE(out.find("\nKey inc:     " + std::to_string(key) + "\nKey gen:     " + std::to_string(key) + "\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("\nKey inc:     " + std::to_string(key) + "\nKey gen:     " + std::to_string(key) + "\n"),
+      std::string::npos);
   EXPECT_NE(out.find("\nPerft:       20000000\nMoveCounter: 1\nNPS:         "), std::string::npos);
   EXPECT_EQ(b.getKey(), key);
   auto number = [&out](const std::string& label) {

@@ -26,13 +26,14 @@ TEST(Chess960, CastlingIsWrittenInTheChosenNotationAndReadInBoth) {
     for (const NotationCase& c : CASTLINGS) {
       const std::string written = chess960 ? c.kingTakesRook : c.kingMove;
       for (const char* named : {c.kingTakesRook, c.kingMove}) {
-        const auto lines =
-            engine.go(std::string("position fen ") + c.fen, std::string("go depth 2 searchmoves ") + named);
+        const auto lines = engine.go(std::string("position fen ") + c.fen,
+                                     std::string("go depth 2 searchmoves ") + named);
         ASSERT_FALSE(lines.empty()) << c.fen;
         EXPECT_EQ(lines.back(), "bestmove " + written) << c.fen << " " << named;
         bool pvSeen = false;
         for (const std::string& line : lines)
-          pvSeen = pvSeen || (startsWith(line, "info depth 2 score") && line.find(" pv " + written) != std::string::npos);
+          pvSeen = pvSeen || (startsWith(line, "info depth 2 score") &&
+                              line.find(" pv " + written) != std::string::npos);
         EXPECT_TRUE(pvSeen) << c.fen << " " << named;
       }
     }
@@ -49,9 +50,11 @@ TEST(Chess960, PositionsAndMovesInBothSettings) {
     const std::string opening = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 ";
     EXPECT_EQ(engine.perft({opening + "e1h1"}, 3), engine.perft({opening + "e1g1"}, 3));
     EXPECT_NE(engine.perft({opening + "e1h1"}, 1), engine.perft({opening}, 1));
-    EXPECT_EQ(engine.perft({"position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"}, 4),
+    EXPECT_EQ(engine.perft(
+                  {"position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"}, 4),
               "326672");
-    EXPECT_EQ(engine.perft({"position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9"}, 4),
+    EXPECT_EQ(engine.perft(
+                  {"position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9"}, 4),
               "326672");
     const std::string rooks = "position fen 1k6/8/8/8/8/8/8/RK5R w HA - 0 1 moves ";
     EXPECT_EQ(engine.perft({rooks + "b1h1"}, 3), engine.perft({rooks + "b1g1"}, 3));

@@ -7,13 +7,13 @@
 #include "e2e/EngineProcess.h"
 
 namespace {
-const std::string SCHOLAR = "position fen r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+const std::string SCHOLAR =
+    "position fen r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
 // White to move has been mated (fool's mate): the ponder move mated the engine.
 const std::string MATED = "position startpos moves f2f3 e7e5 g2g4 d8h4";
 
 int64_t msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start)
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
@@ -42,7 +42,8 @@ TEST(ClientForms, CombinedLimitsEndAtTheFirstReached) {
   ASSERT_TRUE(engine.ready());
   // A clock with a depth cap stops at the cap, long before the clock would.
   auto lines = engine.go("position startpos", "go wtime 600000 btime 600000 depth 4");
-  EXPECT_TRUE(startsWith(lastWith(lines, "info depth "), "info depth 4 ")) << lastWith(lines, "info depth ");
+  EXPECT_TRUE(startsWith(lastWith(lines, "info depth "), "info depth 4 "))
+      << lastWith(lines, "info depth ");
   // movetime with a depth far away: the time ends it.
   auto start = std::chrono::steady_clock::now();
   lines = engine.go("position startpos", "go depth 60 movetime 200");
@@ -115,8 +116,7 @@ TEST(ClientForms, BotDefaultOptionsAreAccepted) {
   engine.send("isready");
   const auto lines = engine.readUntil("readyok", 30000);
   const std::vector<std::string> expected = {
-      "info string SyzygyPath is accepted, but no tablebases are read yet",
-      "readyok"};
+      "info string SyzygyPath is accepted, but no tablebases are read yet", "readyok"};
   EXPECT_EQ(lines, expected);
   // No path, as GUIs write it, asks for nothing and says nothing.
   engine.send("setoption name SyzygyPath value <empty>");

@@ -21,7 +21,9 @@ TEST(Commands, PositionForms) {
       {{"position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}, 1, "20"},
       {{"position startpos moves e2e4", "ucinewgame"}, 3, "8902"},
       {{"position   startpos   moves  e2e4   e7e5"}, 1, "29"},
-      {{"position startpos moves e2e4 e7e5", "position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2 h1g1"}, 1, "5"},
+      {{"position startpos moves e2e4 e7e5", "position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1a2 h1g1"},
+       1,
+       "5"},
   };
   for (const auto& [setup, depth, count] : cases) {
     StartedEngine engine;
@@ -75,9 +77,9 @@ TEST(Commands, HashValuesKeepTheEngineAlive) {
     engine.send("isready");
     EXPECT_EQ(engine.readLine(60000), "readyok") << "Hash value [" << value << "]";
   }
-  for (const std::string line : {"setoption name Hash", "setoption name Clear Hash",
-                                 "setoption name hash value 8", "setoption name Threads value 3",
-                                 "setoption", "setoption name", "setoption value 5"}) {
+  for (const std::string line :
+       {"setoption name Hash", "setoption name Clear Hash", "setoption name hash value 8",
+        "setoption name Threads value 3", "setoption", "setoption name", "setoption value 5"}) {
     engine.send(line);
     engine.send("isready");
     EXPECT_EQ(engine.readLine(60000), "readyok") << line;
@@ -130,12 +132,15 @@ TEST(Commands, UnreachableFenKeepsThePosition) {
   engine.send("position startpos moves e2e4");
   const std::pair<const char*, const char*> cases[] = {
       {"garbage", "fewer than four fields (placement, side, castling, en passant)"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "placement is not eight ranks of eight squares"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+       "placement is not eight ranks of eight squares"},
       {"4k3/8/8/8/8/8/8/4K2K w - - 0 1 moves e1d1", "white has 2 kings"},
       {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn on a8"},
       {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move (black) is in check"},
-      {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "castling right white king side without king on e1 and rook on h1"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1", "no double step can have made the en-passant square e6"},
+      {"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",
+       "castling right white king side without king on e1 and rook on h1"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1",
+       "no double step can have made the en-passant square e6"},
   };
   for (const auto& [fen, reason] : cases) {
     engine.send(std::string("position fen ") + fen);
@@ -156,9 +161,9 @@ TEST(Commands, HashOfNothingIsTheSmallestTable) {
   const auto figures = [](const std::string& option) {
     StartedEngine engine;
     engine.send(option);
-    return searchFigures(engine.go(
-        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "go depth 5", 60000));
+    return searchFigures(
+        engine.go("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                  "go depth 5", 60000));
   };
   const auto one = figures("setoption name Hash value 1");
   ASSERT_FALSE(one.empty());

@@ -53,7 +53,10 @@ class EngineProcess {
       dup2(in[0], 0);
       dup2(out[1], 1);
       if (limits.stderrToOutput) dup2(out[1], 2);
-      close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+      close(in[0]);
+      close(in[1]);
+      close(out[0]);
+      close(out[1]);
       if (limits.addressSpaceKb > 0) {
         const rlimit limit{static_cast<rlim_t>(limits.addressSpaceKb) * 1024,
                            static_cast<rlim_t>(limits.addressSpaceKb) * 1024};
@@ -105,8 +108,9 @@ class EngineProcess {
         return line;
       }
       if (eof) return std::nullopt;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now()).count();
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                        std::chrono::steady_clock::now())
+                      .count();
       if (left <= 0) return std::nullopt;
       pollfd p{fromEngine, POLLIN, 0};
       int r = poll(&p, 1, static_cast<int>(left));
@@ -128,8 +132,9 @@ class EngineProcess {
     std::vector<std::string> lines;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now()).count();
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                        std::chrono::steady_clock::now())
+                      .count();
       auto line = readLine(static_cast<int>(left > 0 ? left : 0));
       if (!line) return lines;
       lines.push_back(*line);
@@ -192,8 +197,7 @@ inline std::vector<std::string> searchFigures(const std::vector<std::string>& li
   std::vector<std::string> figures;
   for (const std::string& line : lines) {
     if (startsWith(line, "info nodes ")) {
-      figures.push_back(line.substr(0, line.find(" time ")) +
-                        line.substr(line.find(" hashfull ")));
+      figures.push_back(line.substr(0, line.find(" time ")) + line.substr(line.find(" hashfull ")));
     } else if (startsWith(line, "bestmove ")) {
       figures.push_back(line);
     }

@@ -23,8 +23,7 @@ TEST(HashResize, FailedAllocationKeepsTheOldTable) {
   engine.send("setoption name Hash value 4096");
   engine.send("isready");
   EXPECT_EQ(engine.readUntil("readyok"),
-            (std::vector<std::string>{"Failed to allocate memory for transposition table.",
-                                      "readyok"}));
+            (std::vector<std::string>{"Failed to allocate memory for transposition table.", "readyok"}));
   // The same search fills the same one-megabyte table the same way.
   engine.send("ucinewgame");
   engine.send("go depth 7");

@@ -74,8 +74,9 @@ TEST(Readiness, AFirstGoWithoutIsreadyKeepsItsClock) {
   engine.send("setoption name Hash value " + std::to_string(MAX_HASH_MB));
   const auto start = std::chrono::steady_clock::now();
   const auto lines = engine.go("position startpos", "go wtime 2000 btime 2000");
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+          .count();
   ASSERT_FALSE(lines.empty());
   ASSERT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
   EXPECT_LT(ms, 2000) << "the clock ran out";

@@ -15,8 +15,8 @@ struct Case {
   const char* what;
   const char* position;
   const char* go;
-  bool mate;               // some line has a mate score
-  int32_t longestLine;     // no line is longer (0: any length)
+  bool mate;            // some line has a mate score
+  int32_t longestLine;  // no line is longer (0: any length)
 };
 
 // From a match: a pruned search that scores a mate its defence avoids, and
@@ -31,12 +31,11 @@ const std::string MATCH_DEPTH = "go depth 10";
 const std::vector<Case>& lineCases() {
   static const std::vector<Case> cases = {
       {"mated in 5, the line cut short and run past the mate before",
-       "position fen 1r4k1/pr4b1/6p1/2pp4/b2PpQP1/P1q4P/1B1R1P2/1K5R w - - 0 29", "go depth 10",
-       true, 0},
-      {"a mate the forced-mate search cannot prove", MATCH_POSITION.c_str(), MATCH_DEPTH.c_str(),
-       true, 0},
-      {"mate in one",
-       "position fen r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+       "position fen 1r4k1/pr4b1/6p1/2pp4/b2PpQP1/P1q4P/1B1R1P2/1K5R w - - 0 29", "go depth 10", true,
+       0},
+      {"a mate the forced-mate search cannot prove", MATCH_POSITION.c_str(), MATCH_DEPTH.c_str(), true,
+       0},
+      {"mate in one", "position fen r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
        "go depth 6", true, 0},
       {"the start position", "position startpos", "go depth 8", false, 0},
       {"Kiwipete", "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -64,7 +63,8 @@ TEST(ReportedLine, EveryPrintedLinePassesTheMatchRunnersChecks) {
       EXPECT_EQ(tally.add(*game, line), linecheck::Fault::OK) << c.what << "\n" << line;
       if (c.longestLine > 0) {
         EXPECT_LE(linecheck::parseInfo(line).pv.size(), static_cast<size_t>(c.longestLine))
-            << c.what << "\n" << line;
+            << c.what << "\n"
+            << line;
       }
     }
     EXPECT_GT(tally.lines, 0u) << c.what;

@@ -44,8 +44,9 @@ TEST(SearchControl, InfiniteStopsPromptlyOnStop) {
     auto before = std::chrono::steady_clock::now();
     engine.send("stop");
     auto lines = engine.readUntil("bestmove", 5000);
-    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - before).count();
+    auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+            .count();
     ASSERT_FALSE(lines.empty()) << setup;
     EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << setup;
     // Every node polls the flag: the answer comes at once. The bound is loose
@@ -67,8 +68,8 @@ TEST(SearchControl, GoRightAfterBestmoveIsAlwaysAccepted) {
 }
 
 TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {
-  for (const std::string command : {"ucinewgame", "setoption name Hash value 16",
-                                    "setoption name Clear Hash", "quit"}) {
+  for (const std::string command :
+       {"ucinewgame", "setoption name Hash value 16", "setoption name Clear Hash", "quit"}) {
     StartedEngine engine;
     engine.send("position startpos moves e2e4");
     engine.send("go infinite");
@@ -95,18 +96,26 @@ TEST(SearchControl, NewGameAndTableChangesStopARunningSearch) {
 // one of them.
 TEST(SearchControl, CommandsDuringASearchLeaveItsLinesWhole) {
   const std::string move = "[a-h][1-8][a-h][1-8][qrbn]?";
-  const std::regex form("Search in progress\\.\\.\\.|info depth \\d+|"
-                        "info depth \\d+ score (cp|mate) -?\\d+( lowerbound| upperbound)? time \\d+"
-                        " nodes \\d+ nps \\d+ pv( " + move + ")+|"
-                        "info nodes \\d+ time \\d+ nps \\d+ hashfull \\d+|"
-                        "info currmove " + move + " currmovenumber \\d+|"
-                        "bestmove " + move + "( ponder " + move + ")?");
+  const std::regex form(
+      "Search in progress\\.\\.\\.|info depth \\d+|"
+      "info depth \\d+ score (cp|mate) -?\\d+( lowerbound| upperbound)? time \\d+"
+      " nodes \\d+ nps \\d+ pv( " +
+      move +
+      ")+|"
+      "info nodes \\d+ time \\d+ nps \\d+ hashfull \\d+|"
+      "info currmove " +
+      move +
+      " currmovenumber \\d+|"
+      "bestmove " +
+      move + "( ponder " + move + ")?");
   StartedEngine engine;
-  for (const std::string moves : {"", " moves e2e4", " moves d2d4 d7d5", " moves g1f3 g8f6 c2c4",
-                                  " moves e2e4 c7c5 g1f3 d7d6 d2d4", " moves b1c3", " moves e2e3 e7e6"}) {
+  for (const std::string moves :
+       {"", " moves e2e4", " moves d2d4 d7d5", " moves g1f3 g8f6 c2c4",
+        " moves e2e4 c7c5 g1f3 d7d6 d2d4", " moves b1c3", " moves e2e3 e7e6"}) {
     // One write, so that the one-threaded engine reads every line before the
     // search gets its first turn.
-    engine.sendRaw("position startpos" + moves + "\ngo depth 6\nposition startpos moves e2e4\ngo depth 3\n");
+    engine.sendRaw("position startpos" + moves +
+                   "\ngo depth 6\nposition startpos moves e2e4\ngo depth 3\n");
     std::vector<std::string> lines = engine.readUntil("bestmove", 10000);
     ASSERT_FALSE(lines.empty()) << moves;
     ASSERT_TRUE(startsWith(lines.back(), "bestmove ")) << moves << ": " << lines.back();
@@ -117,7 +126,8 @@ TEST(SearchControl, CommandsDuringASearchLeaveItsLinesWhole) {
       ASSERT_TRUE(startsWith(second.back(), "bestmove ")) << moves << ": " << second.back();
       lines.insert(lines.end(), second.begin(), second.end());
     }
-    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << moves << ": " << line;
+    for (const std::string& line : lines)
+      EXPECT_TRUE(std::regex_match(line, form)) << moves << ": " << line;
   }
 }
 
@@ -141,9 +151,9 @@ long long nodesOf(const std::string& line) {
 // them, when the search ended inside an iteration, one more "info nodes"
 // line with the whole search's figures.
 struct Ending {
-  bool extra;                 // the statistics line of an unfinished iteration
-  long long lastIteration;    // nodes of the last finished iteration
-  long long whole;            // nodes of the line just before "bestmove"
+  bool extra;               // the statistics line of an unfinished iteration
+  long long lastIteration;  // nodes of the last finished iteration
+  long long whole;          // nodes of the line just before "bestmove"
 };
 
 Ending endingOf(const std::vector<std::string>& lines) {

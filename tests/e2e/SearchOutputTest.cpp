@@ -13,8 +13,9 @@ TEST(SearchOutput, TimedSearchAnswersWithinItsClock) {
   const auto before = std::chrono::steady_clock::now();
   engine.send("go wtime 300 btime 300");
   const auto lines = engine.readUntil("bestmove", 20000);
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - before).count();
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+          .count();
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(startsWith(lines.back(), "bestmove ")) << lines.back();
   EXPECT_NE(lines.back(), "bestmove (none)");

@@ -12,10 +12,11 @@
 // The sanitizer builds skip the test, and with it everything it uses.
 #ifndef MORVANE_UNDER_SANITIZER
 namespace {
-const std::set<std::string> START_MOVES = {
-    "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
-    "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
-constexpr const char* NO_THREAD = "Could not start a search thread: the move is chosen without searching.";
+const std::set<std::string> START_MOVES = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                           "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                           "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+constexpr const char* NO_THREAD =
+    "Could not start a search thread: the move is chosen without searching.";
 
 // The address space of a ready engine at the default table, before any search.
 long readyAddressSpaceKb() {

@@ -12,8 +12,7 @@ TEST(Startup, TableAllocationFailureEndsWithStatusOne) {
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
   // 200 MB of address space cannot hold the 256 MB default table.
-  const std::string command =
-      "sh -c 'ulimit -v 200000; exec " + engineUnderTest() + "' </dev/null 2>&1";
+  const std::string command = "sh -c 'ulimit -v 200000; exec " + engineUnderTest() + "' </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -59,8 +59,7 @@ const char* const BASES[] = {
 // history, null moves on the board).
 std::vector<Pair> pairs() {
   std::vector<Pair> out;
-  const auto add = [&](const std::string& changed, const std::string& fen,
-                       const std::string& other) {
+  const auto add = [&](const std::string& changed, const std::string& fen, const std::string& other) {
     if (!other.empty()) out.push_back({changed, fromFen(fen), fromFen(other)});
   };
   for (const std::string fen : BASES) {
@@ -84,8 +83,7 @@ std::vector<Pair> pairs() {
     MoveBackup second;
     nulled.doNullMove(first);
     nulled.doNullMove(second);
-    const std::string twoOn =
-        setField(setField(fen, 3, "-"), 5, std::to_string(std::stoi(f[5]) + 2));
+    const std::string twoOn = setField(setField(fen, 3, "-"), 5, std::to_string(std::stoi(f[5]) + 2));
     const Board counted = fromFen(twoOn);
     out.push_back({"null moves on the board", nulled, counted});
   }

@@ -63,7 +63,8 @@ Board mirrored(const Board& board) {
   BoardProbe::castleRights(m)[BLACK] = board.castleRights(WHITE);
   BoardProbe::hasCastled(m)[WHITE] = board.hasCastled(BLACK);
   BoardProbe::hasCastled(m)[BLACK] = board.hasCastled(WHITE);
-  BoardProbe::enPassant(m) = board.enPassant() == SQUARE_NONE ? SQUARE_NONE : flipRank(board.enPassant());
+  BoardProbe::enPassant(m) =
+      board.enPassant() == SQUARE_NONE ? SQUARE_NONE : flipRank(board.enPassant());
   return m;
 }
 

@@ -76,30 +76,32 @@ TEST(PieceSquareValue, EveryPhasePieceAndSquare) {
 
 // The FEN full-move number is the phase from the very first evaluation.
 TEST(PieceSquareScore, PhaseFromFenMoveNumber) {
-  expectTermCases(&Evaluator::pieceSquareScore, {
-      {"no counters moved: opening value", "7k/8/8/8/8/8/8/6K1 w - - 0 0", WHITE, 30},
-      {"no counters at all gives 0 as well", "7k/8/8/8/8/8/8/6K1 w - -", WHITE, 30},
-      {"halfway", "7k/8/8/8/8/8/8/6K1 w - - 0 20", WHITE, 20},
-      {"the last blended phase", "7k/8/8/8/8/8/8/6K1 w - - 0 40", WHITE, 10},
-      {"pure end-game values", "7k/8/8/8/8/8/8/6K1 w - - 0 41", WHITE, 10},
-      {"pawn and king at the end game", "7k/8/8/8/4P3/8/8/6K1 w - - 0 41", WHITE, 20},
-      {"pawn and king at the opening", "7k/8/8/8/4P3/8/8/6K1 w - - 0 0", WHITE, 50},
-  });
+  expectTermCases(&Evaluator::pieceSquareScore,
+                  {
+                      {"no counters moved: opening value", "7k/8/8/8/8/8/8/6K1 w - - 0 0", WHITE, 30},
+                      {"no counters at all gives 0 as well", "7k/8/8/8/8/8/8/6K1 w - -", WHITE, 30},
+                      {"halfway", "7k/8/8/8/8/8/8/6K1 w - - 0 20", WHITE, 20},
+                      {"the last blended phase", "7k/8/8/8/8/8/8/6K1 w - - 0 40", WHITE, 10},
+                      {"pure end-game values", "7k/8/8/8/8/8/8/6K1 w - - 0 41", WHITE, 10},
+                      {"pawn and king at the end game", "7k/8/8/8/4P3/8/8/6K1 w - - 0 41", WHITE, 20},
+                      {"pawn and king at the opening", "7k/8/8/8/4P3/8/8/6K1 w - - 0 0", WHITE, 50},
+                  });
 }
 
 // A pair needs a bishop on each square colour; the count alone does not matter.
 TEST(BishopPairScore, NeedsBothSquareColours) {
-  expectTermCases(&Evaluator::bishopPairScore, {
-      {"c1 dark, f1 light", "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", WHITE, 15},
-      {"the other side has none", "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", BLACK, -15},
-      {"b1 and d1, both light", "4k3/8/8/8/8/8/8/1B1BK3 w - - 0 1", WHITE, -15},
-      {"one bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", WHITE, -15},
-      {"none", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", WHITE, -15},
-      {"black's pair", "2b1kb2/8/8/8/8/8/8/B1B1K3 w - - 0 1", BLACK, 15},
-      {"a1 and c1, both dark", "2b1kb2/8/8/8/8/8/8/B1B1K3 w - - 0 1", WHITE, -15},
-      {"a1 dark, b1 light", "4k3/8/8/8/8/8/8/BB2K3 w - - 0 1", WHITE, 15},
-      {"three, both colours", "4k3/8/8/8/8/8/8/B1BBK3 w - - 0 1", WHITE, 15},
-  });
+  expectTermCases(&Evaluator::bishopPairScore,
+                  {
+                      {"c1 dark, f1 light", "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", WHITE, 15},
+                      {"the other side has none", "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", BLACK, -15},
+                      {"b1 and d1, both light", "4k3/8/8/8/8/8/8/1B1BK3 w - - 0 1", WHITE, -15},
+                      {"one bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", WHITE, -15},
+                      {"none", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", WHITE, -15},
+                      {"black's pair", "2b1kb2/8/8/8/8/8/8/B1B1K3 w - - 0 1", BLACK, 15},
+                      {"a1 and c1, both dark", "2b1kb2/8/8/8/8/8/8/B1B1K3 w - - 0 1", WHITE, -15},
+                      {"a1 dark, b1 light", "4k3/8/8/8/8/8/8/BB2K3 w - - 0 1", WHITE, 15},
+                      {"three, both colours", "4k3/8/8/8/8/8/8/B1BBK3 w - - 0 1", WHITE, 15},
+                  });
 }
 
 // King and bishop against a bare king is not scaled toward a draw.

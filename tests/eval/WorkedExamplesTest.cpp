@@ -65,9 +65,8 @@ TEST(WorkedExamples, EachTermAndTotalMatch) {
     EXPECT_EQ(got.activity, c.expected.activity);
     EXPECT_EQ(got.total, c.expected.total);
     // The parts add up to the whole, with nothing hidden elsewhere.
-    EXPECT_EQ(
-        got.material + got.pawns + got.castling + got.placement + got.bishopPair + got.activity,
-        got.total);
+    EXPECT_EQ(got.material + got.pawns + got.castling + got.placement + got.bishopPair + got.activity,
+              got.total);
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using search_test::SearchSetup;
 using search_test::RecordedReport;
+using search_test::SearchSetup;
 
 // The current-move reports of a depth-2 search of the start position whose
 // "go" was read `goAgoMs` before it starts: the search counts its time from

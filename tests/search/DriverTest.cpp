@@ -45,11 +45,11 @@ TEST(Driver, ScoreKindsAndIterationRecords) {
     int32_t reported;
   };
   const Case cases[] = {
-      {19999, ScoreKind::MATE, 1},        {19998, ScoreKind::MATE, 1},
-      {19997, ScoreKind::MATE, 2},        {-19998, ScoreKind::MATE, -1},
-      {-19996, ScoreKind::MATE, -2},      {-19999, ScoreKind::MATE, 0},
+      {19999, ScoreKind::MATE, 1},           {19998, ScoreKind::MATE, 1},
+      {19997, ScoreKind::MATE, 2},           {-19998, ScoreKind::MATE, -1},
+      {-19996, ScoreKind::MATE, -2},         {-19999, ScoreKind::MATE, 0},
       {19700, ScoreKind::CENTIPAWNS, 19700}, {-19700, ScoreKind::CENTIPAWNS, -19700},
-      {19701, ScoreKind::MATE, 150},      {0, ScoreKind::CENTIPAWNS, 0},
+      {19701, ScoreKind::MATE, 150},         {0, ScoreKind::CENTIPAWNS, 0},
       {-35, ScoreKind::CENTIPAWNS, -35},
   };
   SearchSetup setup;
@@ -63,8 +63,7 @@ TEST(Driver, ScoreKindsAndIterationRecords) {
   for (const Case& c : cases) {
     setup.log.reports.clear();
     SearchProbe::reportIteration(search, line, line.moves[0], c.score, 700, 12, 9);
-    const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
-                                           ReportKind::STATISTICS};
+    const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE, ReportKind::STATISTICS};
     ASSERT_EQ(setup.log.kinds(), kinds) << c.score;
     EXPECT_EQ(setup.log.reports[0].report.depth, 9);
     const RecordedReport& reported = setup.log.reports[1];
@@ -121,8 +120,8 @@ TEST(Driver, KnownResults) {
   struct Case {
     const char* fen;
     int32_t depth;
-    ScoreKind kind;  // of the last line
-    int32_t mate;    // moves to the mate, for a mate
+    ScoreKind kind;    // of the last line
+    int32_t mate;      // moves to the mate, for a mate
     const char* best;  // the best move's text starts with it
   };
   const Case cases[] = {
@@ -168,7 +167,7 @@ TEST(Driver, NoLegalMoveGivesOnlyBestmoveNone) {
   const char* mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
   const char* stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
   const Case cases[] = {
-      {mated, 3},    {stalemate, 3}, {mated, 0},        {stalemate, -5},
+      {mated, 3},    {stalemate, 3},          {mated, 0},         {stalemate, -5},
       {mated, 1000}, {stalemate, 2147483647}, {mated, INT32_MIN},
   };
   for (const Case& c : cases) {

@@ -117,8 +117,7 @@ struct Picked {
 };
 
 // Every move the picker hands out for one node, with the stage after each.
-Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove,
-               int32_t ply) {
+Picked pickAll(const MoveHistory& history, const Board& board, const ScoredMove& hashMove, int32_t ply) {
   Picked picked;
   MovePicker picker(board, hashMove, history, ply, isInCheck(board, board.sideToMove()));
   for (int guard = 0; guard < 600; ++guard) {
@@ -141,8 +140,7 @@ std::multiset<std::string> generatedSet(const Board& board) {
   if (isInCheck(board, board.sideToMove())) generateEvasions(board, board.sideToMove(), list);
   else generateAllMoves(board, board.sideToMove(), list);
   std::multiset<std::string> all;
-  for (uint64_t i = 0; i < list.size; ++i)
-    all.insert(moveText(list.moves[i]));
+  for (uint64_t i = 0; i < list.size; ++i) all.insert(moveText(list.moves[i]));
   return all;
 }
 
@@ -156,8 +154,7 @@ TEST(MoveOrdering, StagesHandOutEveryMoveOnceInOrder) {
     const char* killer1;
   };
   const Case cases[] = {
-      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", "d2d3", "b1c3",
-       "e1g1"},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", "d2d3", "b1c3", "e1g1"},
       {"r3k2r/pp3ppp/2n1bn2/q2pp3/3PP3/2N1BN2/PPQ2PPP/R3K2R w KQkq - 0 1", "e4d5", "a2a3", "h2h3"},
       {"4k3/1P6/8/3q4/4P3/2n5/8/R3K2R w KQ - 0 1", "e1g1", "a1a7", "h1h7"},
   };
@@ -212,10 +209,10 @@ TEST(MoveOrdering, HashMoveIsOfferedOnlyWhenThisSideCanMakeIt) {
   };
   const Case cases[] = {
       {START_FEN, rawMove(E2, E4), true},
-      {START_FEN, rawMove(E4, E5), false},                        // nothing on from
-      {START_FEN, rawMove(D1, D2), false},                        // onto an own piece
-      {START_FEN, rawMove(E7, E5), false},                        // the opponent's pawn
-      {START_FEN, rawMove(G8, F6), false},                        // the opponent's knight
+      {START_FEN, rawMove(E4, E5), false},  // nothing on from
+      {START_FEN, rawMove(D1, D2), false},  // onto an own piece
+      {START_FEN, rawMove(E7, E5), false},  // the opponent's pawn
+      {START_FEN, rawMove(G8, F6), false},  // the opponent's knight
       {START_FEN, NO_SCORED_MOVE, false},
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", rawMove(E1, G1, EMPTY, TYPE_CASTLE), false},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", rawMove(A7, A8), false},  // a pawn on the last rank
@@ -248,9 +245,9 @@ TEST(MoveOrdering, KillersAreSkippedWhenUnplayableOrEqualToTheHashMove) {
     std::vector<std::string> afterHash;  // moves handed out right after the hash move
   };
   const Case cases[] = {
-      {e4, nf3, {"g1f3"}},                         // killer 0 equals the hash move
-      {rawMove(E7, E5), nf3, {"g1f3"}},            // the opponent's move is passed over
-      {rawMove(E4, E5), rawMove(B1, D2), {}},      // neither is playable here
+      {e4, nf3, {"g1f3"}},                     // killer 0 equals the hash move
+      {rawMove(E7, E5), nf3, {"g1f3"}},        // the opponent's move is passed over
+      {rawMove(E4, E5), rawMove(B1, D2), {}},  // neither is playable here
       {nf3, findMove(board, "b1c3"), {"g1f3", "b1c3"}},
   };
   for (const Case& c : cases) {
@@ -334,9 +331,8 @@ TEST(RootMoves, SortsMatchTheStandardStableSort) {
     root.size = 1 + random.next32() % MAX_MOVES;
     std::vector<RootMove> expected;
     for (uint64_t i = 0; i < root.size; ++i) {
-      root.moves[i] = {Move{static_cast<Square>(i % 64), static_cast<Square>(i / 64), EMPTY},
-                       TYPE_QUIET, static_cast<int32_t>(random.next32() % 7) - 3,
-                       random.next32() % 5};
+      root.moves[i] = {Move{static_cast<Square>(i % 64), static_cast<Square>(i / 64), EMPTY}, TYPE_QUIET,
+                       static_cast<int32_t>(random.next32() % 7) - 3, random.next32() % 5};
       expected.push_back(root.moves[i]);
     }
     const auto same = [&](const char* what) {

@@ -71,8 +71,8 @@ TEST(MultiPv, TheBestLinesOfEveryIteration) {
           EXPECT_FALSE(sameMove(b.line[0], lines[static_cast<size_t>(i)].line[0]));
           const auto value = [](const SearchReport& x) {
             return x.scoreKind == ScoreKind::CENTIPAWNS ? x.score
-                   : x.score > 0                          ? MATE_SCORE - x.score
-                                                          : -MATE_SCORE - x.score;
+                   : x.score > 0                        ? MATE_SCORE - x.score
+                                                        : -MATE_SCORE - x.score;
           };
           EXPECT_GE(value(b.report), value(r));
         }

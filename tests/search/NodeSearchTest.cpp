@@ -18,7 +18,8 @@ TEST_F(NodeFixture, QuiescenceStandPatTests) {
   Board mated = fromFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   const int32_t matedEval = evaluator.evaluate(mated);
   nodes() = 0;
-  EXPECT_EQ(SearchProbe::qSearch(search, mated, matedEval + 951, matedEval + 2000, 0, 0, line), matedEval + 951);
+  EXPECT_EQ(SearchProbe::qSearch(search, mated, matedEval + 951, matedEval + 2000, 0, 0, line),
+            matedEval + 951);
   EXPECT_EQ(nodes(), 1u);
   // With a window around its score the mate is found.
   EXPECT_EQ(SearchProbe::qSearch(search, mated, -MATE_SCORE, MATE_SCORE, 0, 3, line), 3 - MATE_SCORE);
@@ -39,9 +40,9 @@ TEST_F(NodeFixture, QuiescenceDropsLosingCapturesOnlyBelowTheFirstPly) {
     bool searched;
   };
   const Case cases[] = {
-      {eval + 10, eval + 11, 0, true},    // zero window, first quiescence ply
-      {eval + 10, eval + 11, -1, false},  // zero window, deeper
-      {eval - 100, eval + 100, -1, true}, // wide window
+      {eval + 10, eval + 11, 0, true},     // zero window, first quiescence ply
+      {eval + 10, eval + 11, -1, false},   // zero window, deeper
+      {eval - 100, eval + 100, -1, true},  // wide window
   };
   for (const Case& c : cases) {
     nodes() = 0;
@@ -74,9 +75,9 @@ TEST_F(NodeFixture, MateOnTheHundredthHalfMoveIsStillMate) {
       {"1Q5k/8/6K1/8/8/8/8/8 b - - 100 80", 3 - MATE_SCORE},  // black is mated
       {"8/8/8/8/8/6k1/8/1q5K w - - 100 80", 3 - MATE_SCORE},  // white is mated
       {"1Q5k/8/6K1/8/8/8/8/8 b - - 250 80", 3 - MATE_SCORE},  // far past 100
-      {"7k/8/6K1/8/8/8/8/7Q b - - 100 80", 0},  // in check, but the king walks out
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate stays a draw
-      {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", 0},  // a rook up, not in check
+      {"7k/8/6K1/8/8/8/8/7Q b - - 100 80", 0},                // in check, but the king walks out
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},               // stalemate stays a draw
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", 0},               // a rook up, not in check
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -145,10 +146,10 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
   const char* middle = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
   const Case cases[] = {
       {middle, "a2a3", 5, 3, false, 0, 2},
-      {middle, "a2a3", 4, 3, false, 0, 0},   // too shallow
-      {middle, "a2a3", 5, 2, false, 0, 0},   // one of the first two quiet moves
-      {middle, "a2a3", 5, 3, true, 1, 0},    // answering a check
-      {middle, "f3e5", 5, 3, false, 0, 0},   // a capture
+      {middle, "a2a3", 4, 3, false, 0, 0},  // too shallow
+      {middle, "a2a3", 5, 2, false, 0, 0},  // one of the first two quiet moves
+      {middle, "a2a3", 5, 3, true, 1, 0},   // answering a check
+      {middle, "f3e5", 5, 3, false, 0, 0},  // a capture
       {"4k3/8/8/8/4P3/8/8/4K2R w - - 0 1", "e4e5", 5, 3, false, 0, 2},
       {"4k3/8/8/4P3/8/8/8/4K2R w - - 0 1", "e5e6", 5, 3, false, 1, 0},  // pawn to the 6th
       {"4k2r/8/8/8/4p3/8/8/4K3 b - - 0 1", "e4e3", 5, 3, false, 1, 0},  // pawn to the 3rd
@@ -166,20 +167,22 @@ TEST_F(NodeFixture, ExtensionsAndReductions) {
     const Move& move = scored.move;
     MoveBackup backup;
     board.doMove(move, backup);
-    const ExtensionReduction er = SearchProbe::extensionAndReduction(search, board, move, scored.type, backup,
-                                                               c.depth, c.quietCount, c.inCheck, 4);
+    const ExtensionReduction er = SearchProbe::extensionAndReduction(
+        search, board, move, scored.type, backup, c.depth, c.quietCount, c.inCheck, 4);
     EXPECT_EQ(er.extension, c.extension);
     EXPECT_EQ(er.reduction, c.reduction);
     EXPECT_EQ(er.reduced, c.reduction > 0);
     // A killer or a move with history is never reduced.
     if (c.reduction > 0) {
       history().killers[4][1] = scored;
-      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3, false, 4)
+      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3,
+                                                   false, 4)
                     .reduction,
                 0);
       history().killers[4][1] = NO_SCORED_MOVE;
       history().history[pieceType[backup.movingPiece]][move.to] = 1;
-      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3, false, 4)
+      EXPECT_EQ(SearchProbe::extensionAndReduction(search, board, move, scored.type, backup, c.depth, 3,
+                                                   false, 4)
                     .reduction,
                 0);
       history().history[pieceType[backup.movingPiece]][move.to] = 0;
@@ -221,10 +224,8 @@ TEST_F(NodeFixture, ZeroWindowNodesTakeHashScores) {
     bool cut;
   };
   const Case cases[] = {
-      {37, 5, EXACT, 99, 100, true},
-      {37, 4, EXACT, 99, 100, false},          // too shallow
-      {120, 5, LOWER_BOUND, 99, 100, true},
-      {90, 5, LOWER_BOUND, 99, 100, false},
+      {37, 5, EXACT, 99, 100, true},          {37, 4, EXACT, 99, 100, false},  // too shallow
+      {120, 5, LOWER_BOUND, 99, 100, true},   {90, 5, LOWER_BOUND, 99, 100, false},
       {-50, 5, UPPER_BOUND, -40, 100, true},   // at most alpha
       {-30, 5, UPPER_BOUND, -40, 100, false},  // below beta, above alpha
   };

@@ -52,7 +52,7 @@ TEST_F(NodeFixture, NullMoveCutOffStoresABoundWithoutAMove) {
     const char* fen;
     int32_t betaFromEstimate;
     bool allowNull;
-    bool nullCut;       // the entry is the null move's: no move
+    bool nullCut;  // the entry is the null move's: no move
   };
   const char* queenUp = "4k3/8/8/8/8/8/8/3QK3 w - - 0 1";
   const Case cases[] = {
@@ -224,7 +224,10 @@ TEST_F(NodeFixture, InternalDeepeningFindsTheHashMoveFirst) {
     bool deepened;
   };
   const Case cases[] = {
-      {true, 5, false}, {true, 6, true}, {false, 11, false}, {false, 12, true},
+      {true, 5, false},
+      {true, 6, true},
+      {false, 11, false},
+      {false, 12, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fullWindow ? "pvSearch" : "zwSearch") + " depth " +

@@ -70,8 +70,7 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
        "f4b8 b7b8 b1a2", matedIn(10)},
       {"a mate in one, given no more than its move", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8",
        mateIn(1)},
-      {"a mate no forced line backs, as a pruned search may score one", START_FEN, "f2f3",
-       matedIn(4)},
+      {"a mate no forced line backs, as a pruned search may score one", START_FEN, "f2f3", matedIn(4)},
       {"the same, the search's line as long as the mate but not ending in it", START_FEN,
        "f2f3 e7e5 e2e4 d8h4", matedIn(4)},
   };
@@ -81,8 +80,7 @@ TEST(ReportedLine, AMateLineIsExactlyTheMateWhateverTheSearchsLine) {
     TranspositionTable table(1);
     PrincipalVariation reported;
     int32_t shown = 0;
-    const bool whole =
-        reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
+    const bool whole = reportedLine(board, table, c.score, lineOf(root, c.searched), reported, shown);
     EXPECT_EQ(shown, c.score) << c.what;
     EXPECT_EQ(board.getKey(), root.getKey()) << c.what;
     EXPECT_EQ(board.moveCounter(), root.moveCounter()) << c.what;
@@ -106,8 +104,7 @@ TEST(ReportedLine, ATableWalkThatFailsLeavesTheSearchsStart) {
   board.undoMove(backup);
   PrincipalVariation reported;
   int32_t shown = 0;
-  EXPECT_TRUE(
-      reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported, shown));
+  EXPECT_TRUE(reportedLine(board, table, matedIn(10), lineOf(root, "f4b8 b7b8 b1a2"), reported, shown));
   EXPECT_EQ(board.getKey(), root.getKey());
   EXPECT_EQ(textOf(reported).substr(0, 14), "f4b8 b7b8 b1a2");
   EXPECT_EQ(reported.length, 10);
@@ -118,7 +115,8 @@ TEST(ReportedLine, ATableWalkThatFailsLeavesTheSearchsStart) {
 // fiftieth move, and before a move that is not legal there.
 TEST(ReportedLine, OtherLinesStopAtADrawByTheRules) {
   const Case cases[] = {
-      {"the third occurrence", "q5k1/8/8/8/4P3/8/8/1N4K1 w - - 0 1", "b1c3 g8h8 c3b1 h8g8 b1c3 g8h8 c3b1 h8g8 b1c3", 0},
+      {"the third occurrence", "q5k1/8/8/8/4P3/8/8/1N4K1 w - - 0 1",
+       "b1c3 g8h8 c3b1 h8g8 b1c3 g8h8 c3b1 h8g8 b1c3", 0},
       {"the fiftieth move", "8/8/4k3/8/8/3K4/8/R7 w - - 98 80", "a1a2 e6e5 a2a3 e5e4", 0},
   };
   const int32_t expected[] = {8, 2};
@@ -160,14 +158,14 @@ TEST(ReportedLine, AMateDistanceNoLineShowsIsPrintedAsItIsProvenOrNotAsAMate) {
     const char* line;  // the whole printed line
   };
   const Shown cases[] = {
-      {"mate in two announced, the first move mates", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",
-       "a1a8", mateIn(3), mateIn(1), "a1a8"},
+      {"mate in two announced, the first move mates", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8",
+       mateIn(3), mateIn(1), "a1a8"},
       {"mated in one announced, mated in two proven", "6k1/8/8/8/1r6/r7/8/7K w - - 0 1", "h1g1",
        matedIn(2), matedIn(4), nullptr},
       {"mated in one announced, no mate at all", START_FEN, "e2e4 e7e5", matedIn(2),
        -MATE_REPORT_THRESHOLD, "e2e4 e7e5"},
-      {"mate in one announced, no mate at all", START_FEN, "e2e4", mateIn(1),
-       MATE_REPORT_THRESHOLD, "e2e4"},
+      {"mate in one announced, no mate at all", START_FEN, "e2e4", mateIn(1), MATE_REPORT_THRESHOLD,
+       "e2e4"},
   };
   for (const Shown& c : cases) {
     const Board root = fromFen(c.fen);

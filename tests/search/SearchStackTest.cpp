@@ -37,7 +37,8 @@ size_t stackUsed(size_t bytes, const std::function<void()>& body) {
     (*static_cast<const std::function<void()>*>(arg))();
     return nullptr;
   };
-  const bool started = pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)) == 0;
+  const bool started =
+      pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)) == 0;
   pthread_attr_destroy(&attr);
   if (!started) return SIZE_MAX;
   pthread_join(thread, nullptr);
@@ -104,7 +105,7 @@ TEST(SearchStack, DeepestChainFitsTheReservedStack) {
   EXPECT_LE(root, sizeof(SimplePVSearch) + ROOT_FRAMES_BYTES * SANITIZER_FRAME_FACTOR);
 
   const size_t deepest = root + leaf + static_cast<size_t>(MAX_PLY + 1) * perPly + 2 * frame;
-  std::printf("stack: root %zu, leaf %zu, %zu a ply; deepest search %zu of %zu reserved\n", root,
-              leaf, perPly, deepest, bytes);
+  std::printf("stack: root %zu, leaf %zu, %zu a ply; deepest search %zu of %zu reserved\n", root, leaf,
+              perPly, deepest, bytes);
   EXPECT_LT(deepest, bytes);
 }

@@ -17,10 +17,9 @@
 // The tests' view inside a search: the node counter, which they reset and
 // read around single node searches, and the killers and history they set up.
 struct SearchProbe {
-#define MORVANE_PROBE(step)                                         \
-  template <typename... Args>                                       \
-  static decltype(auto) step(SimplePVSearch& search, Args&&... args) { \
-    return search.step(std::forward<Args>(args)...);                \
+#define MORVANE_PROBE(step)                                                                        \
+  template <typename... Args> static decltype(auto) step(SimplePVSearch& search, Args&&... args) { \
+    return search.step(std::forward<Args>(args)...);                                               \
   }
   MORVANE_PROBE(iterativeDeepening)
   MORVANE_PROBE(pvSearch)

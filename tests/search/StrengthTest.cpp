@@ -46,7 +46,7 @@ TEST(Strength, OnlyQueenOrRookAgainstTheLoneKingOverwhelms) {
   } cases[] = {
       {"8/8/8/4k3/8/8/8/4K2R w - - 0 1", true},
       {"8/8/8/4k3/8/8/8/3QK3 w - - 0 1", true},
-      {"8/8/8/4k3/8/8/8/3QK3 b - - 0 1", false},   // the lone king to move
+      {"8/8/8/4k3/8/8/8/3QK3 b - - 0 1", false},    // the lone king to move
       {"8/8/8/4k3/8/8/4P3/4KB2 w - - 0 1", false},  // no queen or rook
       {"8/8/4p3/4k3/8/8/8/3QK3 w - - 0 1", false},  // the king is not alone
       {START_FEN, false},
@@ -128,7 +128,8 @@ LevelSearch searchAtLevel(SearchSetup& setup, int32_t elo, uint64_t seed, uint64
 TEST(Strength, ReportsTheLineItPlays) {
   const Board board = fromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   int32_t differentFromFull = 0;
-  const Move full = runFixedDepth("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6).best;
+  const Move full =
+      runFixedDepth("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6).best;
   for (const int32_t elo : {400, 800, 1200, 1400}) {
     for (uint64_t game = 1; game <= 4; ++game) {
       SearchSetup setup(board, 1);
@@ -171,7 +172,10 @@ std::vector<std::string> loneKingPositions(char piece) {
       int32_t gap = 0;
       for (int32_t file = 0; file < 8; ++file) {
         const char c = squares[static_cast<size_t>(rank * 8 + file)];
-        if (c == '.') { ++gap; continue; }
+        if (c == '.') {
+          ++gap;
+          continue;
+        }
         if (gap > 0) fen += std::to_string(gap);
         gap = 0;
         fen += c;

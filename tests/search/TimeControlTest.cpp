@@ -1,9 +1,9 @@
 // The time budget, the stop poll and the rules applied after each iteration.
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "tests/search/SearchTestUtil.h"
 
@@ -62,7 +62,8 @@ TEST(TimeControl, BudgetNeverReachesTheEndOfTheClock) {
       for (int32_t mtg : {0, 1, 2, 40}) {
         const int64_t budget = timeBudgetFor(TIME_CONTROL, time, inc, mtg, 0);
         EXPECT_GE(budget, 0);
-        EXPECT_LE(budget, time - std::min<int64_t>(50, std::max<int64_t>(time / 4, 1))) << time << " " << inc << " " << mtg;
+        EXPECT_LE(budget, time - std::min<int64_t>(50, std::max<int64_t>(time / 4, 1)))
+            << time << " " << inc << " " << mtg;
       }
     }
   }
@@ -186,9 +187,9 @@ TEST_F(RulesFixture, LoneMoveStopsFromDepthSix) {
 TEST_F(RulesFixture, EasyMoveStopsEarlyWhenItTookMostNodes) {
   root.moves[0].score = 472;
   EXPECT_FALSE(stops({1, 2}, {1, 2}));  // the easy move, at depth 2
-  root.moves[0].nodes = 800;  // 80 % of the nodes
+  root.moves[0].nodes = 800;            // 80 % of the nodes
   const std::vector<int32_t> s = {1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));   // 67 > 1000 / 15
+  EXPECT_TRUE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));  // 67 > 1000 / 15
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 66}, s));
   root.moves[0].nodes = 799;
   EXPECT_FALSE(stops({1, 2, 3, 4, 5, 6, 10, 67}, s));
@@ -217,9 +218,8 @@ TEST(TimeControl, ZeroBudgetKeepsTheFirstIterationOnly) {
   search.search();
   // The second iteration stops at once and is dropped: the whole search's
   // figures come once more before "bestmove".
-  const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE,
-                                         ReportKind::STATISTICS, ReportKind::STATISTICS,
-                                         ReportKind::BEST_MOVE};
+  const std::vector<ReportKind> kinds = {ReportKind::DEPTH, ReportKind::LINE, ReportKind::STATISTICS,
+                                         ReportKind::STATISTICS, ReportKind::BEST_MOVE};
   ASSERT_EQ(setup.log.kinds(), kinds);
   EXPECT_EQ(setup.log.reports[0].report.depth, 1);
   EXPECT_NE(setup.log.reports[4].report.move.from, SQUARE_NONE);

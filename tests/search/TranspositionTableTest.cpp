@@ -18,10 +18,11 @@ const ScoredMove E2E4{{E2, E4, EMPTY}, TYPE_QUIET, 0};
 }  // namespace
 
 TEST(TranspositionTable, Sizing) {
-  const std::pair<int64_t, uint64_t> cases[] = {
-      {0, 1},        {1, 32768},     {64, 2097152}, {100, 2097152},
-      {256, 8388608}, {4096, 134217728}, {3, 65536}, {-5, 1}};
-  for (const auto& [mb, count] : cases) EXPECT_EQ(TranspositionTable::entryCountFor(mb), count) << mb << " MB";
+  const std::pair<int64_t, uint64_t> cases[] = {{0, 1},         {1, 32768},     {64, 2097152},
+                                                {100, 2097152}, {256, 8388608}, {4096, 134217728},
+                                                {3, 65536},     {-5, 1}};
+  for (const auto& [mb, count] : cases)
+    EXPECT_EQ(TranspositionTable::entryCountFor(mb), count) << mb << " MB";
   // A 1 MB table indexes by the key's low 15 bits: keys that differ only
   // above them share a slot, keys that differ within them do not.
   TranspositionTable table(1);
@@ -75,12 +76,23 @@ TEST(TranspositionTable, OneSlotTable) {
 
 TEST(TranspositionTable, HashFull) {
   const std::tuple<uint64_t, uint64_t, int32_t> cases[] = {
-      {2, 0, 0}, {2, 1, 500}, {2, 2, 750}, {2, 4, 937}, {1, 0, 0}, {1, 1, 1000},
-      {8388608, 8388608, 632}, {8388608, 0, 0},
+      {2, 0, 0},
+      {2, 1, 500},
+      {2, 2, 750},
+      {2, 4, 937},
+      {1, 0, 0},
+      {1, 1, 1000},
+      {8388608, 8388608, 632},
+      {8388608, 0, 0},
       // Exact permilles, which a floating-point power misses by a hair below.
-      {2, 3, 875}, {5, 1, 200}, {5, 3, 488}, {10, 3, 271}, {1000, 1, 1}};
+      {2, 3, 875},
+      {5, 1, 200},
+      {5, 3, 488},
+      {10, 3, 271},
+      {1000, 1, 1}};
   for (const auto& [slots, stores, permille] : cases)
-    EXPECT_EQ(TranspositionTable::hashFullOf(slots, stores), permille) << slots << " slots, " << stores << " stores";
+    EXPECT_EQ(TranspositionTable::hashFullOf(slots, stores), permille)
+        << slots << " slots, " << stores << " stores";
   TranspositionTable table(1);
   EXPECT_EQ(table.hashFull(), 0);
   table.setWrites(TranspositionTable::entryCountFor(1));
@@ -94,13 +106,14 @@ TEST(TranspositionTable, HashFull) {
 TEST(TranspositionTable, HashFullMatchesTheFormula) {
   int64_t wrong = 0;
   const auto check = [&](uint64_t slots, uint64_t stores) {
-    const long double exact =
-        1000.0L * (1.0L - std::pow(1.0L - 1.0L / static_cast<long double>(slots), static_cast<long double>(stores)));
+    const long double exact = 1000.0L * (1.0L - std::pow(1.0L - 1.0L / static_cast<long double>(slots),
+                                                         static_cast<long double>(stores)));
     const int32_t got = TranspositionTable::hashFullOf(slots, stores);
     if (got == static_cast<int32_t>(exact) || got == static_cast<int32_t>(exact + 1e-9L) ||
         got == static_cast<int32_t>(exact - 1e-9L))
       return;
-    if (++wrong <= 5) ADD_FAILURE() << slots << " slots, " << stores << " stores: " << got << ", formula " << exact;
+    if (++wrong <= 5)
+      ADD_FAILURE() << slots << " slots, " << stores << " stores: " << got << ", formula " << exact;
   };
   for (uint64_t slots = 1; slots <= 128; ++slots)
     for (uint64_t stores = 0; stores <= 1500; ++stores) check(slots, stores);
@@ -124,11 +137,16 @@ TEST(TranspositionTable, ScoresReadBackAtAnotherPly) {
     int32_t read;
   };
   const Case cases[] = {
-      {matedIn(5), 3, 7, matedIn(5)},   {mateIn(9), 8, 2, mateIn(9)},
-      {mateIn(1), 0, 40, 19999},        {-19999, 1, 60, -19999},
-      {350, 4, 9, 350},                 {0, 0, 99, 0},
-      {MATE_SCORE, 3, 1, MATE_SCORE + 2},   {MATE_SCORE + 5, 0, 5, MATE_SCORE},
-      {-MATE_SCORE, 3, 1, -MATE_SCORE - 2}, {-MATE_SCORE - 3, 7, 7, -MATE_SCORE - 3},
+      {matedIn(5), 3, 7, matedIn(5)},
+      {mateIn(9), 8, 2, mateIn(9)},
+      {mateIn(1), 0, 40, 19999},
+      {-19999, 1, 60, -19999},
+      {350, 4, 9, 350},
+      {0, 0, 99, 0},
+      {MATE_SCORE, 3, 1, MATE_SCORE + 2},
+      {MATE_SCORE + 5, 0, 5, MATE_SCORE},
+      {-MATE_SCORE, 3, 1, -MATE_SCORE - 2},
+      {-MATE_SCORE - 3, 7, 7, -MATE_SCORE - 3},
   };
   for (const Case& c : cases) {
     TranspositionTable table(1);
@@ -214,8 +232,8 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
         for (BoundType bound : bounds) {
           key = key * 6364136223846793005ULL + 1442695040888963407ULL;
           const int32_t ply = depth % 13;
-          SCOPED_TRACE(moveText(m.move) + " score " + std::to_string(score) +
-                       " depth " + std::to_string(depth) + " bound " + std::to_string(static_cast<int32_t>(bound)));
+          SCOPED_TRACE(moveText(m.move) + " score " + std::to_string(score) + " depth " +
+                       std::to_string(depth) + " bound " + std::to_string(static_cast<int32_t>(bound)));
           table.store(key, score, depth, bound, m, ply);
           const TranspositionTable::HashEntry* e = table.probe(key);
           ASSERT_NE(e, nullptr);
@@ -239,7 +257,7 @@ TEST(TranspositionTable, StoredEntryRoundTripsEveryField) {
 TEST(TranspositionTable, ClearEmptiesEverySlotWhateverWasWritten) {
   // 4 MB: two stretches of 512 pages, 128 slots a page.
   const std::pair<const char*, uint64_t> patterns[] = {
-      {"one slot", 1u << 30},         {"a few pages", 20011},   {"every other page", 256},
+      {"one slot", 1u << 30},         {"a few pages", 20011}, {"every other page", 256},
       {"one page in eight", 8 * 128}, {"every slot", 1},
   };
   TranspositionTable table(4);

@@ -1,7 +1,7 @@
 // The odds of a score: whole, mirrored, rising with the score and certain
 // at a mate.
-#include "tests/search/SearchTestUtil.h"
 #include "search/WinDrawLoss.h"
+#include "tests/search/SearchTestUtil.h"
 
 TEST(WinDrawLoss, OddsAreWholeMirroredAndRiseWithTheScore) {
   for (int32_t material = -5; material <= 90; material += 5) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Board.h"
-#include "core/PerftSuite.h"
 #include "core/Perft.h"
+#include "core/PerftSuite.h"
 
 namespace {
 struct Result {

@@ -55,7 +55,8 @@ void run(std::istream& in, linecheck::Tally& tally, std::map<std::string, Sessio
       } else if (line.rfind("go", 0) == 0) {
         s.game = linecheck::gameOf(s.position);
         ++tally.positions;
-        if (!s.game) std::cerr << "check_lines: a move of the position is illegal: " << s.position << "\n";
+        if (!s.game)
+          std::cerr << "check_lines: a move of the position is illegal: " << s.position << "\n";
       }
       continue;
     }

@@ -68,10 +68,10 @@ TEST_F(Handlers, GoLinesOfClients) {
       // python-chess: Limit(white_clock=60, ..., white_inc=1), Limit(depth=10) with
       // root_moves, Limit(nodes=), Limit(mate=), Limit(time=1, depth=20), play(ponder=True)
       // after a move, analysis() without a limit and root_moves=[] ("0000").
-      {"python-chess", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false,
-       80, clock60, 0, 0, false, 0},
-      {"python-chess", "go depth 10 searchmoves e2e4 d2d4", FIXED_DEPTH, true, false, 10, 0, 0, 0,
-       false, 2},
+      {"python-chess", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false, 80,
+       clock60, 0, 0, false, 0},
+      {"python-chess", "go depth 10 searchmoves e2e4 d2d4", FIXED_DEPTH, true, false, 10, 0, 0, 0, false,
+       2},
       {"python-chess", "go nodes 100000", FIXED_DEPTH, true, false, 80, 0, 100000, 0, false, 0},
       {"python-chess", "go mate 3", FIXED_DEPTH, true, false, 80, 0, 0, 3, false, 0},
       {"python-chess", "go depth 20 movetime 1000", MOVE_TIME, false, false, 20, 1000, 0, 0, false, 0},
@@ -86,10 +86,9 @@ TEST_F(Handlers, GoLinesOfClients) {
       // cutechess: "go [ponder] (infinite | movetime | clock [movestogo]) [depth] [nodes]".
       {"cutechess", "go wtime 300000 btime 300000 movestogo 40", TIME_CONTROL, false, false, 80,
        clock300, 0, 0, false, 0},
-      {"cutechess", "go wtime 60000 btime 60000 winc 1000 binc 1000 depth 8", TIME_CONTROL, false,
-       false, 8, clock60, 0, 0, false, 0},
-      {"cutechess", "go movetime 500 nodes 20000", MOVE_TIME, false, false, 80, 500, 20000, 0, false,
-       0},
+      {"cutechess", "go wtime 60000 btime 60000 winc 1000 binc 1000 depth 8", TIME_CONTROL, false, false,
+       8, clock60, 0, 0, false, 0},
+      {"cutechess", "go movetime 500 nodes 20000", MOVE_TIME, false, false, 80, 500, 20000, 0, false, 0},
       {"cutechess", "go depth 12", FIXED_DEPTH, true, false, 12, 0, 0, 0, false, 0},
       {"cutechess", "go ponder movetime 500", MOVE_TIME, false, false, 80, 500, 0, 0, true, 0},
       // Nibbler: infinite, movetime or nodes, each with searchmoves.
@@ -98,19 +97,18 @@ TEST_F(Handlers, GoLinesOfClients) {
       {"Nibbler", "go nodes 5000 searchmoves e2e4", FIXED_DEPTH, true, false, 80, 0, 5000, 0, false, 1},
       {"Nibbler", "go movetime 300", MOVE_TIME, false, false, 80, 300, 0, 0, false, 0},
       // en-croissant: depth, movetime, nodes, infinite, or both clocks with both increments.
-      {"en-croissant", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false,
-       80, clock60, 0, 0, false, 0},
+      {"en-croissant", "go wtime 60000 btime 60000 winc 1000 binc 1000", TIME_CONTROL, false, false, 80,
+       clock60, 0, 0, false, 0},
       {"en-croissant", "go nodes 1000000", FIXED_DEPTH, true, false, 80, 0, 1000000, 0, false, 0},
       // Several limits where a single keyword used to decide alone.
-      {"", "go depth 5 wtime 100", TIME_CONTROL, false, false, 5, timeBudgetFor(TIME_CONTROL, 100, 0, 0, 0),
-       0, 0, false, 0},
+      {"", "go depth 5 wtime 100", TIME_CONTROL, false, false, 5,
+       timeBudgetFor(TIME_CONTROL, 100, 0, 0, 0), 0, 0, false, 0},
       {"", "go infinite depth 6", INFINITE_SEARCH, true, true, 6, 0, 0, 0, false, 0},
-      {"", "go wtime 60000 btime 60000 movetime 700", TIME_CONTROL, false, false, 80, 700, 0, 0,
-       false, 0},
+      {"", "go wtime 60000 btime 60000 movetime 700", TIME_CONTROL, false, false, 80, 700, 0, 0, false,
+       0},
       {"", "go wtime 60000 infinite", INFINITE_SEARCH, true, true, 80, 0, 0, 0, false, 0},
       {"", "go ponder", FIXED_DEPTH, true, false, 1, 0, 0, 0, true, 0},
-      {"", "go searchmoves e2e4 e2e4 e2e5 e7e5 depth 3", FIXED_DEPTH, true, false, 3, 0, 0, 0, false,
-       1},
+      {"", "go searchmoves e2e4 e2e4 e2e5 e7e5 depth 3", FIXED_DEPTH, true, false, 3, 0, 0, 0, false, 1},
       {"", "go nodes 0 mate -2", FIXED_DEPTH, true, false, 80, 0, 1, 1, false, 0},
       {"", "go depth depth 7 nodes", FIXED_DEPTH, true, false, 0, 0, 1, 0, false, 0},
   };
@@ -130,7 +128,8 @@ TEST_F(Handlers, GoLinesOfClients) {
     EXPECT_EQ(agent.searchMovesAtStart.size, c.rootMoves) << what;
     // Only a list without a legal move says so.
     EXPECT_EQ(out.find("info string") != std::string::npos, c.line == "go searchmoves 0000")
-        << what << "\n" << out;
+        << what << "\n"
+        << out;
     EXPECT_NE(out.find("bestmove "), std::string::npos) << what;
   }
   run("ucinewgame");
@@ -269,8 +268,7 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
       {"go depth 4294967297", INT32_MAX, 0, 0, 0, 0, 0},
       {"go depth -4294967297", INT32_MIN, 0, 0, 0, 0, 0},
       {"go wtime -9223372036854775808 btime -9223372036854775809", 5, INT64_MIN, INT64_MIN, 0, 0, 0},
-      {"go wtime 99999999999999999999 btime 5 movestogo 4294967297", 5, INT64_MAX, 5, INT32_MAX, 0,
-       465},
+      {"go wtime 99999999999999999999 btime 5 movestogo 4294967297", 5, INT64_MAX, 5, INT32_MAX, 0, 465},
       {"go wtime 1000 btime 1000 movestogo -4294967297", 5, 1000, 1000, INT32_MIN, 0, 52},
       {"go movetime 9223372036854775808", 5, 0, 0, 0, INT64_MAX, 1000000000000},
       {"go movetime -9223372036854775809", 5, 0, 0, 0, INT64_MIN, 0},
@@ -291,7 +289,8 @@ TEST_F(Handlers, OutOfRangeNumbersSaturate) {
   // The largest table the build can address, not a wrapped-around one-slot table.
   run("setoption name Hash value 4294967296");
   EXPECT_EQ(agent.hashSize, MAX_HASH_MB);
-  EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize), static_cast<uint64_t>(MAX_HASH_MB) * 32768u);
+  EXPECT_EQ(TranspositionTable::entryCountFor(agent.hashSize),
+            static_cast<uint64_t>(MAX_HASH_MB) * 32768u);
   EXPECT_TRUE(holdsSlots(*agent.hashTable, static_cast<uint64_t>(MAX_HASH_MB) * 32768u));
   run("setoption name Hash value -4294967296");
   EXPECT_EQ(agent.hashSize, 1);

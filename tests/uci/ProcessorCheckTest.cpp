@@ -9,8 +9,8 @@
 namespace {
 constexpr uint32_t CORE2 = SET_SSE2 | SET_SSE3 | SET_SSSE3;
 constexpr uint32_t NEHALEM = CORE2 | SET_SSE4_1 | SET_SSE4_2 | SET_POPCNT;
-constexpr uint32_t HASWELL = NEHALEM | SET_AVX | SET_AVX2 | SET_FMA | SET_F16C | SET_MOVBE |
-                             SET_BMI | SET_BMI2 | SET_LZCNT;
+constexpr uint32_t HASWELL =
+    NEHALEM | SET_AVX | SET_AVX2 | SET_FMA | SET_F16C | SET_MOVBE | SET_BMI | SET_BMI2 | SET_LZCNT;
 constexpr const char* FILE_NAME = "morvane-0.5qx-linux-x86-64.tar.gz";
 const std::string LACKS = "This processor lacks ";
 const std::string USES = ", which this build of Morvane uses. ";
@@ -29,8 +29,7 @@ TEST(ProcessorCheck, NamesWhatIsMissingAndWhatRunsThere) {
   };
   const Case cases[] = {
       {"release on Nehalem", SET_SSE2 | SET_POPCNT, NEHALEM, ""},
-      {"release on Core 2", SET_SSE2 | SET_POPCNT, CORE2,
-       LACKS + "POPCNT" + USES + BUILD_ONE},
+      {"release on Core 2", SET_SSE2 | SET_POPCNT, CORE2, LACKS + "POPCNT" + USES + BUILD_ONE},
       {"i686 release on Pentium III", SET_SSE2 | SET_POPCNT, 0,
        LACKS + "SSE2 and POPCNT" + USES +
            "No release file runs on it, and no build does: Morvane needs SSE2."},
@@ -46,8 +45,7 @@ TEST(ProcessorCheck, NamesWhatIsMissingAndWhatRunsThere) {
   };
   for (const Case& c : cases) {
     char line[512] = "untouched";
-    const bool missing = missingInstructionSetsLine(c.required, c.present, FILE_NAME, line,
-                                                    sizeof line);
+    const bool missing = missingInstructionSetsLine(c.required, c.present, FILE_NAME, line, sizeof line);
     EXPECT_EQ(missing, !c.line.empty()) << c.name;
     EXPECT_EQ(std::string(line), c.line.empty() ? "untouched" : c.line) << c.name;
   }

@@ -35,8 +35,8 @@ TEST(Report, IterationLines) {
   for (const auto& [score, words] : scores) {
     r.scoreKind = score.first;
     r.score = score.second;
-    EXPECT_EQ(text(r), std::string("info depth 9 score ") + words +
-                           " time 700 nodes 5000 nps 7142 pv e2e4 e7e5");
+    EXPECT_EQ(text(r),
+              std::string("info depth 9 score ") + words + " time 700 nodes 5000 nps 7142 pv e2e4 e7e5");
   }
   // What the next reports will carry, each only when set.
   r.multiPv = 2;

@@ -30,23 +30,39 @@ TEST(Uci, FindOptionIsCaseSensitive) {
   EXPECT_EQ(uci.findOption("Threads"), 1);
   EXPECT_EQ(uci.findOption("Clear Hash"), 2);
   EXPECT_EQ(uci.findOption("hash"), -1);
-  EXPECT_EQ(uci.getOption("Hash").toUciString(), "option name Hash type spin default 256 min 1 max 4096");
+  EXPECT_EQ(uci.getOption("Hash").toUciString(),
+            "option name Hash type spin default 256 min 1 max 4096");
   uci.clearOptions();
   EXPECT_TRUE(uci.getOptions().empty());
 }
 
 TEST(Uci, ClassifiesByExactFirstWord) {
   Uci& uci = Uci::getInstance();
-  const std::pair<std::string, std::string> cases[] = {
-      {"uci", "uci"},           {"uci foo bar", "uci"},  {"UCI", "(unknown)"},
-      {"Go", "(unknown)"},        {"  uci", "(unknown)"},    {"uci\r", "(unknown)"},
-      {"go\tdepth 3", "(unknown)"}, {"", "(unknown)"},       {"none", "none"},
-      {"unknow", "(unknown)"},    {"quit", "quit"},        {"isready", "isready"},
-      {"position startpos", "position"}, {"setoption name x", "setoption"},
-      {"go depth 2", "go"},     {"stop", "stop"},        {"perft 2", "perft"},
-      {"test", "test"},         {"ucinewgame", "ucinewgame"}, {"gox", "(unknown)"},
-      {"ponderhit", "ponderhit"}, {"bench", "bench"}, {"bench 9", "bench"},
-      {"Bench", "(unknown)"}, {"benchmark", "(unknown)"}};
+  const std::pair<std::string, std::string> cases[] = {{"uci", "uci"},
+                                                       {"uci foo bar", "uci"},
+                                                       {"UCI", "(unknown)"},
+                                                       {"Go", "(unknown)"},
+                                                       {"  uci", "(unknown)"},
+                                                       {"uci\r", "(unknown)"},
+                                                       {"go\tdepth 3", "(unknown)"},
+                                                       {"", "(unknown)"},
+                                                       {"none", "none"},
+                                                       {"unknow", "(unknown)"},
+                                                       {"quit", "quit"},
+                                                       {"isready", "isready"},
+                                                       {"position startpos", "position"},
+                                                       {"setoption name x", "setoption"},
+                                                       {"go depth 2", "go"},
+                                                       {"stop", "stop"},
+                                                       {"perft 2", "perft"},
+                                                       {"test", "test"},
+                                                       {"ucinewgame", "ucinewgame"},
+                                                       {"gox", "(unknown)"},
+                                                       {"ponderhit", "ponderhit"},
+                                                       {"bench", "bench"},
+                                                       {"bench 9", "bench"},
+                                                       {"Bench", "(unknown)"},
+                                                       {"benchmark", "(unknown)"}};
   for (const auto& [line, name] : cases)
     EXPECT_EQ(commandName(uci.setLine(line)), name) << "[" << line << "]";
   EXPECT_TRUE(commandName(uci.setLine("quit")) == "quit" && uci.quitRequested());
@@ -54,4 +70,3 @@ TEST(Uci, ClassifiesByExactFirstWord) {
   uci.setLine("go   depth    7");
   EXPECT_EQ(uci.getCommandLine(), "go depth 7");
 }
-

@@ -45,23 +45,35 @@ class Engine {
     });
     this.proc.on('exit', () => this.waiters.forEach((w) => w.reject(new Error(`${name} exited`))));
   }
-  send(line) { this.proc.stdin.write(line + '\n'); }
+  send(line) {
+    this.proc.stdin.write(line + '\n');
+  }
   until(prefix, ms = 60000) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`${this.name}: no ${prefix}`)), ms);
-      this.waiters.push({ prefix, resolve: (l) => { clearTimeout(timer); resolve(l); }, reject });
+      this.waiters.push({
+        prefix,
+        resolve: (l) => {
+          clearTimeout(timer);
+          resolve(l);
+        },
+        reject,
+      });
     });
   }
   async start() {
     this.send('uci');
     const lines = await this.until('uciok');
-    if (!lines.some((l) => l.startsWith('option name UCI_Chess960 '))) throw new Error(`${this.name} has no UCI_Chess960`);
+    if (!lines.some((l) => l.startsWith('option name UCI_Chess960 ')))
+      throw new Error(`${this.name} has no UCI_Chess960`);
     this.send('setoption name UCI_Chess960 value true');
     this.send('setoption name Hash value 16');
     this.send('isready');
     await this.until('readyok');
   }
-  quit() { this.send('quit'); }
+  quit() {
+    this.send('quit');
+  }
 }
 
 const fail = (message) => {
@@ -102,7 +114,11 @@ async function playGame(fen, white, black) {
     const mover = pos.turn === 'white' ? white : black;
     mover.send(`position fen ${fen}${moves.length ? ' moves ' + moves.join(' ') : ''}`);
     const started = Date.now();
-    mover.send(depth ? `go depth ${depth}` : `go wtime ${Math.max(clock.white, 1)} btime ${Math.max(clock.black, 1)} winc ${incS * 1000} binc ${incS * 1000}`);
+    mover.send(
+      depth
+        ? `go depth ${depth}`
+        : `go wtime ${Math.max(clock.white, 1)} btime ${Math.max(clock.black, 1)} winc ${incS * 1000} binc ${incS * 1000}`,
+    );
     const lines = await mover.until('bestmove');
     if (!depth) {
       clock[pos.turn] += incS * 1000 - (Date.now() - started);
@@ -147,8 +163,12 @@ for (let g = 0; g < games; g++) {
   }
   const winner = result.startsWith('white') ? white.name : result.startsWith('black') ? black.name : null;
   score[winner || 'draw']++;
-  console.log(`game ${g + 1}: ${fen.split(' ')[0].split('/')[7]} morvane ${engineWhite ? 'white' : 'black'}: ${result}`);
+  console.log(
+    `game ${g + 1}: ${fen.split(' ')[0].split('/')[7]} morvane ${engineWhite ? 'white' : 'black'}: ${result}`,
+  );
 }
-console.log(`morvane ${score.morvane}, opponent ${score.opponent}, draws ${score.draw}; castlings: morvane ${castlings.morvane}, opponent ${castlings.opponent}`);
+console.log(
+  `morvane ${score.morvane}, opponent ${score.opponent}, draws ${score.draw}; castlings: morvane ${castlings.morvane}, opponent ${castlings.opponent}`,
+);
 engine.quit();
 opponent.quit();

@@ -6,10 +6,21 @@ export function startRank(n) {
   n = Math.floor(n / 4);
   rank[2 * (n % 4)] = 'B';
   n = Math.floor(n / 4);
-  const free = () => rank.map((p, i) => (p ? -1 : i)).filter(i => i >= 0);
+  const free = () => rank.map((p, i) => (p ? -1 : i)).filter((i) => i >= 0);
   rank[free()[n % 6]] = 'Q';
   n = Math.floor(n / 6);
-  const knights = [[0, 1], [0, 2], [0, 3], [0, 4], [1, 2], [1, 3], [1, 4], [2, 3], [2, 4], [3, 4]][n];
+  const knights = [
+    [0, 1],
+    [0, 2],
+    [0, 3],
+    [0, 4],
+    [1, 2],
+    [1, 3],
+    [1, 4],
+    [2, 3],
+    [2, 4],
+    [3, 4],
+  ][n];
   const f = free();
   rank[f[knights[0]]] = 'N';
   rank[f[knights[1]]] = 'N';
@@ -27,4 +38,3 @@ export function startFen(n) {
   const rights = files[1].toUpperCase() + files[0].toUpperCase() + files[1] + files[0];
   return `${rank.toLowerCase()}/pppppppp/8/8/8/8/PPPPPPPP/${rank} w ${rights} - 0 1`;
 }
-

@@ -41,7 +41,9 @@ for (let g = first; g < first + games; ++g) {
     }
   }
   if (result === 'win') ++wins;
-  console.log(`game ${g + 1}: beginner ${beginner === 'w' ? 'white' : 'black'}, ${result} in ${board.moves.length} plies`);
+  console.log(
+    `game ${g + 1}: beginner ${beginner === 'w' ? 'white' : 'black'}, ${result} in ${board.moves.length} plies`,
+  );
   if (has('moves')) console.log(board.chess.pgn());
 }
 console.log(`beginner won ${wins} of ${games}`);

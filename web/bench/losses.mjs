@@ -29,11 +29,16 @@ const games = Number(opt('games', '4'));
 const depth = Number(opt('depth', '10'));
 const concurrency = Number(opt('concurrency', '4'));
 const [base, inc] = opt('tc', '3+0.03').split('+').map(Number);
-const book = readFileSync(`${here}/openings.txt`, 'utf8').split('\n')
-  .map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
+const book = readFileSync(`${here}/openings.txt`, 'utf8')
+  .split('\n')
+  .map((l) => l.trim())
+  .filter((l) => l && !l.startsWith('#'))
   .map((l) => {
     const c = new Chess();
-    return l.split(/\s+/).map((san) => { const m = c.move(san); return m.from + m.to + (m.promotion ?? ''); });
+    return l.split(/\s+/).map((san) => {
+      const m = c.move(san);
+      return m.from + m.to + (m.promotion ?? '');
+    });
   });
 
 async function engineAt(elo) {
@@ -56,7 +61,11 @@ async function selfPlay(elo, g) {
       const c = board.chess;
       if (c.isGameOver()) break;
       const turn = board.turn;
-      const played = await players[turn === 'w' ? 0 : 1].play(board, { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: inc, blackInc: inc }, { game });
+      const played = await players[turn === 'w' ? 0 : 1].play(
+        board,
+        { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: inc, blackInc: inc },
+        { game },
+      );
       clock[turn] += inc * 1000 - played.usedMs;
       board.push(played.move);
     }
@@ -78,7 +87,7 @@ async function judgeScore(judge, moves) {
   for (;;) {
     const line = await judge.next(60000);
     const m = / score (cp|mate) (-?\d+)/.exec(line);
-    if (m) score = m[1] === 'cp' ? Number(m[2]) : (Number(m[2]) > 0 ? 1000 : -1000);
+    if (m) score = m[1] === 'cp' ? Number(m[2]) : Number(m[2]) > 0 ? 1000 : -1000;
     if (line.startsWith('bestmove')) break;
   }
   return Math.max(-1000, Math.min(1000, score));
@@ -111,12 +120,15 @@ for (const elo of levels) {
   await Promise.all(Array.from({ length: Math.min(concurrency, games) }, worker));
   const flat = all.flat();
   const count = (lo, hi) => flat.filter((l) => l >= lo && l < hi).length / all.length;
-  const per100 = (lo, hi) => (100 * flat.filter((l) => l >= lo && l < hi).length / Math.max(flat.length, 1)).toFixed(1);
+  const per100 = (lo, hi) =>
+    ((100 * flat.filter((l) => l >= lo && l < hi).length) / Math.max(flat.length, 1)).toFixed(1);
   const mean = flat.reduce((a, b) => a + b, 0) / Math.max(flat.length, 1);
   const small = flat.filter((l) => l < 300);
   const meanSmall = small.reduce((a, b) => a + b, 0) / Math.max(small.length, 1);
-  console.log(`level ${elo}${elo >= 1900 ? ' (full strength)' : ''}: ${all.length} games, ${flat.length} moves judged at depth ${depth}; `
-    + `per game ${count(50, 100).toFixed(1)} inaccuracies, ${count(100, 300).toFixed(1)} mistakes, ${count(300, Infinity).toFixed(1)} blunders; `
-    + `per 100 moves ${per100(50, 100)} / ${per100(100, 300)} / ${per100(300, Infinity)}; `
-    + `mean loss ${mean.toFixed(0)} cp a move, ${meanSmall.toFixed(0)} cp without the blunders`);
+  console.log(
+    `level ${elo}${elo >= 1900 ? ' (full strength)' : ''}: ${all.length} games, ${flat.length} moves judged at depth ${depth}; ` +
+      `per game ${count(50, 100).toFixed(1)} inaccuracies, ${count(100, 300).toFixed(1)} mistakes, ${count(300, Infinity).toFixed(1)} blunders; ` +
+      `per 100 moves ${per100(50, 100)} / ${per100(100, 300)} / ${per100(300, Infinity)}; ` +
+      `mean loss ${mean.toFixed(0)} cp a move, ${meanSmall.toFixed(0)} cp without the blunders`,
+  );
 }

@@ -25,25 +25,41 @@ const { opt } = commandLine(import.meta.url, {
   values: ['a', 'b', 'a-opt', 'b-opt', 'a-name', 'b-name', 'tc', 'games', 'concurrency', 'max-plies', 'pgn', 'book'],
 });
 const here = dirname(fileURLToPath(import.meta.url));
-const options = (text) => Object.fromEntries((text ?? '').split(',').filter(Boolean).map((kv) => {
-  const [k, v] = kv.split('=');
-  return [k, v === 'true' ? true : v === 'false' ? false : /^-?\d+$/.test(v) ? Number(v) : v];
-}));
+const options = (text) =>
+  Object.fromEntries(
+    (text ?? '')
+      .split(',')
+      .filter(Boolean)
+      .map((kv) => {
+        const [k, v] = kv.split('=');
+        return [k, v === 'true' ? true : v === 'false' ? false : /^-?\d+$/.test(v) ? Number(v) : v];
+      }),
+  );
 const players = ['a', 'b'].map((p) => ({
   path: resolve(opt(p, 'build/morvane')),
   options: { Hash: 16, Threads: 1, ...options(opt(`${p}-opt`, '')) },
 }));
-players.forEach((p, i) => { p.name = opt(`${i ? 'b' : 'a'}-name`, `${p.path.split('/').pop()} ${JSON.stringify(options(opt(`${i ? 'b' : 'a'}-opt`, '')))}`); });
+players.forEach((p, i) => {
+  p.name = opt(
+    `${i ? 'b' : 'a'}-name`,
+    `${p.path.split('/').pop()} ${JSON.stringify(options(opt(`${i ? 'b' : 'a'}-opt`, '')))}`,
+  );
+});
 const [base, inc] = opt('tc', '10+0.1').split('+').map(Number);
 const games = Number(opt('games', '200'));
 const concurrency = Number(opt('concurrency', '4'));
 const maxPlies = Number(opt('max-plies', '500'));
 const pgn = opt('pgn', null);
-const book = readFileSync(resolve(opt('book', `${here}/openings.txt`)), 'utf8').split('\n')
-  .map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
+const book = readFileSync(resolve(opt('book', `${here}/openings.txt`)), 'utf8')
+  .split('\n')
+  .map((l) => l.trim())
+  .filter((l) => l && !l.startsWith('#'))
   .map((l) => {
     const c = new Chess();
-    return l.split(/\s+/).map((san) => { const m = c.move(san); return m.from + m.to + (m.promotion ?? ''); });
+    return l.split(/\s+/).map((san) => {
+      const m = c.move(san);
+      return m.from + m.to + (m.promotion ?? '');
+    });
   });
 
 async function start(player) {
@@ -67,15 +83,31 @@ async function playOne(g, engines) {
   let reason = '';
   while (result === null) {
     const c = board.chess;
-    if (c.isCheckmate()) { result = c.turn() === 'w' ? '0-1' : '1-0'; reason = 'mate'; break; }
-    if (c.isDraw() || c.isStalemate() || c.isThreefoldRepetition()) { result = '1/2-1/2'; reason = 'draw'; break; }
-    if (board.moves.length >= maxPlies) { result = '1/2-1/2'; reason = 'length'; break; }
+    if (c.isCheckmate()) {
+      result = c.turn() === 'w' ? '0-1' : '1-0';
+      reason = 'mate';
+      break;
+    }
+    if (c.isDraw() || c.isStalemate() || c.isThreefoldRepetition()) {
+      result = '1/2-1/2';
+      reason = 'draw';
+      break;
+    }
+    if (board.moves.length >= maxPlies) {
+      result = '1/2-1/2';
+      reason = 'length';
+      break;
+    }
     const turn = board.turn;
     const limit = { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: inc, blackInc: inc };
     const played = await side[turn].play(board, limit, { game });
     if (!played.move) throw new EngineError(`${side[turn].name} gave no move in ${c.fen()}`);
     clock[turn] -= played.usedMs;
-    if (clock[turn] < 0) { result = turn === 'w' ? '0-1' : '1-0'; reason = `${side[turn].name} lost on time`; break; }
+    if (clock[turn] < 0) {
+      result = turn === 'w' ? '0-1' : '1-0';
+      reason = `${side[turn].name} lost on time`;
+      break;
+    }
     clock[turn] += inc * 1000;
     board.push(played.move);
   }
@@ -93,7 +125,9 @@ async function playOne(g, engines) {
 const scores = [];
 const timeLosses = new Map();
 let failures = 0;
-const stop = async (engines) => { for (const e of engines) await e.quit().catch(() => e.child.kill()); };
+const stop = async (engines) => {
+  for (const e of engines) await e.quit().catch(() => e.child.kill());
+};
 async function worker(k) {
   let engines = null;
   for (let g = k; g < games; g += concurrency) {
@@ -126,7 +160,9 @@ const elo = (s) => (s <= 0 ? -Infinity : s >= 1 ? Infinity : -400 * Math.log10(1
 const lo = elo(Math.max(mean - 1.96 * sd, 0));
 const hi = elo(Math.min(mean + 1.96 * sd, 1));
 const fmt = (x) => (Number.isFinite(x) ? Math.round(x) : x > 0 ? '+inf' : '-inf');
-console.log(`${players[0].name} vs ${players[1].name} at ${base}+${inc}: ${n} games, +${wins} =${draws} -${losses}, `
-  + `score ${(100 * mean).toFixed(1)}%, Elo ${fmt(elo(mean))} [${fmt(lo)}, ${fmt(hi)}], `
-  + `${[...timeLosses].map(([why, count]) => `${count}x ${why}`).join(', ') || 'none lost on time'}, ${failures} failed`);
+console.log(
+  `${players[0].name} vs ${players[1].name} at ${base}+${inc}: ${n} games, +${wins} =${draws} -${losses}, ` +
+    `score ${(100 * mean).toFixed(1)}%, Elo ${fmt(elo(mean))} [${fmt(lo)}, ${fmt(hi)}], ` +
+    `${[...timeLosses].map(([why, count]) => `${count}x ${why}`).join(', ') || 'none lost on time'}, ${failures} failed`,
+);
 process.exit(failures ? 1 : 0);

@@ -24,8 +24,7 @@ async function benchPositions() {
   const carrier = await processCarrier(nativeEngine);
   const lines = await carrier.talk('bench', 'info string bench nodes ');
   carrier.close();
-  return lines.filter((l) => l.startsWith('info string bench position '))
-    .map((l) => l.slice(l.indexOf(' fen ') + 5));
+  return lines.filter((l) => l.startsWith('info string bench position ')).map((l) => l.slice(l.indexOf(' fen ') + 5));
 }
 const POSITIONS = await benchPositions();
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -68,7 +67,9 @@ function conversation(send) {
       send(line);
       return Promise.resolve([]);
     }
-    const reply = new Promise((resolve) => { waiting = { prefix, resolve }; });
+    const reply = new Promise((resolve) => {
+      waiting = { prefix, resolve };
+    });
     send(line);
     return reply;
   };
@@ -131,11 +132,12 @@ async function browserCarrier(browser, url) {
         resolve(pending.splice(0));
       }
     };
-    window.talk = (line, prefix) => new Promise((resolve) => {
-      if (prefix) waiting = { prefix, resolve };
-      worker.postMessage(line);
-      if (!prefix) resolve([]);
-    });
+    window.talk = (line, prefix) =>
+      new Promise((resolve) => {
+        if (prefix) waiting = { prefix, resolve };
+        worker.postMessage(line);
+        if (!prefix) resolve([]);
+      });
     window.latencies = eval(`(${source})`);
   }, latencies.toString());
   const talk = (line, prefix) => page.evaluate((l, p) => window.talk(l, p), line, prefix);
@@ -176,7 +178,12 @@ function countBytes(server) {
   const sockets = new Set();
   server.on('connection', (socket) => sockets.add(socket));
   let closed = 0;
-  server.on('connection', (socket) => socket.on('close', () => { closed += socket.bytesWritten; sockets.delete(socket); }));
+  server.on('connection', (socket) =>
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      sockets.delete(socket);
+    }),
+  );
   return () => closed + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
 }
 
@@ -240,8 +247,10 @@ for (const [name, nps] of Object.entries(best)) {
   const threaded = best[name.replace(/single$/, 'threads')];
   const against = name.endsWith('single') ? `, ${(nps / threaded).toFixed(2)}x threads` : '';
   const { ready, stop } = waits[name];
-  console.log(`  ${name.padEnd(width)} ${String(nps).padStart(8)}${ratio}${against};` +
-    ` isready ${ready.toFixed(1)} ms, stop ${stop.toFixed(1)} ms`);
+  console.log(
+    `  ${name.padEnd(width)} ${String(nps).padStart(8)}${ratio}${against};` +
+      ` isready ${ready.toFixed(1)} ms, stop ${stop.toFixed(1)} ms`,
+  );
 }
 console.log('the page (index.html) from an empty cache: load to "readyok", bytes served');
 for (const [name, { readyMs, bytes }] of Object.entries(loads)) {

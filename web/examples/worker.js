@@ -1,6 +1,6 @@
 const engine = new Worker('node_modules/morvane/morvane.js');
 engine.onmessage = (event) => {
-  console.log(event.data);                    // every line the engine writes
+  console.log(event.data); // every line the engine writes
   if (event.data.startsWith('bestmove')) engine.postMessage('quit');
 };
 engine.postMessage('uci');

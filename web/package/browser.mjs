@@ -61,9 +61,10 @@ export function createEngine({ workerUrl, build } = {}) {
   // The name is how the Worker learns the addresses (none: beside its own
   // script) and the build before its first message.
   const name = JSON.stringify(build === undefined ? files : { ...files, build });
-  const spawn = () => (workerUrl === undefined
-    ? new Worker(new URL('./morvane.js', import.meta.url), { name })
-    : new Worker(workerUrl, { name }));
+  const spawn = () =>
+    workerUrl === undefined
+      ? new Worker(new URL('./morvane.js', import.meta.url), { name })
+      : new Worker(workerUrl, { name });
   let worker = spawn();
   const ended = () => {
     // After "quit" the engine has nothing more to say: its worker (and the
@@ -114,7 +115,7 @@ export function createEngine({ workerUrl, build } = {}) {
         event.preventDefault();
         clearTimeout(watchdog);
         // A script that could not be loaded comes without a message.
-        fail(new Error(event.message || await unloadable(scriptUrl)));
+        fail(new Error(event.message || (await unloadable(scriptUrl))));
       };
     };
     const restart = () => {

@@ -14,7 +14,9 @@ export class Engine {
   constructor(write, end) {
     this.#write = write;
     this.#end = end;
-    this.exited = new Promise((resolve) => { this.#resolveExit = resolve; });
+    this.exited = new Promise((resolve) => {
+      this.#resolveExit = resolve;
+    });
   }
 
   // One command; a line break is added.
@@ -43,10 +45,14 @@ export class Engine {
       queue.push(line);
       if (wake) wake();
     });
-    this.exited.then(() => { if (wake) wake(); });
+    this.exited.then(() => {
+      if (wake) wake();
+    });
     const next = async () => {
       while (queue.length === 0 && this.#exitStatus === null) {
-        await new Promise((resolve) => { wake = resolve; });
+        await new Promise((resolve) => {
+          wake = resolve;
+        });
         wake = null;
       }
       if (queue.length > 0) return { value: queue.shift(), done: false };
@@ -55,8 +61,14 @@ export class Engine {
     };
     return {
       next,
-      return: async () => { stop(); queue.length = 0; return { value: undefined, done: true }; },
-      [Symbol.asyncIterator]() { return this; },
+      return: async () => {
+        stop();
+        queue.length = 0;
+        return { value: undefined, done: true };
+      },
+      [Symbol.asyncIterator]() {
+        return this;
+      },
     };
   }
 

@@ -52,7 +52,9 @@ export async function createEngine({ onError, maxMemoryMB, build = 'threads' } =
   };
   const engine = new Engine(write, () => write(null));
   let bannerSeen;
-  const banner = new Promise((resolve) => { bannerSeen = resolve; });
+  const banner = new Promise((resolve) => {
+    bannerSeen = resolve;
+  });
   let first = true;
   const started = createModule({
     ...memory,

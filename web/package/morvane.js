@@ -8,19 +8,20 @@
 
 (() => {
   const ISOLATION_MESSAGE =
-    'Morvane\'s threaded build needs a cross-origin isolated page (SharedArrayBuffer): serve it with the headers ' +
+    "Morvane's threaded build needs a cross-origin isolated page (SharedArrayBuffer): serve it with the headers " +
     '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp".';
 
   // The engine's files: at the addresses browser.mjs gives in the worker's
   // name (a bundler moves and renames them), else beside this script.
-  const given = (() => {
-    try {
-      const files = JSON.parse(self.name);
-      return typeof files === 'object' && files !== null ? files : null;
-    } catch {
-      return null;
-    }
-  })() ?? {};
+  const given =
+    (() => {
+      try {
+        const files = JSON.parse(self.name);
+        return typeof files === 'object' && files !== null ? files : null;
+      } catch {
+        return null;
+      }
+    })() ?? {};
   // Started by browser.mjs (a name it gave), which watches the start below.
   const watched = self.name.startsWith('{');
   const fileUrl = (name) => new URL(given[name] ?? name, self.location.href).href;
@@ -32,8 +33,7 @@
   // or ?build=single.
   const canShareMemory = () => {
     try {
-      return new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer
-        instanceof SharedArrayBuffer;
+      return new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer instanceof SharedArrayBuffer;
     } catch {
       return false;
     }
@@ -78,7 +78,8 @@
   const failToLoad = async (name, reason) => {
     const url = fileUrl(name);
     const response = await fetch(url, { method: 'HEAD' }).catch(() => null);
-    const message = response?.ok ? `Morvane could not start: ${reason}`
+    const message = response?.ok
+      ? `Morvane could not start: ${reason}`
       : `Morvane could not load ${url}: ${response ? `HTTP status ${response.status}` : 'no answer'}`;
     // Thrown outside the promise, it reaches the Worker's onerror.
     setTimeout(() => fail(message));
@@ -103,11 +104,14 @@
   if (watched) postMessage({ morvaneStart: 'threads' });
   const started = self.createMorvaneEngine(settings);
   if (watched) postMessage({ morvaneStart: 'threads made' });
-  started.then((module) => {
-    engine = module;
-    for (const text of early.splice(0)) pass(text);
-    if (!threads) module._main(0, 0);
-  }, (error) => failToLoad(`${engineName}.wasm`, error?.message ?? error));
+  started.then(
+    (module) => {
+      engine = module;
+      for (const text of early.splice(0)) pass(text);
+      if (!threads) module._main(0, 0);
+    },
+    (error) => failToLoad(`${engineName}.wasm`, error?.message ?? error),
+  );
   // The threads' workers are made at once; one whose script cannot be loaded
   // (an error without a message) would leave the engine waiting for it. This
   // listener comes before the runtime's own handler, which throws the event.

@@ -99,9 +99,7 @@ export class TopLines {
 
 // The score as centipawns for white: mates become ±MATE_CP, nearer mates larger.
 export function whiteCentipawns(score, sideToMove) {
-  const own = score.mate !== undefined
-    ? Math.sign(score.mate) * (MATE_CP - Math.abs(score.mate))
-    : score.cp;
+  const own = score.mate !== undefined ? Math.sign(score.mate) * (MATE_CP - Math.abs(score.mate)) : score.cp;
   return sideToMove === 'w' ? own : 0 - own;
 }
 
@@ -199,7 +197,14 @@ export function arrowPath(uci, orientation, width) {
   const head = Math.min(width * 2.4, length * 0.6);
   const base = { x: to.x - ux * head, y: to.y - uy * head };
   const at = (p, side) => `${(p.x + nx * side).toFixed(3)},${(p.y + ny * side).toFixed(3)}`;
-  const points = [at(from, width / 2), at(base, width / 2), at(base, width * 1.25), at(to, 0),
-    at(base, -width * 1.25), at(base, -width / 2), at(from, -width / 2)];
+  const points = [
+    at(from, width / 2),
+    at(base, width / 2),
+    at(base, width * 1.25),
+    at(to, 0),
+    at(base, -width * 1.25),
+    at(base, -width / 2),
+    at(from, -width / 2),
+  ];
   return `M${points.join(' L')} Z`;
 }

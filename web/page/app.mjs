@@ -5,7 +5,8 @@
 import { Chessboard, COLOR, INPUT_EVENT_TYPE } from 'cm-chessboard/src/Chessboard.js';
 import { Markers } from 'cm-chessboard/src/extensions/markers/Markers.js';
 import {
-  PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE,
+  PromotionDialog,
+  PROMOTION_DIALOG_RESULT_TYPE,
 } from 'cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { createEngine } from 'morvane';
 
@@ -13,8 +14,19 @@ import { scoreText, TopLines, uciMove, whiteCentipawns } from './analysis.mjs';
 import { randomChess960, rulesFor, standardCastling } from './chess960.mjs';
 import { ChessClock, other } from './clock.mjs';
 import {
-  agreedDraw, boardResult, engineName, GameRecord, impossibleMaterial, levelCommands, levelFrom, levelLabel, LEVELS,
-  resignResult, resultText, START_FEN, timeoutResult,
+  agreedDraw,
+  boardResult,
+  engineName,
+  GameRecord,
+  impossibleMaterial,
+  levelCommands,
+  levelFrom,
+  levelLabel,
+  LEVELS,
+  resignResult,
+  resultText,
+  START_FEN,
+  timeoutResult,
 } from './game.mjs';
 import { EngineSession } from './session.mjs';
 import * as view from './view.mjs';
@@ -65,12 +77,14 @@ const shownChess = () => state.game.chessAt(state.ply);
 const liveChess = () => state.game.chessAt();
 const atLive = () => state.ply === lastPly();
 const engineSide = () => other(state.user);
-const playingPlayers = () => (state.user === 'w'
-  ? { white: 'You', black: engineName(state.level) }
-  : { white: engineName(state.level), black: 'You' });
-const playerNames = () => (state.mode === 'play'
-  ? { [state.user]: 'You', [engineSide()]: engineName(state.level) }
-  : { w: state.game.players.white ?? 'White', b: state.game.players.black ?? 'Black' });
+const playingPlayers = () =>
+  state.user === 'w'
+    ? { white: 'You', black: engineName(state.level) }
+    : { white: engineName(state.level), black: 'You' };
+const playerNames = () =>
+  state.mode === 'play'
+    ? { [state.user]: 'You', [engineSide()]: engineName(state.level) }
+    : { w: state.game.players.white ?? 'White', b: state.game.players.black ?? 'Black' };
 
 // ---- the board ------------------------------------------------------------
 
@@ -216,8 +230,9 @@ function limitsForMove() {
   const setting = $('time').value;
   if (!setting.startsWith('clock')) return setting;
   const c = state.clock;
-  return `wtime ${Math.round(c.left('w'))} btime ${Math.round(c.left('b'))} ` +
-    `winc ${c.increment} binc ${c.increment}`;
+  return (
+    `wtime ${Math.round(c.left('w'))} btime ${Math.round(c.left('b'))} ` + `winc ${c.increment} binc ${c.increment}`
+  );
 }
 
 async function engineMove() {
@@ -226,8 +241,9 @@ async function engineMove() {
   const fen = chess.fen();
   const atPly = lastPly();
   setStatus('Morvane is thinking…');
-  const move = await state.session.search(state.game.startFen, [...state.game.moves], limitsForMove(),
-    (info) => onInfo(info, fen, atPly));
+  const move = await state.session.search(state.game.startFen, [...state.game.moves], limitsForMove(), (info) =>
+    onInfo(info, fen, atPly),
+  );
   // Taken back, reset or set up anew meanwhile: the reply belongs to no position now.
   if (move === null || version !== state.version || state.game.result || state.mode !== 'play') return;
   const followed = atLive();
@@ -262,8 +278,13 @@ async function analyse() {
   setStatus('Analysing…');
   // As many lines as asked for or as there are moves: the engine sends no more.
   const lines = new TopLines(Math.min(state.multiPv, legal));
-  const move = await state.session.search(state.game.startFen, state.game.moves.slice(0, ply), 'infinite',
-    (info) => onInfo(info, fen, ply, lines), { MultiPV: state.multiPv });
+  const move = await state.session.search(
+    state.game.startFen,
+    state.game.moves.slice(0, ply),
+    'infinite',
+    (info) => onInfo(info, fen, ply, lines),
+    { MultiPV: state.multiPv },
+  );
   if (move !== null && shownChess().fen() === fen && state.mode === 'analyse') {
     state.analysing = false;
     showButtons();
@@ -349,7 +370,9 @@ function tick() {
 
 function clockFromSetting() {
   const setting = $('time').value.split(' ');
-  return state.mode === 'play' && setting[0] === 'clock' ? new ChessClock(Number(setting[1]), Number(setting[2])) : null;
+  return state.mode === 'play' && setting[0] === 'clock'
+    ? new ChessClock(Number(setting[1]), Number(setting[2]))
+    : null;
 }
 
 // ---- commands -------------------------------------------------------------
@@ -386,8 +409,10 @@ async function orient() {
 // the level in play (analysis at full strength).
 function configureEngine() {
   const chess960 = state.game.chess960 ? 'true' : 'false';
-  state.session.configure([`setoption name UCI_Chess960 value ${chess960}`,
-    ...levelCommands(state.mode === 'play' ? state.level : Infinity)]);
+  state.session.configure([
+    `setoption name UCI_Chess960 value ${chess960}`,
+    ...levelCommands(state.mode === 'play' ? state.level : Infinity),
+  ]);
 }
 
 function freshGame() {
@@ -400,8 +425,11 @@ function freshGame() {
 
 function showVariant() {
   const { game } = state;
-  $('variant-info').textContent = !game.chess960 ? ''
-    : game.chess960Number !== undefined ? `Chess960 position ${game.chess960Number}` : 'Chess960';
+  $('variant-info').textContent = !game.chess960
+    ? ''
+    : game.chess960Number !== undefined
+      ? `Chess960 position ${game.chess960Number}`
+      : 'Chess960';
 }
 
 function newGame() {
@@ -453,7 +481,9 @@ async function changeSettings() {
 function sameTime() {
   const setting = $('time').value.split(' ');
   if (setting[0] !== 'clock') return state.clock === null;
-  return state.clock !== null && state.clock.base === Number(setting[1]) && state.clock.increment === Number(setting[2]);
+  return (
+    state.clock !== null && state.clock.base === Number(setting[1]) && state.clock.increment === Number(setting[2])
+  );
 }
 
 // Back to the last position where it is the user's move (in analysis: one ply).
@@ -484,7 +514,7 @@ function resign() {
 function offerDraw() {
   if (state.mode !== 'play' || state.game.result) return;
   const known = state.scores.slice(0, lastPly() + 1).findLast((cp) => cp !== undefined);
-  const own = known === undefined ? undefined : (engineSide() === 'w' ? known : -known);
+  const own = known === undefined ? undefined : engineSide() === 'w' ? known : -known;
   if (own !== undefined && own <= DRAW_ACCEPT_CP) {
     state.session.cancel();
     ++state.version;
@@ -686,8 +716,12 @@ async function start() {
     const ply = event.target.dataset?.ply;
     if (ply !== undefined) show(Number(ply));
   });
-  for (const [id, ply] of [['first', () => 0], ['back', () => state.ply - 1], ['forward', () => state.ply + 1],
-    ['last', lastPly]]) {
+  for (const [id, ply] of [
+    ['first', () => 0],
+    ['back', () => state.ply - 1],
+    ['forward', () => state.ply + 1],
+    ['last', lastPly],
+  ]) {
     $(id).addEventListener('click', () => show(ply()));
   }
   document.addEventListener('keydown', onPageKey);

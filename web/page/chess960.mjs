@@ -22,7 +22,18 @@ export function chess960Fen(n) {
   rank[2 * (Math.floor(n / 4) % 4)] = 'B';
   const empty = () => rank.flatMap((piece, file) => (piece ? [] : [file]));
   rank[empty()[Math.floor(n / 16) % 6]] = 'Q';
-  const knights = [[0, 1], [0, 2], [0, 3], [0, 4], [1, 2], [1, 3], [1, 4], [2, 3], [2, 4], [3, 4]][Math.floor(n / 96)];
+  const knights = [
+    [0, 1],
+    [0, 2],
+    [0, 3],
+    [0, 4],
+    [1, 2],
+    [1, 3],
+    [1, 4],
+    [2, 3],
+    [2, 4],
+    [3, 4],
+  ][Math.floor(n / 96)];
   const free = empty();
   for (const k of knights) rank[free[k]] = 'N';
   const [a, k, h] = empty();
@@ -48,7 +59,12 @@ export function standardCastling(fen) {
   if (!/^K?Q?k?q?$/.test(castling)) return false;
   const ranks = placement.split('/').map((r) => r.replace(/\d/g, (d) => '.'.repeat(Number(d))));
   const at = (square) => ranks[8 - Number(square[1])]?.[fileOf(square)];
-  const needs = { K: ['e1', 'K', 'h1', 'R'], Q: ['e1', 'K', 'a1', 'R'], k: ['e8', 'k', 'h8', 'r'], q: ['e8', 'k', 'a8', 'r'] };
+  const needs = {
+    K: ['e1', 'K', 'h1', 'R'],
+    Q: ['e1', 'K', 'a1', 'R'],
+    k: ['e8', 'k', 'h8', 'r'],
+    q: ['e8', 'k', 'a8', 'r'],
+  };
   return [...castling].every((c) => at(needs[c][0]) === needs[c][1] && at(needs[c][2]) === needs[c][3]);
 }
 
@@ -103,7 +119,8 @@ export class Chess960 {
         const piece = inner.get(squareAt(file, rank));
         return piece?.type === 'r' && piece.color === side;
       };
-      if (!king || Number(king[1]) !== rank) throw new Error(`castling rights ${castling} without the king on its first rank`);
+      if (!king || Number(king[1]) !== rank)
+        throw new Error(`castling rights ${castling} without the king on its first rank`);
       let file;
       if (c.toLowerCase() === 'k') {
         for (file = 7; file > fileOf(king) && !isRook(file); --file);
@@ -114,7 +131,7 @@ export class Chess960 {
       }
       if (file < 0 || file === fileOf(king) || !isRook(file)) throw new Error(`castling right ${c} without its rook`);
       const square = squareAt(file, rank);
-      const sameWing = rights[side].find((s) => (fileOf(s) > fileOf(king)) === (file > fileOf(king)));
+      const sameWing = rights[side].find((s) => fileOf(s) > fileOf(king) === file > fileOf(king));
       if (sameWing && sameWing !== square) throw new Error(`two castling rights on one side in ${castling}`);
       if (!sameWing) rights[side].push(square);
     }
@@ -126,7 +143,11 @@ export class Chess960 {
 
   // Rights in Shredder-FEN form: white's rook files, then black's, the h side first.
   #castlingField() {
-    const files = (side) => this.#rights[side].map(fileOf).sort((a, b) => b - a).map((f) => FILES[f]);
+    const files = (side) =>
+      this.#rights[side]
+        .map(fileOf)
+        .sort((a, b) => b - a)
+        .map((f) => FILES[f]);
     const text = files('w').join('').toUpperCase() + files('b').join('');
     return text || '-';
   }
@@ -159,8 +180,9 @@ export class Chess960 {
       const kingTo = hSide ? 6 : 2;
       const rookTo = hSide ? 5 : 3;
       const span = (a, b) => Array.from({ length: Math.abs(a - b) + 1 }, (_, i) => Math.min(a, b) + i);
-      const clear = [...span(kingFrom, kingTo), ...span(rookFrom, rookTo)]
-        .every((file) => file === kingFrom || file === rookFrom || !inner.get(squareAt(file, rank)));
+      const clear = [...span(kingFrom, kingTo), ...span(rookFrom, rookTo)].every(
+        (file) => file === kingFrom || file === rookFrom || !inner.get(squareAt(file, rank)),
+      );
       if (!clear) continue;
       const path = span(kingFrom, kingTo).filter((file) => file !== kingFrom);
       if (path.some((file) => inner.isAttacked(squareAt(file, rank), other(side)))) continue;
@@ -169,10 +191,16 @@ export class Chess960 {
       if (after.isAttacked(squareAt(kingTo, rank), other(side))) continue;
       const suffix = after.isCheckmate() ? '#' : after.inCheck() ? '+' : '';
       moves.push({
-        color: side, piece: 'k', from: king, to: rook, lan: `${king}${rook}`,
-        san: `${hSide ? 'O-O' : 'O-O-O'}${suffix}`, flags: hSide ? 'k' : 'q',
+        color: side,
+        piece: 'k',
+        from: king,
+        to: rook,
+        lan: `${king}${rook}`,
+        san: `${hSide ? 'O-O' : 'O-O-O'}${suffix}`,
+        flags: hSide ? 'k' : 'q',
         castle: { kingTo: squareAt(kingTo, rank), rookFrom: rook, rookTo: squareAt(rookTo, rank) },
-        before: this.fen(), afterInner: after,
+        before: this.fen(),
+        afterInner: after,
       });
     }
     return moves;
@@ -199,7 +227,9 @@ export class Chess960 {
 
   moves({ verbose = false, square = undefined } = {}) {
     const normal = this.#inner.moves({ verbose: true, ...(square ? { square } : {}) });
-    const castlings = this.#castlings().filter((m) => !square || m.from === square).map((m) => this.#public(m));
+    const castlings = this.#castlings()
+      .filter((m) => !square || m.from === square)
+      .map((m) => this.#public(m));
     const all = [...normal, ...castlings];
     return verbose ? all : all.map((m) => m.san);
   }
@@ -234,8 +264,18 @@ export class Chess960 {
       if (piece === 'k') this.#rights[color] = [];
       this.#rights[color] = this.#rights[color].filter((s) => s !== from);
       if (captured) this.#rights[other(color)] = this.#rights[other(color)].filter((s) => s !== to);
-      made = { color, piece, from, to, san: made.san, lan: made.lan, flags: made.flags, captured,
-        promotion: made.promotion, before: '' };
+      made = {
+        color,
+        piece,
+        from,
+        to,
+        san: made.san,
+        lan: made.lan,
+        flags: made.flags,
+        captured,
+        promotion: made.promotion,
+        before: '',
+      };
     }
     made.before = this.#fenOf(before);
     made.after = this.fen();
@@ -273,26 +313,56 @@ export class Chess960 {
     return [...this.#rights[side]];
   }
 
-  turn() { return this.#inner.turn(); }
-  board() { return this.#inner.board(); }
-  get(square) { return this.#inner.get(square); }
-  findPiece(piece) { return this.#inner.findPiece(piece); }
-  isAttacked(square, side) { return this.#inner.isAttacked(square, side); }
-  attackers(square, side) { return this.#inner.attackers(square, side); }
-  moveNumber() { return this.#inner.moveNumber(); }
-  inCheck() { return this.#inner.inCheck(); }
-  isCheck() { return this.#inner.inCheck(); }
+  turn() {
+    return this.#inner.turn();
+  }
+  board() {
+    return this.#inner.board();
+  }
+  get(square) {
+    return this.#inner.get(square);
+  }
+  findPiece(piece) {
+    return this.#inner.findPiece(piece);
+  }
+  isAttacked(square, side) {
+    return this.#inner.isAttacked(square, side);
+  }
+  attackers(square, side) {
+    return this.#inner.attackers(square, side);
+  }
+  moveNumber() {
+    return this.#inner.moveNumber();
+  }
+  inCheck() {
+    return this.#inner.inCheck();
+  }
+  isCheck() {
+    return this.#inner.inCheck();
+  }
   // No castling is ever legal in check, so chess.js's mate is the mate.
-  isCheckmate() { return this.#inner.isCheckmate(); }
-  isStalemate() { return !this.inCheck() && this.moves().length === 0; }
-  isInsufficientMaterial() { return this.#inner.isInsufficientMaterial(); }
-  isDrawByFiftyMoves() { return this.#inner.isDrawByFiftyMoves(); }
+  isCheckmate() {
+    return this.#inner.isCheckmate();
+  }
+  isStalemate() {
+    return !this.inCheck() && this.moves().length === 0;
+  }
+  isInsufficientMaterial() {
+    return this.#inner.isInsufficientMaterial();
+  }
+  isDrawByFiftyMoves() {
+    return this.#inner.isDrawByFiftyMoves();
+  }
   isThreefoldRepetition() {
     const now = this.#keys.at(-1);
     return this.#keys.filter((key) => key === now).length >= 3;
   }
   isDraw() {
-    return this.isDrawByFiftyMoves() || this.isStalemate() || this.isInsufficientMaterial() || this.isThreefoldRepetition();
+    return (
+      this.isDrawByFiftyMoves() || this.isStalemate() || this.isInsufficientMaterial() || this.isThreefoldRepetition()
+    );
   }
-  isGameOver() { return this.isCheckmate() || this.isDraw(); }
+  isGameOver() {
+    return this.isCheckmate() || this.isDraw();
+  }
 }

@@ -67,9 +67,11 @@ export function boardResult(chess) {
 export function cannotMate(chess, side) {
   const own = [];
   const theirs = [];
-  chess.board().forEach((rank, r) => rank.forEach((piece, f) => {
-    if (piece && piece.type !== 'k') (piece.color === side ? own : theirs).push({ ...piece, shade: (r + f) % 2 });
-  }));
+  chess.board().forEach((rank, r) =>
+    rank.forEach((piece, f) => {
+      if (piece && piece.type !== 'k') (piece.color === side ? own : theirs).push({ ...piece, shade: (r + f) % 2 });
+    }),
+  );
   if (own.length === 0) return true;
   if (theirs.length > 0) return false;
   if (own.length === 1 && own[0].type === 'n') return true;
@@ -100,8 +102,8 @@ export function impossibleMaterial(chess) {
     const pieces = Object.values(count).reduce((a, b) => a + b, 0);
     if (pieces > 16) return `${name}more than 16 pieces (${pieces})`;
     if (count.p > 8) return `${name}more than 8 pawns (${count.p})`;
-    const promoted = Math.max(count.q - 1, 0) + Math.max(count.r - 2, 0) +
-      Math.max(count.b - 2, 0) + Math.max(count.n - 2, 0);
+    const promoted =
+      Math.max(count.q - 1, 0) + Math.max(count.r - 2, 0) + Math.max(count.b - 2, 0) + Math.max(count.n - 2, 0);
     if (promoted > 8 - count.p) {
       return `${name}more promoted pieces (${promoted}) than missing pawns (${8 - count.p})`;
     }
@@ -123,10 +125,15 @@ export function pgnParts(text) {
   for (const [, key, value] of text.matchAll(/\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]/g)) {
     headers[key] = value.replace(/\\(.)/g, '$1');
   }
-  let body = text.replace(/\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]/g, ' ').replace(/\{[^}]*\}/g, ' ').replace(/;[^\n]*/g, ' ');
+  let body = text
+    .replace(/\[(\w+)\s+"((?:[^"\\]|\\.)*)"\]/g, ' ')
+    .replace(/\{[^}]*\}/g, ' ')
+    .replace(/;[^\n]*/g, ' ');
   while (/\([^()]*\)/.test(body)) body = body.replace(/\([^()]*\)/g, ' ');
-  const sans = body.split(/\s+/).map((word) => word.replace(/^\d+\.+/, '')).filter((word) => word !== '' &&
-    !/^(\$\d+|1-0|0-1|1\/2-1\/2|\*|[!?]+)$/.test(word));
+  const sans = body
+    .split(/\s+/)
+    .map((word) => word.replace(/^\d+\.+/, ''))
+    .filter((word) => word !== '' && !/^(\$\d+|1-0|0-1|1\/2-1\/2|\*|[!?]+)$/.test(word));
   return { headers, sans };
 }
 
@@ -222,8 +229,15 @@ export class GameRecord {
   // The game as PGN with its players, date and result.
   pgn({ date = new Date(), event = 'Casual game' } = {}) {
     const { white = '?', black = '?' } = this.players;
-    const headers = [['Event', event], ['Site', 'Morvane'], ['Date', pgnDate(date)], ['Round', '?'],
-      ['White', white], ['Black', black], ['Result', this.result?.score ?? '*']];
+    const headers = [
+      ['Event', event],
+      ['Site', 'Morvane'],
+      ['Date', pgnDate(date)],
+      ['Round', '?'],
+      ['White', white],
+      ['Black', black],
+      ['Result', this.result?.score ?? '*'],
+    ];
     if (this.chess960) headers.push(['Variant', 'Chess960']);
     if (this.startFen !== START_FEN || this.chess960) headers.push(['SetUp', '1'], ['FEN', this.startFen]);
     if (this.result) headers.push(['Termination', this.result.reason.includes('time') ? 'time forfeit' : 'normal']);

@@ -5,7 +5,15 @@ import { COLOR } from 'cm-chessboard/src/Chessboard.js';
 import { MARKER_TYPE } from 'cm-chessboard/src/extensions/markers/Markers.js';
 
 import {
-  arrowPath, arrowStyle, GRAPH_BOX, graphPath, pvSan, scoreText, wdlText, whiteShare, whiteWdl,
+  arrowPath,
+  arrowStyle,
+  GRAPH_BOX,
+  graphPath,
+  pvSan,
+  scoreText,
+  wdlText,
+  whiteShare,
+  whiteWdl,
 } from './analysis.mjs';
 import { clockText } from './clock.mjs';
 
@@ -57,8 +65,11 @@ export function showLines(lines, fen) {
   const [best] = lines;
   $('depth').textContent = String(best.depth);
   $('score').textContent = scoreText(best.score, turn);
-  $('lines').replaceChildren(...lines.map((info, i) => lineItem(scoreText(info.score, turn),
-    `d${info.depth}`, pvSan(fen, info.pv), info.pv[0], i === 0)));
+  $('lines').replaceChildren(
+    ...lines.map((info, i) =>
+      lineItem(scoreText(info.score, turn), `d${info.depth}`, pvSan(fen, info.pv), info.pv[0], i === 0),
+    ),
+  );
   showWdl(best.wdl ? whiteWdl(best.wdl, turn) : null);
 }
 
@@ -76,7 +87,9 @@ function lineItem(score, depth, moves, uci, first) {
 // White's odds as a bar of three and in figures; none: empty.
 function showWdl(wdl) {
   const parts = ['wdl-win', 'wdl-draw', 'wdl-loss'];
-  parts.forEach((id, i) => { $(id).style.width = wdl ? `${wdl[i] / 10}%` : '0'; });
+  parts.forEach((id, i) => {
+    $(id).style.width = wdl ? `${wdl[i] / 10}%` : '0';
+  });
   $('wdl-text').textContent = wdl ? wdlText(wdl) : '';
 }
 
@@ -146,7 +159,10 @@ export function showMoves(sans, startFen, shownPly) {
 export function showClocks(clock, orientation, names) {
   const bottomSide = orientation === COLOR.white ? 'w' : 'b';
   const topSide = bottomSide === 'w' ? 'b' : 'w';
-  for (const [where, side] of [['bottom', bottomSide], ['top', topSide]]) {
+  for (const [where, side] of [
+    ['bottom', bottomSide],
+    ['top', topSide],
+  ]) {
     $(`name-${where}`).textContent = names[side];
     const element = $(`clock-${where}`);
     if (!clock) {

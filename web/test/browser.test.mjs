@@ -12,7 +12,15 @@ import { Chess } from 'chess.js';
 
 import { ISOLATION_HEADERS, serve } from '../server.mjs';
 import {
-  artifactDir, browserNames, compareCommands, launchBrowser, normalize, packageDir, pageDir, root, runNative,
+  artifactDir,
+  browserNames,
+  compareCommands,
+  launchBrowser,
+  normalize,
+  packageDir,
+  pageDir,
+  root,
+  runNative,
 } from './helpers.mjs';
 
 // MORVANE_BROWSERS=firefox (a comma-separated list) runs the tests in those only.
@@ -41,7 +49,9 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     async function open(path, url = site.url) {
       const page = await browser.newPage();
       const errors = [];
-      page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+      page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+      });
       page.on('pageerror', (error) => errors.push(error.message));
       await page.setViewport({ width: 1200, height: 900 });
       await page.goto(new URL(path, url).href, { waitUntil: 'load' });
@@ -50,7 +60,10 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
 
     // The threaded build on an isolated page, the one-threaded build without
     // isolation: the same lines.
-    for (const [build, isolated] of [['threads', true], ['single', false]]) {
+    for (const [build, isolated] of [
+      ['threads', true],
+      ['single', false],
+    ]) {
       const where = isolated ? 'with' : 'without';
       test(`new Worker("morvane.js") on a page ${where} isolation (${build}) answers the compare list as the native engine does, and "isready" and "stop" at once`, async () => {
         const native = await runNative(compareCommands);
@@ -65,7 +78,9 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
           let restarts = 0;
           for (;;) {
             worker = new Worker('morvane/morvane.js');
-            const first = new Promise((resolve) => { worker.onmessage = resolve; });
+            const first = new Promise((resolve) => {
+              worker.onmessage = resolve;
+            });
             banner = await Promise.race([first, new Promise((resolve) => setTimeout(resolve, 5000))]);
             if (banner) break;
             worker.terminate();
@@ -81,7 +96,10 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
               resolve(event.data);
             }
           };
-          const reply = (prefix) => new Promise((resolve) => { waiting = { prefix, resolve }; });
+          const reply = (prefix) =>
+            new Promise((resolve) => {
+              waiting = { prefix, resolve };
+            });
           // As scripts/cross-check.sh: each "go" answered before the next command (and
           // each "isready", so that nothing is still on its way at the end).
           for (const command of commands) {
@@ -114,17 +132,23 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
         // system has online (they differ when the browser is pinned to some).
         const threads = /^(option name Threads type spin default )\d+/;
         const expected = normalize(native).map((line) => line.replace(threads, '$1P'));
-        assert.deepEqual(normalize(result.output).map((line) => line.replace(threads, '$1P')), expected);
-        assert.ok(result.output.includes(
-          `option name Threads type spin default ${Math.min(result.processors, 8)} min 1 max 8`));
+        assert.deepEqual(
+          normalize(result.output).map((line) => line.replace(threads, '$1P')),
+          expected,
+        );
+        assert.ok(
+          result.output.includes(`option name Threads type spin default ${Math.min(result.processors, 8)} min 1 max 8`),
+        );
         assert.match(result.bestmove, /^bestmove [a-h][1-8][a-h][1-8]/);
         // Reported for Firefox; chromium keeps its loose bounds.
         if (browserName === 'chromium') {
           assert.ok(result.readyMs < 1000, `readyok ${result.readyMs} ms after "isready"`);
           assert.ok(result.stopMs < 1000, `bestmove ${result.stopMs} ms after "stop"`);
         }
-        console.log(`${browserName} (${build}): "isready" during "go infinite" answered after ${result.readyMs.toFixed(1)} ms, "stop" after ${result.stopMs.toFixed(1)} ms`
-          + (result.restarts ? `; the Worker was made ${result.restarts + 1} times` : ''));
+        console.log(
+          `${browserName} (${build}): "isready" during "go infinite" answered after ${result.readyMs.toFixed(1)} ms, "stop" after ${result.stopMs.toFixed(1)} ms` +
+            (result.restarts ? `; the Worker was made ${result.restarts + 1} times` : ''),
+        );
         assert.deepEqual(errors, []);
         await page.close();
       });
@@ -162,14 +186,20 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
         const at = Date.now();
         await clickSquare(page, mine.slice(0, 2));
         await clickSquare(page, mine.slice(2, 4));
-        await page.waitForFunction((n) => document.querySelectorAll('#moves span[data-uci]').length >= n,
-          { timeout: 20000 }, shown + 2);
+        await page.waitForFunction(
+          (n) => document.querySelectorAll('#moves span[data-uci]').length >= n,
+          { timeout: 20000 },
+          shown + 2,
+        );
         const answerMs = Date.now() - at;
         const moves = await movesShown(page);
         assert.equal(moves[shown], mine);
         game.move(mine);
         const reply = moves[shown + 1];
-        assert.ok(game.moves({ verbose: true }).some((m) => m.lan === reply), `${reply} after ${moves.join(' ')}`);
+        assert.ok(
+          game.moves({ verbose: true }).some((m) => m.lan === reply),
+          `${reply} after ${moves.join(' ')}`,
+        );
         game.move(reply);
         // 500 ms a move; the bound is loose for a busy machine.
         assert.ok(answerMs < 10000, `answer after ${answerMs} ms`);
@@ -192,24 +222,30 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
       assert.match(await page.$eval('#pv', (pv) => pv.textContent), /^4\. \S+/);
       const at = Date.now();
       await page.click('#stop');
-      await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysis stopped.',
-        { timeout: 5000 });
+      await page.waitForFunction(() => document.getElementById('status').textContent === 'Analysis stopped.', {
+        timeout: 5000,
+      });
       const stopMs = Date.now() - at;
       assert.ok(stopMs < 2000, `stopped after ${stopMs} ms`);
 
       assert.deepEqual(errors, []);
-      console.log(`${browserName}: page load to "readyok" ${readyMs} ms, the page's "Stop" answered after ${stopMs} ms`);
+      console.log(
+        `${browserName}: page load to "readyok" ${readyMs} ms, the page's "Stop" answered after ${stopMs} ms`,
+      );
       await page.close();
     });
 
     test('without isolation the page plays on the one-threaded build; the threaded one, asked for by name, says what it needs', async () => {
       const { page, errors } = await open('index.html', bareSite.url);
       await page.waitForFunction(() => document.body.dataset.readyMs, { timeout: 60000 });
-      const said = await page.evaluate(() => new Promise((resolve) => {
-        const worker = new Worker('morvane/morvane.js?build=threads');
-        worker.onmessage = (event) => resolve(event.data);
-        worker.onerror = (event) => event.preventDefault();
-      }));
+      const said = await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const worker = new Worker('morvane/morvane.js?build=threads');
+            worker.onmessage = (event) => resolve(event.data);
+            worker.onerror = (event) => event.preventDefault();
+          }),
+      );
       assert.match(said, /^info string .*Cross-Origin-Opener-Policy: same-origin/);
       assert.match(said, /Cross-Origin-Embedder-Policy: require-corp/);
       assert.deepEqual(errors, []);
@@ -217,14 +253,21 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     });
 
     // The API in a page of the site (the package beside it in morvane/).
-    const withApi = (page, body, arg) => page.evaluate(async (source, value) => {
-      const api = await import('./morvane/browser.mjs');
-      return new Function('api', 'value', `return (async () => { ${source} })();`)(api, value);
-    }, body, arg);
+    const withApi = (page, body, arg) =>
+      page.evaluate(
+        async (source, value) => {
+          const api = await import('./morvane/browser.mjs');
+          return new Function('api', 'value', `return (async () => { ${source} })();`)(api, value);
+        },
+        body,
+        arg,
+      );
 
     test('"quit" sent as a line, quit() and end() settle exited with 0; a wait after the end is rejected', async () => {
       const { page, errors } = await open('notices.html');
-      const result = await withApi(page, `
+      const result = await withApi(
+        page,
+        `
         const settled = (promise) => Promise.race([
           promise.then((v) => 'resolved ' + v, (e) => 'rejected: ' + e.message),
           new Promise((resolve) => setTimeout(() => resolve('pending'), 5000)),
@@ -242,7 +285,8 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
           try { engine.send('isready'); out[how + ' send'] = 'accepted'; } catch (e) { out[how + ' send'] = e.message; }
         }
         return out;
-      `);
+      `,
+      );
       for (const how of ['send', 'quit', 'end']) {
         assert.equal(result[how], 'resolved 0', how);
         assert.match(result[`${how} waitFor`], /^rejected: the engine has ended/, how);
@@ -270,7 +314,10 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
             const message = await page.evaluate(async (folder) => {
               const { createEngine } = await import(`./${folder}/browser.mjs`);
               return Promise.race([
-                createEngine().then(() => 'started', (error) => error.message),
+                createEngine().then(
+                  () => 'started',
+                  (error) => error.message,
+                ),
                 new Promise((resolve) => setTimeout(() => resolve('no answer'), 20000)),
               ]);
             }, file);
@@ -292,13 +339,20 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
       const server = createServer((request, response) => {
         const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
         const headers = { ...ISOLATION_HEADERS, 'Cache-Control': 'no-store' };
-        const type = name.endsWith('.wasm') ? 'application/wasm' : name.endsWith('.html') ? 'text/html' : 'text/javascript';
+        const type = name.endsWith('.wasm')
+          ? 'application/wasm'
+          : name.endsWith('.html')
+            ? 'text/html'
+            : 'text/javascript';
         if (name === 'morvane.js' && stuck++ === 0) {
-          response.writeHead(200, { ...headers, 'Content-Type': type }).end("postMessage({ morvaneStart: 'threads' });\n");
+          response
+            .writeHead(200, { ...headers, 'Content-Type': type })
+            .end("postMessage({ morvaneStart: 'threads' });\n");
           return;
         }
         try {
-          const body = name === 'index.html' ? '<!doctype html><title>fixture</title>' : readFileSync(join(packageDir, name));
+          const body =
+            name === 'index.html' ? '<!doctype html><title>fixture</title>' : readFileSync(join(packageDir, name));
           response.writeHead(200, { ...headers, 'Content-Type': type }).end(body);
         } catch {
           response.writeHead(404, headers).end();

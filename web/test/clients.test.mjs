@@ -21,7 +21,7 @@ async function started() {
   return e;
 }
 
-test('configure takes a bot\'s default options and refuses what is not announced', async () => {
+test("configure takes a bot's default options and refuses what is not announced", async () => {
   const e = await started();
   e.configure({ 'Move Overhead': 100, Threads: 4, Hash: 512, SyzygyPath: './syzygy/', UCI_ShowWDL: true });
   await e.isready();
@@ -69,7 +69,10 @@ test('play with ponder: the guess played, then another move', async () => {
   board.push(r.move);
   const other = new Board();
   for (const m of board.moves) other.push(m);
-  const replies = other.chess.moves({ verbose: true }).map((m) => m.lan).filter((m) => m !== r.ponder);
+  const replies = other.chess
+    .moves({ verbose: true })
+    .map((m) => m.lan)
+    .filter((m) => m !== r.ponder);
   board.push(replies[0]);
   r = await e.play(board, clock, { ponder: true, game });
   assert.equal(e.ponderMisses, 1);
@@ -77,17 +80,33 @@ test('play with ponder: the guess played, then another move', async () => {
   await e.quit();
 });
 
-test('a game with ponder on and Move Overhead 100 against Stockfish', { skip: (() => { try { accessSync(stockfish); return false; } catch { return 'no Stockfish'; } })() }, async () => {
-  const e = await started();
-  const sf = new UciEngine([stockfish], { name: 'stockfish' });
-  await sf.initialize();
-  e.configure({ 'Move Overhead': 100, Threads: 4, Hash: 64 });
-  sf.configure({ Threads: 1, Hash: 16, 'Skill Level': 3 });
-  for (const [white, black, ponder] of [[e, sf, [true, false]], [sf, e, [false, true]]]) {
-    const r = await playGame(white, black, { baseMs: 3000, incMs: 100, maxPlies: 36, ponder, game: {} });
-    assert.notEqual(r.reason, 'morvane lost on time', JSON.stringify(r));
-  }
-  assert.ok(e.ponderHits + e.ponderMisses > 0, 'no ponder search');
-  await e.quit();
-  await sf.quit();
-});
+test(
+  'a game with ponder on and Move Overhead 100 against Stockfish',
+  {
+    skip: (() => {
+      try {
+        accessSync(stockfish);
+        return false;
+      } catch {
+        return 'no Stockfish';
+      }
+    })(),
+  },
+  async () => {
+    const e = await started();
+    const sf = new UciEngine([stockfish], { name: 'stockfish' });
+    await sf.initialize();
+    e.configure({ 'Move Overhead': 100, Threads: 4, Hash: 64 });
+    sf.configure({ Threads: 1, Hash: 16, 'Skill Level': 3 });
+    for (const [white, black, ponder] of [
+      [e, sf, [true, false]],
+      [sf, e, [false, true]],
+    ]) {
+      const r = await playGame(white, black, { baseMs: 3000, incMs: 100, maxPlies: 36, ponder, game: {} });
+      assert.notEqual(r.reason, 'morvane lost on time', JSON.stringify(r));
+    }
+    assert.ok(e.ponderHits + e.ponderMisses > 0, 'no ponder search');
+    await e.quit();
+    await sf.quit();
+  },
+);

@@ -32,7 +32,10 @@ function project(name, files = []) {
 // lockfile (never a download).
 function run(dir, script) {
   const result = spawnSync('bash', ['-euo', 'pipefail', '-c', `npx() { "$@"; }\n${script}`], {
-    cwd: dir, encoding: 'utf8', timeout: 120000, env: { ...process.env, PATH: `${tools}:${process.env.PATH}` },
+    cwd: dir,
+    encoding: 'utf8',
+    timeout: 120000,
+    env: { ...process.env, PATH: `${tools}:${process.env.PATH}` },
   });
   assert.equal(result.status, 0, `${script} in ${dir}:\n${result.stdout}\n${result.stderr}`);
   return result.stdout;
@@ -59,7 +62,8 @@ before(() => {
     webpack: project('webpack', ['app.js']),
     esbuild: project('esbuild', ['app.js']),
   };
-  for (const name of ['vite', 'webpack', 'esbuild']) run(built[name], readFileSync(join(built[name], 'build.sh'), 'utf8'));
+  for (const name of ['vite', 'webpack', 'esbuild'])
+    run(built[name], readFileSync(join(built[name], 'build.sh'), 'utf8'));
   // Vite with nothing inlined, which once lost the engine's files.
   run(built.vite, 'npx vite build --assetsInlineLimit 0 --outDir dist-no-inline');
 });
@@ -70,10 +74,13 @@ test('the Node example runs as written, and require() gives the same API', () =>
   assert.match(output, /^uciok$/m);
   assert.match(output, /^best move [a-h][1-8][a-h][1-8]/m);
   assert.match(output, /^exit status 0$/m);
-  writeFileSync(join(dir, 'required.cjs'), [
-    "const { createEngine } = require('morvane');",
-    "createEngine().then(async (engine) => { engine.send('uci'); await engine.waitFor('uciok'); console.log('status', await engine.quit()); });",
-  ].join('\n'));
+  writeFileSync(
+    join(dir, 'required.cjs'),
+    [
+      "const { createEngine } = require('morvane');",
+      "createEngine().then(async (engine) => { engine.send('uci'); await engine.waitFor('uciok'); console.log('status', await engine.quit()); });",
+    ].join('\n'),
+  );
   assert.equal(run(dir, 'node required.cjs'), 'status 0\n');
 });
 
@@ -82,7 +89,9 @@ test('the declarations pass tsc --strict for import and require, with the exampl
   cpSync(join(examples, 'app.js'), join(dir, 'app.js'));
   cpSync(join(examples, 'node.mjs'), join(dir, 'node.mjs'));
   writeFileSync(join(dir, 'package.json'), '{ "type": "module", "private": true }\n');
-  writeFileSync(join(dir, 'use.mts'), `import { createEngine, Engine, type EngineOptions } from 'morvane';
+  writeFileSync(
+    join(dir, 'use.mts'),
+    `import { createEngine, Engine, type EngineOptions } from 'morvane';
 const options: EngineOptions = { maxMemoryMB: 512, onError: (line: string) => console.error(line), workerUrl: new URL('https://example.org/morvane.js') };
 const engine: Engine = await createEngine(options);
 const stop: () => boolean | void = engine.onLine((line: string) => console.log(line.length));
@@ -93,20 +102,34 @@ const status: number = await engine.quit();
 console.log(engine.banner, move, status, await engine.exited, engine instanceof Engine);
 // @ts-expect-error: no such option
 await createEngine({ threads: 2 });
-`);
-  writeFileSync(join(dir, 'use.cts'), `import { createEngine, type Engine } from 'morvane';
+`,
+  );
+  writeFileSync(
+    join(dir, 'use.cts'),
+    `import { createEngine, type Engine } from 'morvane';
 export async function best(): Promise<string> {
   const engine: Engine = await createEngine({ maxMemoryMB: 256 });
   return engine.go('depth 3');
 }
-`);
-  writeFileSync(join(dir, 'tsconfig.json'), JSON.stringify({
-    compilerOptions: {
-      strict: true, noEmit: true, allowJs: true, checkJs: true, module: 'nodenext', target: 'es2022',
-      lib: ['es2022', 'dom'], types: [], skipLibCheck: false,
-    },
-    files: ['use.mts', 'use.cts', 'app.js', 'node.mjs'],
-  }));
+`,
+  );
+  writeFileSync(
+    join(dir, 'tsconfig.json'),
+    JSON.stringify({
+      compilerOptions: {
+        strict: true,
+        noEmit: true,
+        allowJs: true,
+        checkJs: true,
+        module: 'nodenext',
+        target: 'es2022',
+        lib: ['es2022', 'dom'],
+        types: [],
+        skipLibCheck: false,
+      },
+      files: ['use.mts', 'use.cts', 'app.js', 'node.mjs'],
+    }),
+  );
   run(dir, `node ${join(root, 'web/node_modules/typescript/bin/tsc')} -p tsconfig.json`);
 });
 
@@ -125,11 +148,18 @@ async function pageLines(browser, url, last) {
     else lines.push(message.text());
     if (message.text().startsWith(last)) done();
   });
-  page.on('pageerror', (error) => { errors.push(error.message); done(); });
+  page.on('pageerror', (error) => {
+    errors.push(error.message);
+    done();
+  });
   for (let load = 1; ; ++load) {
-    const finished = new Promise((resolve) => { done = resolve; });
+    const finished = new Promise((resolve) => {
+      done = resolve;
+    });
     await page.goto(url);
-    const silent = setTimeout(() => { if (lines.length === 0 && load === 1) done('silent'); }, 10000);
+    const silent = setTimeout(() => {
+      if (lines.length === 0 && load === 1) done('silent');
+    }, 10000);
     const timer = setTimeout(done, 30000);
     const why = await finished;
     clearTimeout(silent);
@@ -145,8 +175,12 @@ async function pageLines(browser, url, last) {
 function assertAnswers({ lines, errors, isolated }, what) {
   assert.deepEqual(errors, [], what);
   assert.ok(isolated, what);
-  for (const line of ['uciok', 'readyok']) assert.ok(lines.includes(line), `${what}: no ${line} in ${lines.join(' | ')}`);
-  assert.ok(lines.some((line) => /^bestmove [a-h][1-8][a-h][1-8]/.test(line)), `${what}: no bestmove`);
+  for (const line of ['uciok', 'readyok'])
+    assert.ok(lines.includes(line), `${what}: no ${line} in ${lines.join(' | ')}`);
+  assert.ok(
+    lines.some((line) => /^bestmove [a-h][1-8][a-h][1-8]/.test(line)),
+    `${what}: no bestmove`,
+  );
 }
 
 const wanted = process.env.MORVANE_BROWSERS?.split(',') ?? browserNames;
@@ -161,7 +195,9 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
       return s.url;
     };
 
-    before(async () => { browser = await launchBrowser(browserName); });
+    before(async () => {
+      browser = await launchBrowser(browserName);
+    });
     after(async () => {
       await browser?.close();
       for (const s of sites) s.server.close();
@@ -176,8 +212,10 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     });
 
     for (const [name, folder] of [
-      ['a default Vite build', 'vite/dist'], ['a Vite build with nothing inlined', 'vite/dist-no-inline'],
-      ['webpack', 'webpack'], ['esbuild and its copy line', 'esbuild'],
+      ['a default Vite build', 'vite/dist'],
+      ['a Vite build with nothing inlined', 'vite/dist-no-inline'],
+      ['webpack', 'webpack'],
+      ['esbuild and its copy line', 'esbuild'],
     ]) {
       test(name, async () => {
         const result = await pageLines(browser, await site(join(work, folder)), 'exit status');
@@ -189,7 +227,9 @@ for (const browserName of browserNames.filter((name) => wanted.includes(name))) 
     test("Vite's dev server with the example's config", async () => {
       const { createServer } = await import('vite');
       const server = await createServer({
-        root: built.vite, logLevel: 'silent', server: { host: '127.0.0.1', port: 0 },
+        root: built.vite,
+        logLevel: 'silent',
+        server: { host: '127.0.0.1', port: 0 },
         cacheDir: join(built.vite, 'node_modules/.vite'),
       });
       await server.listen();

@@ -14,16 +14,21 @@ export const artifactDir = process.env.MORVANE_ARTIFACTS ?? join(root, 'build-wa
 
 // The fixed commands every build must answer alike.
 export const compareCommands = readFileSync(join(root, 'tests/e2e/compare_commands.txt'), 'utf8')
-  .split('\n').filter((line) => line !== '');
+  .split('\n')
+  .filter((line) => line !== '');
 
 // Times and speeds aside, and the "currmove" lines a search writes only
 // after 1.5 s (so a slower build writes more of them), as scripts/cross-check.sh.
 export function normalize(lines) {
   return lines
     .filter((line) => !line.startsWith('info currmove '))
-    .map((line) => line
-      .replace(/ time \d+/g, ' time T').replace(/ nps \d+/g, ' nps N')
-      .replace(/^(Time: +)\d+$/, '$1T').replace(/^(NPS: +)\d+$/, '$1N'));
+    .map((line) =>
+      line
+        .replace(/ time \d+/g, ' time T')
+        .replace(/ nps \d+/g, ' nps N')
+        .replace(/^(Time: +)\d+$/, '$1T')
+        .replace(/^(NPS: +)\d+$/, '$1N'),
+    );
 }
 
 // The native engine's lines for the commands; each "go" is answered with its
@@ -91,8 +96,13 @@ export async function launchBrowser(name) {
   }
   const profile = mkdtempSync(join(tmpdir(), 'morvane-chromium-'));
   const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -49,7 +49,10 @@ function batches(infos, n) {
     assert.ok(!info.lowerbound && !info.upperbound, 'a bound in a finished iteration');
     batch.push(info);
     if (index === n) {
-      assert.ok(batch.every((l) => l.depth === batch[0].depth), 'a batch over two depths');
+      assert.ok(
+        batch.every((l) => l.depth === batch[0].depth),
+        'a batch over two depths',
+      );
       for (let i = 1; i < n; i++) assert.ok(value(batch[i - 1].score) >= value(batch[i].score), 'not best first');
       assert.equal(new Set(batch.map((l) => l.pv[0])).size, n, 'two lines with one first move');
       out.push(batch);
@@ -69,7 +72,10 @@ test('python-chess: analyse(multipv=3 and 5) gives min(k, legal moves) lines', a
       const got = batches(r.infos, n);
       assert.ok(got.length >= 1, `${fen}: no lines`);
       assert.equal(r.multipv.length, n);
-      assert.ok(r.multipv.every((l) => l.depth === 7 && l.pv), JSON.stringify(r.multipv));
+      assert.ok(
+        r.multipv.every((l) => l.depth === 7 && l.pv),
+        JSON.stringify(r.multipv),
+      );
       assert.equal(r.move, got.at(-1)[0].pv[0]);
     }
   }
@@ -86,12 +92,20 @@ test('en-croissant: the analysis and the game report (MultiPV 2), every batch ke
   // Its analysis: the variant for a new position, the options that changed,
   // the position, a ready barrier, then the search; it counts on min(MultiPV,
   // legal moves) lines, a line without an index being line 1.
-  for (const line of ['setoption name UCI_Chess960 value false', 'setoption name Threads value 4',
-    'setoption name MultiPV value 5', `position fen ${fen}`]) e.send(line);
+  for (const line of [
+    'setoption name UCI_Chess960 value false',
+    'setoption name Threads value 4',
+    'setoption name MultiPV value 5',
+    `position fen ${fen}`,
+  ])
+    e.send(line);
   await e.isready();
   e.send('go depth 9');
   let r = await e.readSearch(board, 60000);
-  assert.deepEqual(batches(r.infos, 5).map((b) => b[0].depth), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
+  assert.deepEqual(
+    batches(r.infos, 5).map((b) => b[0].depth),
+    [1, 2, 3, 4, 5, 6, 7, 8, 9],
+  );
   // The game report's search by time, stopped early by the user.
   e.send('setoption name MultiPV value 2');
   e.send(`position fen ${fen}`);
@@ -131,7 +145,10 @@ test('Nibbler: infinite analysis with five lines, then root moves and a node lim
 test('UCI_ShowWDL: every line has its odds, a mate all of them', async () => {
   const e = await started();
   e.configure({ UCI_ShowWDL: true });
-  for (const [fen, k] of [[POSITIONS[2].fen, 3], ['6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1', 2]]) {
+  for (const [fen, k] of [
+    [POSITIONS[2].fen, 3],
+    ['6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1', 2],
+  ]) {
     const r = await e.analyse(new Board(fen), { depth: 6 }, { multipv: k });
     for (const info of r.infos.filter((i) => i.pv)) {
       assert.ok(info.wdl, `no wdl: ${JSON.stringify(info)}`);

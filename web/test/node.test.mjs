@@ -35,7 +35,10 @@ test('lines reach a callback and an iterator; go gives a legal move; quit gives 
   const best = await engine.go('depth 6');
   const board = new Chess();
   for (const m of moves.split(' ')) board.move(m);
-  assert.ok(board.moves({ verbose: true }).some((m) => m.lan === best), best);
+  assert.ok(
+    board.moves({ verbose: true }).some((m) => m.lan === best),
+    best,
+  );
   assert.equal(await engine.quit(), 0);
   assert.throws(() => engine.send('isready'), /ended/);
 });
@@ -112,20 +115,28 @@ test('a "Hash" the memory cannot give keeps the old table and says so on the err
 
 test('without memory for the start-up table the engine ends with status 1 and says why', async () => {
   const errors = [];
-  await assert.rejects(createEngine({ maxMemoryMB: 128, onError: (line) => errors.push(line) }),
-    (error) => error.status === 1);
+  await assert.rejects(
+    createEngine({ maxMemoryMB: 128, onError: (line) => errors.push(line) }),
+    (error) => error.status === 1,
+  );
   assert.deepEqual(errors, ['Failed to allocate memory for transposition table.']);
   await assert.rejects(createEngine({ maxMemoryMB: 8 }), RangeError);
 });
 
 test('the UCI command reads an unterminated last line and ends with status 0 at the end of input', () => {
   const run = spawnSync(process.execPath, [join(packageDir, 'bin/morvane.js')], {
-    input: 'isready\r\nperft 3\nisready', encoding: 'utf8', timeout: 60000,
+    input: 'isready\r\nperft 3\nisready',
+    encoding: 'utf8',
+    timeout: 60000,
   });
   assert.equal(run.status, 0, run.stderr);
-  assert.deepEqual(run.stdout.split('\n').slice(1, -1).filter((l) => !l.startsWith('Time:')), [
-    'readyok', 'info Executing perft...', 'Node count: 8902', 'info Finished perft: 8902', 'readyok',
-  ]);
+  assert.deepEqual(
+    run.stdout
+      .split('\n')
+      .slice(1, -1)
+      .filter((l) => !l.startsWith('Time:')),
+    ['readyok', 'info Executing perft...', 'Node count: 8902', 'info Finished perft: 8902', 'readyok'],
+  );
 });
 
 // The UCI commands under a reader that takes its time, as a GUI busy
@@ -135,7 +146,10 @@ for (const command of ['bin/morvane.js', 'bin/morvane-single.js']) {
   test(`${command} delivers a reply longer than a pipe holds, and what follows, before it exits`, () => {
     const long = 'x'.repeat(70000);
     const run = spawnSync('bash', ['-c', `"$0" "$1" | (sleep 1; cat)`, process.execPath, join(packageDir, command)], {
-      input: `${long}\nisready\nquit\n`, encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 20,
+      input: `${long}\nisready\nquit\n`,
+      encoding: 'utf8',
+      timeout: 60000,
+      maxBuffer: 1 << 20,
     });
     assert.equal(run.status, 0, run.stderr);
     assert.deepEqual(run.stdout.split('\n').slice(1), [`Unknown command(${long}). `, 'readyok', '']);
@@ -143,7 +157,9 @@ for (const command of ['bin/morvane.js', 'bin/morvane-single.js']) {
 
   test(`${command} reads a NUL byte inside a line as part of it`, () => {
     const run = spawnSync(process.execPath, [join(packageDir, command)], {
-      input: 'ab\0cd\nquit\n', encoding: 'utf8', timeout: 60000,
+      input: 'ab\0cd\nquit\n',
+      encoding: 'utf8',
+      timeout: 60000,
     });
     assert.equal(run.status, 0, run.stderr);
     assert.deepEqual(run.stdout.split('\n').slice(1), ['Unknown command(ab\0cd). ', '']);

@@ -10,42 +10,95 @@ import { Chess } from 'chess.js';
 
 import { Engine } from '../package/engine.mjs';
 import {
-  arrowPath, arrowStyle, GRAPH_BOX, graphPath, parseInfo, pvSan, scoreText, squareCentre, TopLines, uciMove, wdlText,
-  whiteCentipawns, whiteShare, whiteWdl,
+  arrowPath,
+  arrowStyle,
+  GRAPH_BOX,
+  graphPath,
+  parseInfo,
+  pvSan,
+  scoreText,
+  squareCentre,
+  TopLines,
+  uciMove,
+  wdlText,
+  whiteCentipawns,
+  whiteShare,
+  whiteWdl,
 } from '../page/analysis.mjs';
 import { Chess960, chess960Fen, rulesFor, standardCastling } from '../page/chess960.mjs';
 import { ChessClock, clockText } from '../page/clock.mjs';
 import {
-  boardResult, cannotMate, engineName, FULL_STRENGTH, GameRecord, impossibleMaterial, levelCommands, levelFrom,
-  levelLabel, LEVELS, pgnDate, resultText, timeoutResult,
+  boardResult,
+  cannotMate,
+  engineName,
+  FULL_STRENGTH,
+  GameRecord,
+  impossibleMaterial,
+  levelCommands,
+  levelFrom,
+  levelLabel,
+  LEVELS,
+  pgnDate,
+  resultText,
+  timeoutResult,
 } from '../page/game.mjs';
 import { EngineSession } from '../page/session.mjs';
 
 test('parseInfo reads depth, line index, score, bound, odds and moves of a line, and nothing else', () => {
-  assert.deepEqual(parseInfo('info depth 9 score cp 27 time 33 nodes 177473 nps 5377969 pv b1c3 g8f6'),
-    { depth: 9, multipv: 1, score: { cp: 27 }, pv: ['b1c3', 'g8f6'] });
-  assert.deepEqual(parseInfo('info depth 12 multipv 3 score mate -3 wdl 0 0 1000 time 5 nodes 9 nps 1 pv e1e2'),
-    { depth: 12, multipv: 3, score: { mate: -3 }, wdl: [0, 0, 1000], pv: ['e1e2'] });
-  assert.deepEqual(parseInfo('info depth 3 seldepth 7 multipv 2 score cp -140 upperbound nodes 9 pv e7e8q'),
-    { depth: 3, multipv: 2, score: { cp: -140 }, bound: 'upper', pv: ['e7e8q'] });
+  assert.deepEqual(parseInfo('info depth 9 score cp 27 time 33 nodes 177473 nps 5377969 pv b1c3 g8f6'), {
+    depth: 9,
+    multipv: 1,
+    score: { cp: 27 },
+    pv: ['b1c3', 'g8f6'],
+  });
+  assert.deepEqual(parseInfo('info depth 12 multipv 3 score mate -3 wdl 0 0 1000 time 5 nodes 9 nps 1 pv e1e2'), {
+    depth: 12,
+    multipv: 3,
+    score: { mate: -3 },
+    wdl: [0, 0, 1000],
+    pv: ['e1e2'],
+  });
+  assert.deepEqual(parseInfo('info depth 3 seldepth 7 multipv 2 score cp -140 upperbound nodes 9 pv e7e8q'), {
+    depth: 3,
+    multipv: 2,
+    score: { cp: -140 },
+    bound: 'upper',
+    pv: ['e7e8q'],
+  });
   const bounded = parseInfo('info depth 20 score cp 35 lowerbound wdl 281 523 196 time 1 nodes 2 nps 3 pv d2d4');
   assert.deepEqual([bounded.bound, bounded.wdl], ['lower', [281, 523, 196]]);
-  for (const line of ['info depth 9', 'info nodes 177473 time 33 nps 5377969 hashfull 4', 'bestmove e2e4',
-    'info currmove e2e4 currmovenumber 1', 'info string depth 9 score cp 1 pv e2e4', 'info depth 9 score cp 1 pv',
-    'info depth 9 score cp x pv e2e4', 'info depth 9 score wdl 1 2 pv e2e4', 'info depth 9 multipv 0 score cp 1 pv e2e4',
-    'info depth 9 score cp 1 wdl 500 500 pv e2e4']) {
+  for (const line of [
+    'info depth 9',
+    'info nodes 177473 time 33 nps 5377969 hashfull 4',
+    'bestmove e2e4',
+    'info currmove e2e4 currmovenumber 1',
+    'info string depth 9 score cp 1 pv e2e4',
+    'info depth 9 score cp 1 pv',
+    'info depth 9 score cp x pv e2e4',
+    'info depth 9 score wdl 1 2 pv e2e4',
+    'info depth 9 multipv 0 score cp 1 pv e2e4',
+    'info depth 9 score cp 1 wdl 500 500 pv e2e4',
+  ]) {
     assert.equal(parseInfo(line), null, line);
   }
 });
 
 test('TopLines takes whole sets of lines of one depth, in order, up to its count', () => {
-  const line = (depth, multipv, extra = '') => parseInfo(`info depth ${depth} multipv ${multipv} score cp ${10 - multipv}${extra} pv e2e4`);
+  const line = (depth, multipv, extra = '') =>
+    parseInfo(`info depth ${depth} multipv ${multipv} score cp ${10 - multipv}${extra} pv e2e4`);
   const lines = new TopLines(3);
   assert.equal(lines.add(line(5, 1)), false);
   assert.equal(lines.add(line(5, 2)), false);
   assert.deepEqual(lines.lines, []);
   assert.equal(lines.add(line(5, 3)), true);
-  assert.deepEqual(lines.lines.map((i) => [i.depth, i.multipv]), [[5, 1], [5, 2], [5, 3]]);
+  assert.deepEqual(
+    lines.lines.map((i) => [i.depth, i.multipv]),
+    [
+      [5, 1],
+      [5, 2],
+      [5, 3],
+    ],
+  );
   // An iteration that stops after two lines leaves the last whole set shown;
   // so do a bound, a line beyond the count and lines out of order.
   for (const info of [line(6, 1), line(6, 2), line(7, 1, ' lowerbound'), line(7, 4), line(7, 2), line(7, 3)]) {
@@ -55,7 +108,14 @@ test('TopLines takes whole sets of lines of one depth, in order, up to its count
   for (const i of [1, 2]) lines.add(line(7, i));
   assert.equal(lines.add(line(8, 3)), false, 'line 3 of another depth');
   for (const i of [1, 2, 3]) lines.add(line(8, i));
-  assert.deepEqual(lines.lines.map((i) => [i.depth, i.multipv]), [[8, 1], [8, 2], [8, 3]]);
+  assert.deepEqual(
+    lines.lines.map((i) => [i.depth, i.multipv]),
+    [
+      [8, 1],
+      [8, 2],
+      [8, 3],
+    ],
+  );
   // One line: every exact line is a set, with the index or without it (one
   // legal move, or an engine at one line).
   const one = new TopLines(1);
@@ -65,7 +125,7 @@ test('TopLines takes whole sets of lines of one depth, in order, up to its count
   assert.deepEqual(one.lines[0].score, { cp: 11 });
 });
 
-test('win/draw/loss from white\'s side, as text', () => {
+test("win/draw/loss from white's side, as text", () => {
   assert.deepEqual(whiteWdl([281, 523, 196], 'w'), [281, 523, 196]);
   assert.deepEqual(whiteWdl([281, 523, 196], 'b'), [196, 523, 281]);
   assert.deepEqual(whiteWdl([1000, 0, 0], 'b'), [0, 0, 1000]);
@@ -73,9 +133,14 @@ test('win/draw/loss from white\'s side, as text', () => {
   assert.equal(wdlText([0, 0, 1000]), 'White: win 0.0%, draw 0.0%, loss 100.0%');
 });
 
-test('arrows: from the centre of the move\'s square to the centre of its target, either way up', () => {
+test("arrows: from the centre of the move's square to the centre of its target, either way up", () => {
   // A path's points as numbers.
-  const points = (path) => path.replace(/[MLZ]/g, ' ').trim().split(/\s+/).map((p) => p.split(',').map(Number));
+  const points = (path) =>
+    path
+      .replace(/[MLZ]/g, ' ')
+      .trim()
+      .split(/\s+/)
+      .map((p) => p.split(',').map(Number));
   const near = (a, b) => Math.abs(a[0] - b[0]) < 1e-3 && Math.abs(a[1] - b[1]) < 1e-3;
   const cases = [
     // move, orientation, centre of its square, centre of its target
@@ -107,7 +172,7 @@ test('arrows: from the centre of the move\'s square to the centre of its target,
   }
 });
 
-test('scores from white\'s side: the sign follows the side to move, mates as #n', () => {
+test("scores from white's side: the sign follows the side to move, mates as #n", () => {
   const cases = [
     // score, side to move, text, white's centipawns
     [{ cp: 27 }, 'w', '+0.27', 27],
@@ -159,17 +224,25 @@ test('graphPath: one point per ply in the box, equality in the middle, gaps skip
 });
 
 test('clockText: minutes and seconds, tenths under ten seconds, hours when there are', () => {
-  const cases = [[300000, '5:00'], [299999, '4:59'], [10000, '0:10'], [9999, '0:09.9'], [7300, '0:07.3'],
-    [0, '0:00.0'], [-5, '0:00.0'], [3723000, '1:02:03']];
+  const cases = [
+    [300000, '5:00'],
+    [299999, '4:59'],
+    [10000, '0:10'],
+    [9999, '0:09.9'],
+    [7300, '0:07.3'],
+    [0, '0:00.0'],
+    [-5, '0:00.0'],
+    [3723000, '1:02:03'],
+  ];
   for (const [ms, text] of cases) assert.equal(clockText(ms), text, String(ms));
 });
 
-test('ChessClock: no time runs before both first moves, then the mover\'s time stops with its increment', () => {
+test("ChessClock: no time runs before both first moves, then the mover's time stops with its increment", () => {
   const clock = new ChessClock(60000, 1000);
   assert.equal(clock.running, null);
   assert.equal(clock.left('w', 5000), 60000);
   clock.switchAfterMove('w', 5000);
-  assert.equal(clock.running, null, 'white\'s first move starts no clock');
+  assert.equal(clock.running, null, "white's first move starts no clock");
   clock.switchAfterMove('b', 9000);
   assert.equal(clock.running, 'w');
   assert.deepEqual([clock.left('w', 9000), clock.left('b', 9000)], [60000, 60000]);
@@ -189,8 +262,10 @@ test('ChessClock: no time runs before both first moves, then the mover\'s time s
 
 test('results: mate, the draws, and time against a side that cannot mate', () => {
   const at = (fen) => new Chess(fen);
-  assert.deepEqual(boardResult(at('rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3')),
-    { score: '0-1', reason: 'Black mates' });
+  assert.deepEqual(boardResult(at('rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3')), {
+    score: '0-1',
+    reason: 'Black mates',
+  });
   assert.equal(resultText(boardResult(at('k7/2Q5/1K6/8/8/8/8/8 b - - 0 1'))), '½-½, stalemate');
   assert.equal(boardResult(at('4k3/8/8/8/8/8/8/4K2N w - - 0 1')).reason, 'insufficient material');
   assert.equal(boardResult(new Chess()), null);
@@ -204,13 +279,17 @@ test('results: mate, the draws, and time against a side that cannot mate', () =>
     ['4k3/8/8/8/8/8/7P/4K3 w - - 0 1', 'w', false], // a pawn may become a queen
   ];
   for (const [fen, side, expected] of cannot) assert.equal(cannotMate(at(fen), side), expected, `${fen} ${side}`);
-  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'w'),
-    { score: '1/2-1/2', reason: 'White\'s time ran out, Black cannot mate' });
-  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'b'),
-    { score: '1-0', reason: 'Black lost on time' });
+  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'w'), {
+    score: '1/2-1/2',
+    reason: "White's time ran out, Black cannot mate",
+  });
+  assert.deepEqual(timeoutResult(at('4k3/8/8/8/8/8/8/Q3K3 w - - 0 1'), 'b'), {
+    score: '1-0',
+    reason: 'Black lost on time',
+  });
 });
 
-test('impossibleMaterial gives the engine\'s reason for the FENs it refuses', () => {
+test("impossibleMaterial gives the engine's reason for the FENs it refuses", () => {
   const cases = [
     ['4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 b - - 0 1', 'white has more promoted pieces (1) than missing pawns (0)'],
     ['rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'black has more than 16 pieces (17)'],
@@ -219,7 +298,8 @@ test('impossibleMaterial gives the engine\'s reason for the FENs it refuses', ()
     [new Chess().fen(), ''],
     ['QQQQQQQQ/4k3/8/8/8/8/8/Q3K3 w - - 0 1', ''],
   ];
-  for (const [fen, reason] of cases) assert.equal(impossibleMaterial(new Chess(fen, { skipValidation: true })), reason, fen);
+  for (const [fen, reason] of cases)
+    assert.equal(impossibleMaterial(new Chess(fen, { skipValidation: true })), reason, fen);
 });
 
 test('GameRecord: moves replace what followed them, and the PGN carries players, date and result', () => {
@@ -249,17 +329,27 @@ function scriptedEngine() {
   const sent = [];
   let engine;
   const pending = [];
-  engine = new Engine((text) => {
-    const line = text.replace(/\n$/, '');
-    sent.push(line);
-    if (line === 'isready') queueMicrotask(() => engine.receive('readyok'));
-    if (line === 'stop') {
-      const go = pending.shift();
-      if (go) queueMicrotask(() => engine.receive(`bestmove ${go.stopMove}`));
-    }
-    if (line.startsWith('go')) pending.push({ stopMove: 'a2a3' });
-  }, () => {});
-  return { engine, sent, answer: (line) => { pending.shift(); engine.receive(line); } };
+  engine = new Engine(
+    (text) => {
+      const line = text.replace(/\n$/, '');
+      sent.push(line);
+      if (line === 'isready') queueMicrotask(() => engine.receive('readyok'));
+      if (line === 'stop') {
+        const go = pending.shift();
+        if (go) queueMicrotask(() => engine.receive(`bestmove ${go.stopMove}`));
+      }
+      if (line.startsWith('go')) pending.push({ stopMove: 'a2a3' });
+    },
+    () => {},
+  );
+  return {
+    engine,
+    sent,
+    answer: (line) => {
+      pending.shift();
+      engine.receive(line);
+    },
+  };
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -298,7 +388,10 @@ test('EngineSession: one search at a time, a cancelled one answers null, info li
 });
 
 test('EngineSession.accepts: a refused FEN leaves the engine on a position without moves', async () => {
-  for (const [reply, expected] of [['bestmove (none)', false], ['bestmove e8d7', true]]) {
+  for (const [reply, expected] of [
+    ['bestmove (none)', false],
+    ['bestmove e8d7', true],
+  ]) {
     const { engine, sent, answer } = scriptedEngine();
     const session = new EngineSession(engine);
     const accepted = session.accepts('4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 b - - 0 1');
@@ -310,7 +403,7 @@ test('EngineSession.accepts: a refused FEN leaves the engine on a position witho
   }
 });
 
-test('EngineSession sets a search\'s options while the engine is idle, only when they change', async () => {
+test("EngineSession sets a search's options while the engine is idle, only when they change", async () => {
   const { engine, sent, answer } = scriptedEngine();
   const session = new EngineSession(engine);
   const searched = async (options) => {
@@ -323,7 +416,11 @@ test('EngineSession sets a search\'s options while the engine is idle, only when
   };
   // At the defaults nothing is sent.
   assert.deepEqual(await searched(), ['position fen startfen', 'go depth 1']);
-  assert.deepEqual(await searched({ MultiPV: 3 }), ['setoption name MultiPV value 3', 'position fen startfen', 'go depth 1']);
+  assert.deepEqual(await searched({ MultiPV: 3 }), [
+    'setoption name MultiPV value 3',
+    'position fen startfen',
+    'go depth 1',
+  ]);
   assert.deepEqual(await searched({ MultiPV: 3 }), ['position fen startfen', 'go depth 1']);
   // A search that names none is back at one line; a running search is stopped first.
   const running = session.search('startfen', [], 'infinite', null, { MultiPV: 5 });
@@ -332,7 +429,12 @@ test('EngineSession sets a search\'s options while the engine is idle, only when
   const next = session.search('startfen', [], 'depth 1', null);
   assert.equal(await running, null);
   await settle();
-  assert.deepEqual(sent.slice(count), ['stop', 'setoption name MultiPV value 1', 'position fen startfen', 'go depth 1']);
+  assert.deepEqual(sent.slice(count), [
+    'stop',
+    'setoption name MultiPV value 1',
+    'position fen startfen',
+    'go depth 1',
+  ]);
   answer('bestmove e2e4');
   assert.equal(await next, 'e2e4');
 });
@@ -343,7 +445,10 @@ test('levels: eight from the floor to full strength, each named with its number,
   assert.ok(LEVELS.every((level, i) => i === 0 || level.elo > LEVELS[i - 1].elo));
   assert.equal(levelLabel(LEVELS[0]), 'Beginner (100)');
   assert.equal(levelLabel(LEVELS.at(-1)), 'Full strength (1900)');
-  assert.deepEqual(levelCommands(400), ['setoption name UCI_LimitStrength value true', 'setoption name UCI_Elo value 400']);
+  assert.deepEqual(levelCommands(400), [
+    'setoption name UCI_LimitStrength value true',
+    'setoption name UCI_Elo value 400',
+  ]);
   assert.deepEqual(levelCommands(FULL_STRENGTH), ['setoption name UCI_LimitStrength value false']);
   // A stored level that is no longer in the list, or none: full strength.
   assert.deepEqual(['700', '850', null, 'x'].map(levelFrom), [700, FULL_STRENGTH, FULL_STRENGTH, FULL_STRENGTH]);
@@ -351,7 +456,9 @@ test('levels: eight from the floor to full strength, each named with its number,
 });
 
 const perftLines = readFileSync(new URL('../../tests/data/chess960_perft.epd', import.meta.url), 'utf8')
-  .split('\n').filter((line) => line !== '').map((line) => {
+  .split('\n')
+  .filter((line) => line !== '')
+  .map((line) => {
     const [fen, ...counts] = line.split(' ;');
     return { fen, counts: counts.map((c) => Number(c.split(' ')[1])) };
   });
@@ -391,12 +498,17 @@ test('the Chess960 castling layer: perft of the special positions and sampled st
 
 test('Chess960 moves: king takes rook or goes to its square, SAN, rights lost, FEN in both forms', () => {
   // X-FEN rights read as the Shredder-FEN ones.
-  assert.equal(new Chess960('1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1').fen(), '1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1');
+  assert.equal(
+    new Chess960('1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1').fen(),
+    '1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1',
+  );
   assert.throws(() => new Chess960('4k3/8/8/8/8/8/8/4K3 w H - 0 1'), /rook/);
   const board = new Chess960('rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1');
   const castlings = board.moves({ verbose: true }).filter((m) => m.castle);
-  assert.deepEqual(castlings.map((m) => [m.lan, m.san, m.castle.kingTo]).sort(),
-    [['b1a1', 'O-O-O', 'c1'], ['b1h1', 'O-O', 'g1']]);
+  assert.deepEqual(castlings.map((m) => [m.lan, m.san, m.castle.kingTo]).sort(), [
+    ['b1a1', 'O-O-O', 'c1'],
+    ['b1h1', 'O-O', 'g1'],
+  ]);
   assert.equal(board.move({ from: 'b1', to: 'g1' }).lan, 'b1h1', 'onto its square');
   assert.equal(board.fen(), 'rk5r/8/8/8/8/8/8/R4RK1 b ha - 1 1');
   assert.equal(board.move('O-O-O').lan, 'b8a8');
@@ -423,7 +535,7 @@ test('rulesFor: chess.js for standard rights, the Chess960 layer for the rest', 
   assert.ok(rulesFor(new Chess().fen(), true) instanceof Chess960);
 });
 
-test('a Chess960 game: castling against the engine\'s notation, PGN with its variant read back', () => {
+test("a Chess960 game: castling against the engine's notation, PGN with its variant read back", () => {
   // bbqnnrkr: the king on g1 castles on the h side without a step once f1 is free.
   const start = chess960Fen(0);
   const game = new GameRecord(start, [], { white: 'You', black: 'Morvane' }, { chess960: true });
@@ -431,7 +543,10 @@ test('a Chess960 game: castling against the engine\'s notation, PGN with its var
   assert.equal(game.history().at(-1).san, 'O-O');
   assert.equal(game.chessAt().fen(), 'bbqnn1kr/ppppp1pp/5r2/5p2/5P2/5R2/PPPPP1PP/BBQNNRK1 b h - 3 3');
   const pgn = game.pgn({ date: new Date(2027, 0, 1) });
-  assert.match(pgn, /\[Variant "Chess960"\]\n\[SetUp "1"\]\n\[FEN "bbqnnrkr\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/BBQNNRKR w HFhf - 0 1"\]/);
+  assert.match(
+    pgn,
+    /\[Variant "Chess960"\]\n\[SetUp "1"\]\n\[FEN "bbqnnrkr\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/BBQNNRKR w HFhf - 0 1"\]/,
+  );
   assert.match(pgn, /3\. O-O \*$/);
   const read = GameRecord.fromPgn(pgn);
   assert.deepEqual([read.chess960, read.startFen, read.moves], [true, start, game.moves]);

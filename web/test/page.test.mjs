@@ -42,8 +42,12 @@ const value = (page, id) => page.$eval(`#${id}`, (element) => element.value);
 // Waits for an element's text to match; a timeout says what it was instead.
 async function waitText(page, id, pattern, timeout = 10000) {
   try {
-    await page.waitForFunction((i, source) => new RegExp(source).test(document.getElementById(i).textContent),
-      { timeout }, id, pattern.source);
+    await page.waitForFunction(
+      (i, source) => new RegExp(source).test(document.getElementById(i).textContent),
+      { timeout },
+      id,
+      pattern.source,
+    );
   } catch (error) {
     throw new Error(`#${id} is "${await text(page, id)}", not ${pattern}: ${error.message}`, { cause: error });
   }
@@ -57,8 +61,11 @@ async function playMove(page, from, to) {
     await clickSquare(page, from);
     await clickSquare(page, to);
     try {
-      await page.waitForFunction((n) => document.querySelectorAll('#moves [data-uci]').length > n,
-        { timeout: 5000 }, before);
+      await page.waitForFunction(
+        (n) => document.querySelectorAll('#moves [data-uci]').length > n,
+        { timeout: 5000 },
+        before,
+      );
       return;
     } catch (error) {
       if (attempt === 3) throw error;
@@ -82,7 +89,9 @@ async function waitMoves(page, count, timeout = 15000) {
 async function open({ width = 1200, height = 900 } = {}) {
   const page = await browser.newPage();
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   await page.setViewport({ width, height });
   await page.goto(new URL('index.html', site.url).href, { waitUntil: 'load' });
@@ -95,8 +104,16 @@ async function open({ width = 1200, height = 900 } = {}) {
 
 // Sets up a FEN or a PGN from the page's own fields.
 async function load(page, kind, content) {
-  await page.evaluate(() => { document.querySelector('details.io').open = true; });
-  await page.$eval(`#${kind}`, (field, c) => { field.value = c; }, content);
+  await page.evaluate(() => {
+    document.querySelector('details.io').open = true;
+  });
+  await page.$eval(
+    `#${kind}`,
+    (field, c) => {
+      field.value = c;
+    },
+    content,
+  );
   await page.click(kind === 'fen' ? '#load-fen' : '#load-pgn');
 }
 
@@ -108,8 +125,10 @@ async function selectClock(page, baseMs, incrementMs) {
 }
 
 // The classes of the board's markers on a square.
-const marker = (page, square) => page.$$eval(`#board .markers [data-square="${square}"] use`,
-  (uses) => uses.map((u) => u.getAttribute('class')).join(' '));
+const marker = (page, square) =>
+  page.$$eval(`#board .markers [data-square="${square}"] use`, (uses) =>
+    uses.map((u) => u.getAttribute('class')).join(' '),
+  );
 
 function shoot(page, name) {
   mkdirSync(artifactDir, { recursive: true });
@@ -138,23 +157,33 @@ test('the move list scrolls to the shown move; clicks and the keys step through 
   await load(page, 'pgn', game.pgn());
   await waitMoves(page, 70);
   // The last move, the one shown, is in sight within the list.
-  const inSight = () => page.$eval('#moves', (list) => {
-    const current = [...list.querySelectorAll('[data-uci]')].at(-1);
-    const box = list.getBoundingClientRect();
-    const cell = current.getBoundingClientRect();
-    return cell.top >= box.top && cell.bottom <= box.bottom && cell.left >= box.left && cell.right <= box.right;
-  });
+  const inSight = () =>
+    page.$eval('#moves', (list) => {
+      const current = [...list.querySelectorAll('[data-uci]')].at(-1);
+      const box = list.getBoundingClientRect();
+      const cell = current.getBoundingClientRect();
+      return cell.top >= box.top && cell.bottom <= box.bottom && cell.left >= box.left && cell.right <= box.right;
+    });
   assert.ok(await inSight(), 'the last move is out of sight');
   assert.equal(await value(page, 'fen'), game.fen());
 
   const fenAfter = (ply) => (ply === 0 ? new Chess().fen() : history[ply - 1].after);
   await page.click('h1');
-  for (const [key, ply] of [['Home', 0], ['ArrowRight', 1], ['ArrowRight', 2], ['ArrowLeft', 1], ['End', 70]]) {
+  for (const [key, ply] of [
+    ['Home', 0],
+    ['ArrowRight', 1],
+    ['ArrowRight', 2],
+    ['ArrowLeft', 1],
+    ['End', 70],
+  ]) {
     await page.keyboard.press(key);
     await page.waitForFunction((f) => document.getElementById('fen').value === f, { timeout: 5000 }, fenAfter(ply));
   }
   // The graph's left edge is the starting position.
-  const graph = await page.$eval('#graph', (g) => { const b = g.getBoundingClientRect(); return { x: b.left, y: b.top + b.height / 2 }; });
+  const graph = await page.$eval('#graph', (g) => {
+    const b = g.getBoundingClientRect();
+    return { x: b.left, y: b.top + b.height / 2 };
+  });
   await page.mouse.click(graph.x + 1, graph.y);
   await page.waitForFunction((f) => document.getElementById('fen').value === f, { timeout: 5000 }, fenAfter(0));
   // A click on black's second move: that position on the board, and the
@@ -191,27 +220,40 @@ test('analysis stopped starts again on the same position, and a move analyses th
 
 // What the analysis panel and the board's arrows show: each line's first
 // move, its moves in SAN, each arrow's move by rank, the odds and the FEN.
-const analysisShown = (page) => page.evaluate(() => ({
-  firsts: [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci ?? null),
-  pvs: [...document.querySelectorAll('#lines .pv')].map((pv) => pv.textContent),
-  arrows: [...document.querySelectorAll('#arrows .arrow')].sort((a, b) => a.dataset.rank - b.dataset.rank)
-    .map((arrow) => arrow.dataset.uci),
-  wdl: document.getElementById('wdl-text').textContent,
-  fen: document.getElementById('fen').value,
-}));
+const analysisShown = (page) =>
+  page.evaluate(() => ({
+    firsts: [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci ?? null),
+    pvs: [...document.querySelectorAll('#lines .pv')].map((pv) => pv.textContent),
+    arrows: [...document.querySelectorAll('#arrows .arrow')]
+      .sort((a, b) => a.dataset.rank - b.dataset.rank)
+      .map((arrow) => arrow.dataset.uci),
+    wdl: document.getElementById('wdl-text').textContent,
+    fen: document.getElementById('fen').value,
+  }));
 
 // Waits until the panel shows `count` lines for `fen` and the board an arrow
 // for each line's first move, each legal there; returns what was shown.
 async function waitLines(page, fen, count) {
   try {
-    await page.waitForFunction((f, n) => {
-      const firsts = [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci);
-      const arrows = [...document.querySelectorAll('#arrows .arrow')].map((arrow) => arrow.dataset.uci);
-      return document.getElementById('fen').value === f && firsts.length === n && arrows.length === n &&
-        firsts.every((uci) => uci && arrows.includes(uci));
-    }, { timeout: 20000 }, fen, count);
+    await page.waitForFunction(
+      (f, n) => {
+        const firsts = [...document.querySelectorAll('#lines .line')].map((line) => line.dataset.uci);
+        const arrows = [...document.querySelectorAll('#arrows .arrow')].map((arrow) => arrow.dataset.uci);
+        return (
+          document.getElementById('fen').value === f &&
+          firsts.length === n &&
+          arrows.length === n &&
+          firsts.every((uci) => uci && arrows.includes(uci))
+        );
+      },
+      { timeout: 20000 },
+      fen,
+      count,
+    );
   } catch (error) {
-    throw new Error(`${JSON.stringify(await analysisShown(page))}, not ${count} lines for ${fen}: ${error.message}`, { cause: error });
+    throw new Error(`${JSON.stringify(await analysisShown(page))}, not ${count} lines for ${fen}: ${error.message}`, {
+      cause: error,
+    });
   }
   const shown = await analysisShown(page);
   assert.deepEqual(shown.arrows, shown.firsts, 'the arrows in the order of the lines');
@@ -243,7 +285,7 @@ test('analysis shows the lines asked for, an arrow for each, the odds; the arrow
   // either way up.
   const overSquares = (turned) => {
     const box = (square) => document.querySelector(`#board [data-square="${square}"]`).getBoundingClientRect();
-    if ((box('h8').top > box('a1').top) !== turned) return false;
+    if (box('h8').top > box('a1').top !== turned) return false;
     const arrow = document.querySelector('#arrows .arrow[data-rank="1"]');
     const { left, right, top, bottom } = arrow.getBoundingClientRect();
     return [arrow.dataset.uci.slice(0, 2), arrow.dataset.uci.slice(2, 4)].map(box).every((b) => {
@@ -317,8 +359,13 @@ test('the PGN carries the players, the date and the result', async () => {
     const d = new Date();
     return `${d.getFullYear()}.${String(d.getMonth() + 1).padStart(2, '0')}.${String(d.getDate()).padStart(2, '0')}`;
   });
-  for (const header of ['[White "You"]', '[Black "Morvane"]', `[Date "${today}"]`, '[Result "1-0"]',
-    '[FEN "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"]']) {
+  for (const header of [
+    '[White "You"]',
+    '[Black "Morvane"]',
+    `[Date "${today}"]`,
+    '[Result "1-0"]',
+    '[FEN "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"]',
+  ]) {
     assert.ok(pgn.includes(header), `${header} in\n${pgn}`);
   }
   assert.match(pgn, /1\. Ra8# .*1-0$/);
@@ -394,7 +441,7 @@ test('resign, and a draw offer Morvane takes when it is worse and declines when 
   await page.close();
 });
 
-test('the player\'s clock starts only with the first moves', async () => {
+test("the player's clock starts only with the first moves", async () => {
   const { page } = await open();
   await selectClock(page, 2500, 0);
   await waitText(page, 'status', /^Your move\.$/);
@@ -405,7 +452,9 @@ test('the player\'s clock starts only with the first moves', async () => {
   await clickSquare(page, 'e4');
   await waitMoves(page, 2);
   // Both first moves made: now the player's time runs.
-  await page.waitForFunction(() => document.getElementById('clock-bottom').classList.contains('running'), { timeout: 5000 });
+  await page.waitForFunction(() => document.getElementById('clock-bottom').classList.contains('running'), {
+    timeout: 5000,
+  });
   await page.close();
 });
 
@@ -424,7 +473,7 @@ test('a flag against a side that cannot mate is a draw', async () => {
   await page.close();
 });
 
-test('keyboard play: a typed move, and the board\'s cursor', async () => {
+test("keyboard play: a typed move, and the board's cursor", async () => {
   const { page, errors } = await open();
   await page.focus('#move-input');
   await page.keyboard.type('e4');
@@ -435,7 +484,9 @@ test('keyboard play: a typed move, and the board\'s cursor', async () => {
   await page.keyboard.type('Nonsense');
   await page.keyboard.press('Enter');
   await waitText(page, 'status', /^Not a legal move here: Nonsense$/);
-  await page.$eval('#move-input', (input) => { input.value = ''; });
+  await page.$eval('#move-input', (input) => {
+    input.value = '';
+  });
   // The cursor starts on e2; d2 to d4 by the arrows.
   await page.focus('#board');
   for (const key of ['ArrowLeft', 'Enter', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
@@ -445,7 +496,7 @@ test('keyboard play: a typed move, and the board\'s cursor', async () => {
   await page.close();
 });
 
-test('on a 390 by 844 phone the board, both clocks, the result and the engine\'s line fit one screen', async () => {
+test("on a 390 by 844 phone the board, both clocks, the result and the engine's line fit one screen", async () => {
   const { page, errors } = await open({ width: 390, height: 844 });
   await page.select('#time', 'clock 60000 1000');
   await waitText(page, 'status', /^Your move\.$/);
@@ -455,12 +506,21 @@ test('on a 390 by 844 phone the board, both clocks, the result and the engine\'s
   await waitText(page, 'status', /Your move\.$/);
   await waitText(page, 'pv', /\S/);
   const fits = async (ids) => {
-    const boxes = await page.evaluate((list) => Object.fromEntries(list.map((id) => {
-      const box = document.getElementById(id).getBoundingClientRect();
-      return [id, { top: box.top, bottom: box.bottom, right: box.right, height: box.height }];
-    })), ids);
+    const boxes = await page.evaluate(
+      (list) =>
+        Object.fromEntries(
+          list.map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return [id, { top: box.top, bottom: box.bottom, right: box.right, height: box.height }];
+          }),
+        ),
+      ids,
+    );
     for (const [id, box] of Object.entries(boxes)) {
-      assert.ok(box.bottom <= 844 && box.top >= 0 && box.right <= 390 && box.height > 0, `${id}: ${JSON.stringify(box)}`);
+      assert.ok(
+        box.bottom <= 844 && box.top >= 0 && box.right <= 390 && box.height > 0,
+        `${id}: ${JSON.stringify(box)}`,
+      );
     }
     return boxes;
   };
@@ -476,13 +536,14 @@ test('on a 390 by 844 phone the board, both clocks, the result and the engine\'s
 });
 
 test('the server compresses what a browser takes compressed', async () => {
-  const fetchRaw = (path, encoding) => new Promise((resolve, reject) => {
-    get(new URL(path, site.url), { headers: encoding ? { 'Accept-Encoding': encoding } : {} }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
-  });
+  const fetchRaw = (path, encoding) =>
+    new Promise((resolve, reject) => {
+      get(new URL(path, site.url), { headers: encoding ? { 'Accept-Encoding': encoding } : {} }, (response) => {
+        const chunks = [];
+        response.on('data', (chunk) => chunks.push(chunk));
+        response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+      }).on('error', reject);
+    });
   for (const path of ['index.html', 'app.mjs', 'morvane/morvane-engine.wasm']) {
     const file = readFileSync(join(pageDir, path));
     const br = await fetchRaw(path, 'gzip, deflate, br');
@@ -536,7 +597,10 @@ test('a Chess960 game starts from a numbered 960 position, and castling works ag
   assert.match(await value(page, 'pgn'), /\[Variant "Chess960"\]/);
   // The king onto its rook (the a side), then onto its square (the h side).
   const fen = 'rk3r2/pppppppp/8/8/8/8/PPPPPPPP/RK3R2 w FAfa - 0 1';
-  for (const [to, uci, san, rank] of [['a1', 'b1a1', 'O-O-O', '2KR1R2'], ['g1', 'b1f1', 'O-O', 'R4RK1']]) {
+  for (const [to, uci, san, rank] of [
+    ['a1', 'b1a1', 'O-O-O', '2KR1R2'],
+    ['g1', 'b1f1', 'O-O', 'R4RK1'],
+  ]) {
     await load(page, 'fen', fen);
     await waitText(page, 'status', /^Your move\.$/);
     await playMove(page, 'b1', to);
@@ -567,20 +631,35 @@ test('a beginner beats the lowest level', { timeout: 600000 }, async () => {
     }
     const random = seededRandom(game);
     for (;;) {
-      await page.waitForFunction(() => /^(Your move\.|Morvane played .*\. Your move\.|Game over\.)$/
-        .test(document.getElementById('status').textContent), { timeout: 60000 });
+      await page.waitForFunction(
+        () =>
+          /^(Your move\.|Morvane played .*\. Your move\.|Game over\.)$/.test(
+            document.getElementById('status').textContent,
+          ),
+        { timeout: 60000 },
+      );
       if ((await text(page, 'result')) !== '') break;
       const chess = new Chess();
-      for (const uci of await movesShown(page)) chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+      for (const uci of await movesShown(page))
+        chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
       const before = chess.history().length;
-      await page.$eval('#move-input', (input, move) => { input.value = move; }, beginnerMove(chess, random).lan);
+      await page.$eval(
+        '#move-input',
+        (input, move) => {
+          input.value = move;
+        },
+        beginnerMove(chess, random).lan,
+      );
       await page.click('#move-form button');
       await waitMoves(page, before + 1);
     }
     results.push(`${await text(page, 'result')}: ${(await movesShown(page)).join(' ')}`);
   }
   await page.evaluate(() => localStorage.removeItem('morvane.level'));
-  assert.ok(results.some((r) => r.startsWith('1-0, White mates')), results.join('\n'));
+  assert.ok(
+    results.some((r) => r.startsWith('1-0, White mates')),
+    results.join('\n'),
+  );
   assert.match(await value(page, 'pgn'), /\[Black "Morvane \(level 100\)"\]/);
   assert.deepEqual(errors, []);
   await page.close();

@@ -11,7 +11,8 @@ import { test } from 'node:test';
 import { Chess } from 'chess.js';
 
 const table = new URL('../../tests/data/repetitions.txt', import.meta.url);
-const cases = readFileSync(table, 'utf8').split('\n')
+const cases = readFileSync(table, 'utf8')
+  .split('\n')
   .filter((line) => line.trim() !== '' && !line.startsWith('#'))
   .map((line) => {
     const [fen, moves, move, threefold, note] = line.split('|').map((field) => field.trim());
@@ -20,8 +21,12 @@ const cases = readFileSync(table, 'utf8').split('\n')
 
 function identity(chess) {
   const [placement, side, castling] = chess.fen().split(' ');
-  const captures = chess.moves({ verbose: true }).filter((m) => m.flags.includes('e'))
-    .map((m) => m.from + m.to).sort().join(',');
+  const captures = chess
+    .moves({ verbose: true })
+    .filter((m) => m.flags.includes('e'))
+    .map((m) => m.from + m.to)
+    .sort()
+    .join(',');
   return `${placement} ${side} ${castling} ${captures}`;
 }
 

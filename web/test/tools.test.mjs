@@ -18,7 +18,8 @@ const TOOLS = [
   'tools/chess960/referee.mjs',
 ];
 
-const run = (tool, ...args) => spawnSync(process.execPath, [tool, ...args], { cwd: root, encoding: 'utf8', timeout: 20000 });
+const run = (tool, ...args) =>
+  spawnSync(process.execPath, [tool, ...args], { cwd: root, encoding: 'utf8', timeout: 20000 });
 
 test('every Node tool prints its opening comment for -h and --help, and refuses what it does not take', () => {
   for (const tool of TOOLS) {

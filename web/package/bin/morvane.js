@@ -19,16 +19,24 @@ async function run(build) {
   // Lines as they arrive, carriage returns and all: the engine reads them
   // exactly as it reads a pipe.
   let ended = false;
-  engine.exited.then(() => { ended = true; });
+  engine.exited.then(() => {
+    ended = true;
+  });
   // What arrives after "quit" is read by no one, as with a native engine.
-  const send = (line) => { if (!ended) engine.send(line); };
+  const send = (line) => {
+    if (!ended) engine.send(line);
+  };
   let partial = '';
   process.stdin.setEncoding('utf8');
   process.stdin.on('data', (chunk) => {
     const text = partial + chunk;
     const end = text.lastIndexOf('\n');
     partial = text.slice(end + 1);
-    for (const line of text.slice(0, end + 1).split('\n').slice(0, -1)) send(line);
+    for (const line of text
+      .slice(0, end + 1)
+      .split('\n')
+      .slice(0, -1))
+      send(line);
   });
   process.stdin.on('end', () => {
     if (partial !== '') send(partial);

@@ -28,7 +28,8 @@ export function commandLine(url, { values = [], flags = [], files = 0 } = {}, ar
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i].startsWith('--') ? argv[i].slice(2) : null;
     if (name !== null && values.includes(name) && i + 1 < argv.length) ++i;
-    else if (name === null && !argv[i].startsWith('-') && rest.length < files && existsSync(argv[i])) rest.push(argv[i]);
+    else if (name === null && !argv[i].startsWith('-') && rest.length < files && existsSync(argv[i]))
+      rest.push(argv[i]);
     else if (name === null || !flags.includes(name)) {
       console.error(`${basename(file)}: cannot take "${argv[i]}" (--help tells what it takes)`);
       process.exit(2);

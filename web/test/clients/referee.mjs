@@ -33,7 +33,13 @@ const pinned = (path, pin = true) => {
 };
 const busy = [];
 for (let i = 0; i < load; i++)
-  busy.push(spawn(cpus ? 'taskset' : 'sh', cpus ? ['-c', cpus, 'sh', '-c', 'while :; do :; done'] : ['-c', 'while :; do :; done'], { stdio: 'ignore' }));
+  busy.push(
+    spawn(
+      cpus ? 'taskset' : 'sh',
+      cpus ? ['-c', cpus, 'sh', '-c', 'while :; do :; done'] : ['-c', 'while :; do :; done'],
+      { stdio: 'ignore' },
+    ),
+  );
 
 let lostOnTime = 0;
 let failed = 0;
@@ -45,15 +51,29 @@ try {
       await engine.initialize();
       await opponent.initialize();
       // lichess-bot's default engine options.
-      engine.configure({ 'Move Overhead': overhead, Threads: 4, Hash: 512, SyzygyPath: './syzygy/', UCI_ShowWDL: true });
+      engine.configure({
+        'Move Overhead': overhead,
+        Threads: 4,
+        Hash: 512,
+        SyzygyPath: './syzygy/',
+        UCI_ShowWDL: true,
+      });
       opponent.configure({ Threads: 1, Hash: 16, 'Move Overhead': 100 });
       const game = {};
       const engineWhite = g % 2 === 0;
       const [white, black] = engineWhite ? [engine, opponent] : [opponent, engine];
-      const r = await playGame(white, black, { baseMs: base * 1000, incMs: inc * 1000, ponder: engineWhite ? [ponder, false] : [false, ponder], game, trace });
+      const r = await playGame(white, black, {
+        baseMs: base * 1000,
+        incMs: inc * 1000,
+        ponder: engineWhite ? [ponder, false] : [false, ponder],
+        game,
+        trace,
+      });
       const mine = engineWhite ? 'w' : 'b';
       if (r.reason === `morvane lost on time`) lostOnTime++;
-      console.log(`game ${g + 1} ${base}+${inc}: morvane ${engineWhite ? 'white' : 'black'}, ${r.result} (${r.reason}), ${r.plies} plies, morvane's clock at the end ${r.clock[mine]} ms`);
+      console.log(
+        `game ${g + 1} ${base}+${inc}: morvane ${engineWhite ? 'white' : 'black'}, ${r.result} (${r.reason}), ${r.plies} plies, morvane's clock at the end ${r.clock[mine]} ms`,
+      );
       await engine.quit();
       await opponent.quit();
     } catch (e) {
@@ -66,5 +86,7 @@ try {
 } finally {
   for (const b of busy) b.kill();
 }
-console.log(`${games} games at ${base}+${inc}, load ${load}${cpus ? ` on cpus ${cpus}` : ''}: ${lostOnTime} lost on time, ${failed} refused`);
+console.log(
+  `${games} games at ${base}+${inc}, load ${load}${cpus ? ` on cpus ${cpus}` : ''}: ${lostOnTime} lost on time, ${failed} refused`,
+);
 process.exit(lostOnTime || failed ? 1 : 0);

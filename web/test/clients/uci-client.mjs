@@ -8,7 +8,18 @@ import { Chess } from 'chess.js';
 
 // Options python-chess sets itself; configure() refuses them.
 const MANAGED_OPTIONS = ['uci_chess960', 'uci_variant', 'multipv', 'ponder'];
-const INFO_NUMBERS = ['depth', 'seldepth', 'nodes', 'multipv', 'currmovenumber', 'hashfull', 'nps', 'tbhits', 'cpuload', 'time'];
+const INFO_NUMBERS = [
+  'depth',
+  'seldepth',
+  'nodes',
+  'multipv',
+  'currmovenumber',
+  'hashfull',
+  'nps',
+  'tbhits',
+  'cpuload',
+  'time',
+];
 const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
 
 export class EngineError extends Error {}
@@ -39,13 +50,17 @@ export class Board {
     if (!legal(this.chess, text)) throw new EngineError(`illegal move ${text} in ${this.chess.fen()}`);
     this.moves.push(text);
   }
-  get turn() { return this.chess.turn(); }
+  get turn() {
+    return this.chess.turn();
+  }
   // python-chess's "position" line: startpos when the root is the start.
   positionLine() {
     const start = this.rootFen === null;
     return `position ${start ? 'startpos' : `fen ${this.rootFen}`}${this.moves.length ? ` moves ${this.moves.join(' ')}` : ''}`;
   }
-  sameAs(other) { return this.rootFen === other.rootFen && this.moves.join(' ') === other.moves.join(' '); }
+  sameAs(other) {
+    return this.rootFen === other.rootFen && this.moves.join(' ') === other.moves.join(' ');
+  }
 }
 
 // python-chess's Limit: seconds for the clocks and time, as it takes them.
@@ -78,7 +93,10 @@ export function parseInfo(arg, root) {
   const tokens = arg.split(' ').filter((t) => t !== '');
   for (let i = 0; i < tokens.length; i++) {
     const p = tokens[i];
-    if (p === 'string') { info.string = tokens.slice(i + 1).join(' '); break; }
+    if (p === 'string') {
+      info.string = tokens.slice(i + 1).join(' ');
+      break;
+    }
     if (INFO_NUMBERS.includes(p)) {
       const v = tokens[++i];
       if (!/^-?\d+$/.test(v ?? '')) throw new EngineError(`info ${p} without a number: ${arg}`);
@@ -123,11 +141,11 @@ export class UciEngine {
     this.child = spawn(exe, args, { stdio: ['pipe', 'pipe', 'inherit'] });
     this.lines = [];
     this.waiters = [];
-    this.options = new Map();  // lower-case name -> option
+    this.options = new Map(); // lower-case name -> option
     this.config = new Map();
     this.firstGame = true;
     this.game = null;
-    this.pondering = null;     // the board a ponder search runs on
+    this.pondering = null; // the board a ponder search runs on
     this.ponderLine = null;
     this.closed = false;
     // Ponder searches that became the move ("ponderhit") and that were
@@ -141,7 +159,13 @@ export class UciEngine {
       partial = parts.pop();
       for (const raw of parts) this.receive(raw.replace(/\r$/, ''));
     });
-    this.exited = new Promise((done) => this.child.on('close', (code) => { this.closed = true; done(code); this.wake(); }));
+    this.exited = new Promise((done) =>
+      this.child.on('close', (code) => {
+        this.closed = true;
+        done(code);
+        this.wake();
+      }),
+    );
   }
 
   send(line) {
@@ -172,7 +196,10 @@ export class UciEngine {
       if (left <= 0) throw new EngineError(`${this.name}: no line within ${timeoutMs} ms`);
       await new Promise((done) => {
         const t = setTimeout(done, left);
-        this.waiters.push(() => { clearTimeout(t); done(); });
+        this.waiters.push(() => {
+          clearTimeout(t);
+          done();
+        });
       });
     }
     if (this.error) throw this.error;
@@ -186,12 +213,23 @@ export class UciEngine {
     for (;;) {
       const line = await this.next(10000);
       if (line === 'uciok') break;
-      if (line.startsWith('id ')) { identified = true; continue; }
+      if (line.startsWith('id ')) {
+        identified = true;
+        continue;
+      }
       if (line.startsWith('option ')) {
-        const m = /^option name (.+?) type (\w+)(?: default ?(.*?))?(?: min (-?\d+) max (-?\d+))?$/.exec(line.trimEnd());
+        const m = /^option name (.+?) type (\w+)(?: default ?(.*?))?(?: min (-?\d+) max (-?\d+))?$/.exec(
+          line.trimEnd(),
+        );
         if (!m) throw new EngineError(`unreadable option line: ${line}`);
         const [, name, type, def, min, max] = m;
-        const option = { name, type, default: def, min: min == null ? null : Number(min), max: max == null ? null : Number(max) };
+        const option = {
+          name,
+          type,
+          default: def,
+          min: min == null ? null : Number(min),
+          max: max == null ? null : Number(max),
+        };
         this.options.set(name.toLowerCase(), option);
         if (type !== 'button') this.config.set(name, this.parse(option, def));
         continue;
@@ -220,7 +258,10 @@ export class UciEngine {
   }
   setoption(name, value) {
     const option = this.options.get(name.toLowerCase());
-    if (!option) throw new EngineError(`engine does not support option ${name} (available options: ${[...this.options.values()].map((o) => o.name).join(', ')})`);
+    if (!option)
+      throw new EngineError(
+        `engine does not support option ${name} (available options: ${[...this.options.values()].map((o) => o.name).join(', ')})`,
+      );
     value = this.parse(option, value);
     if (value === null || value !== this.config.get(name)) {
       const b = ['setoption name', name];
@@ -234,7 +275,8 @@ export class UciEngine {
   // configure(): refuses the managed options and any option not announced.
   configure(options) {
     for (const [name, value] of Object.entries(options)) {
-      if (MANAGED_OPTIONS.includes(name.toLowerCase())) throw new EngineError(`cannot set ${name} which is automatically managed`);
+      if (MANAGED_OPTIONS.includes(name.toLowerCase()))
+        throw new EngineError(`cannot set ${name} which is automatically managed`);
       this.setoption(name, value);
     }
   }
@@ -349,8 +391,14 @@ export class UciEngine {
       // The clocks as python-chess adjusts them for the ponder search.
       const l = { ...limit };
       const used = usedMs / 1000;
-      if (l.whiteClock != null) { l.whiteClock += l.whiteInc ?? 0; if (p.turn === 'w') l.whiteClock -= used; }
-      if (l.blackClock != null) { l.blackClock += l.blackInc ?? 0; if (p.turn === 'b') l.blackClock -= used; }
+      if (l.whiteClock != null) {
+        l.whiteClock += l.whiteInc ?? 0;
+        if (p.turn === 'w') l.whiteClock -= used;
+      }
+      if (l.blackClock != null) {
+        l.blackClock += l.blackInc ?? 0;
+        if (p.turn === 'b') l.blackClock -= used;
+      }
       if (l.remainingMoves) l.remainingMoves -= 1;
       this.send(p.positionLine());
       this.pondering = p;
@@ -376,7 +424,11 @@ export class UciEngine {
 // One game as a bot's referee runs it: the clocks in milliseconds, each side
 // charged the wall time from its "go" (or "ponderhit") to its "bestmove"
 // plus the increment; a side whose clock falls below zero loses on time.
-export async function playGame(white, black, { baseMs, incMs, maxPlies = 400, ponder = [false, false], game = {}, startFen = null, trace = null }) {
+export async function playGame(
+  white,
+  black,
+  { baseMs, incMs, maxPlies = 400, ponder = [false, false], game = {}, startFen = null, trace = null },
+) {
   const board = new Board(startFen);
   const clock = { w: baseMs, b: baseMs };
   const engines = { w: white, b: black };
@@ -384,18 +436,31 @@ export async function playGame(white, black, { baseMs, incMs, maxPlies = 400, po
   let result = null;
   while (result === null) {
     if (board.chess.isCheckmate()) result = board.turn === 'w' ? '0-1' : '1-0';
-    else if (board.chess.isDraw() || board.chess.isStalemate() || board.chess.isThreefoldRepetition()) result = '1/2-1/2';
+    else if (board.chess.isDraw() || board.chess.isStalemate() || board.chess.isThreefoldRepetition())
+      result = '1/2-1/2';
     else if (board.moves.length >= maxPlies) result = '*';
     if (result !== null) break;
     const side = board.turn;
-    const limit = { whiteClock: clock.w / 1000, blackClock: clock.b / 1000, whiteInc: incMs / 1000, blackInc: incMs / 1000 };
+    const limit = {
+      whiteClock: clock.w / 1000,
+      blackClock: clock.b / 1000,
+      whiteInc: incMs / 1000,
+      blackInc: incMs / 1000,
+    };
     const played = await engines[side].play(board, limit, { ponder: pondering[side], game });
-    if (trace) trace(`${engines[side].name} ${played.move} in ${played.usedMs} ms, clock ${clock[side] - played.usedMs}`);
+    if (trace)
+      trace(`${engines[side].name} ${played.move} in ${played.usedMs} ms, clock ${clock[side] - played.usedMs}`);
     if (!played.move) throw new EngineError(`${engines[side].name} gave no move in ${board.chess.fen()}`);
     clock[side] -= played.usedMs;
     if (clock[side] < 0) {
       result = side === 'w' ? '0-1' : '1-0';
-      return { result, reason: `${engines[side].name} lost on time`, plies: board.moves.length, clock, moves: board.moves };
+      return {
+        result,
+        reason: `${engines[side].name} lost on time`,
+        plies: board.moves.length,
+        clock,
+        moves: board.moves,
+      };
     }
     clock[side] += incMs;
     board.push(played.move);
