@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Usage: scripts/test.sh (no arguments). Builds and runs every test, in this
 # order, and exits non-zero on any failure:
+#   0. the layout of the C++ and the JavaScript and the JavaScript's lint
+#      (scripts/format.sh --check);
 #   1. the 64-bit build (portable flags): unit, engine-process and the whole
 #      perft suite, and the benchmarks built (not run);
 #   2. the 32-bit x86 build (Debian's i686 cross compiler): the same;
@@ -52,6 +54,7 @@ need chromium command -v chromium
 need firefox-esr command -v firefox-esr
 need npm command -v npm
 need stockfish test -x /usr/games/stockfish
+need clang-format-14 command -v clang-format-14
 
 # Every build is a preset of CMakePresets.json (its folder, its options and
 # -Werror); configure <dir> <preset> configures it.
@@ -93,6 +96,10 @@ build() {
   grep -E -A6 'warning:' "$log" | grep -v 'getaddrinfo' || true
   rm -f "$log"
 }
+
+# The layout and the lint first: a few seconds, and a fault there needs no build.
+echo "=== the layout and the lint at ${SECONDS}s"
+bash scripts/format.sh --check
 
 # The test builds use the portable flags, so every machine tests the same code.
 # The 64-bit one builds the benchmarks too, so that they keep compiling.
