@@ -374,12 +374,8 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
                                      int64_t ms, int32_t hashfull, int32_t depth) const {
   if (best.from == SQUARE_NONE) return;
   if (line.length <= 0 || line.moves[0].from == SQUARE_NONE) return;
-  SearchReport report;
+  SearchReport report = figures(ms, hashfull);
   report.depth = depth;
-  report.nodes = nodes;
-  report.timeMs = ms;
-  report.nps = perSecond(nodes, ms);
-  report.hashfull = hashfull;
   fillLine(report, line, score);
   report.kind = ReportKind::DEPTH;
   reports(report);
@@ -388,14 +384,19 @@ void SimplePVSearch::reportIteration(const PrincipalVariation& line, const Move&
   reportStatistics(ms, hashfull);
 }
 
-// The search's figures so far: nodes, time, speed and table fill.
-void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
+// A record holding the search's figures so far: nodes, time, speed and table fill.
+SearchReport SimplePVSearch::figures(int64_t ms, int32_t hashfull) const {
   SearchReport report;
-  report.kind = ReportKind::STATISTICS;
   report.nodes = nodes;
   report.timeMs = ms;
   report.nps = perSecond(nodes, ms);
   report.hashfull = hashfull;
+  return report;
+}
+
+void SimplePVSearch::reportStatistics(int64_t ms, int32_t hashfull) const {
+  SearchReport report = figures(ms, hashfull);
+  report.kind = ReportKind::STATISTICS;
   reports(report);
 }
 
@@ -425,12 +426,8 @@ void SimplePVSearch::reportLines(Board& board, const int32_t* order, int32_t cou
                                   ? std::clamp(nodes / 32, REPORT_PROOF_NODES_TIMED, REPORT_PROOF_NODES)
                                   : REPORT_PROOF_NODES;
   PrincipalVariation shown;
-  SearchReport report;
+  SearchReport report = figures(ms, hashfull);
   report.depth = depth;
-  report.nodes = nodes;
-  report.timeMs = ms;
-  report.nps = perSecond(nodes, ms);
-  report.hashfull = hashfull;
   report.kind = ReportKind::DEPTH;
   reports(report);
   report.kind = ReportKind::LINE;

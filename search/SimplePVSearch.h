@@ -91,6 +91,8 @@ class SimplePVSearch {
   // The same for several lines, best first, each with its index.
   void reportLines(Board& board, const int32_t* order, int32_t count, int64_t ms, int32_t hashfull,
                    int32_t depth) const;
+  // A record with the search's figures so far filled in.
+  SearchReport figures(int64_t ms, int32_t hashfull) const;
   // One line's record: its score, its moves and, when asked, its odds.
   void fillLine(SearchReport& report, const PrincipalVariation& line, int32_t score) const;
   // Iterative deepening over the best `count` lines (2 or more); true when

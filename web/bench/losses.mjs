@@ -11,12 +11,12 @@
 // inaccuracies / mistakes / blunders per game and per 100 moves (weak levels'
 // games run longer or shorter, so the second is the fairer figure), the mean
 // loss per move, and that mean without the blunders.
-import { readFileSync } from 'node:fs';
 import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
 import { UciEngine, Board } from '../test/clients/uci-client.mjs';
 import { commandLine } from '../test/clients/cli.mjs';
+import { readBook } from './openings.mjs';
 
 const { opt } = commandLine(import.meta.url, {
   values: ['engine', 'judge', 'levels', 'games', 'depth', 'concurrency', 'tc'],
@@ -29,17 +29,7 @@ const games = Number(opt('games', '4'));
 const depth = Number(opt('depth', '10'));
 const concurrency = Number(opt('concurrency', '4'));
 const [base, inc] = opt('tc', '3+0.03').split('+').map(Number);
-const book = readFileSync(`${here}/openings.txt`, 'utf8')
-  .split('\n')
-  .map((l) => l.trim())
-  .filter((l) => l && !l.startsWith('#'))
-  .map((l) => {
-    const c = new Chess();
-    return l.split(/\s+/).map((san) => {
-      const m = c.move(san);
-      return m.from + m.to + (m.promotion ?? '');
-    });
-  });
+const book = readBook(`${here}/openings.txt`);
 
 async function engineAt(elo) {
   const e = new UciEngine([enginePath], { name: `level ${elo}` });

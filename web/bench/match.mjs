@@ -14,12 +14,13 @@
 // would replay the same game whenever an opening and its colours come round
 // again. A given command line therefore gives the same results between
 // levels (a mate against the lone king, played on the clock, may differ).
-import { readFileSync, appendFileSync } from 'node:fs';
+import { appendFileSync } from 'node:fs';
 import { resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
 import { UciEngine, Board, EngineError } from '../test/clients/uci-client.mjs';
 import { commandLine } from '../test/clients/cli.mjs';
+import { readBook } from './openings.mjs';
 
 const { opt } = commandLine(import.meta.url, {
   values: ['a', 'b', 'a-opt', 'b-opt', 'a-name', 'b-name', 'tc', 'games', 'concurrency', 'max-plies', 'pgn', 'book'],
@@ -50,17 +51,7 @@ const games = Number(opt('games', '200'));
 const concurrency = Number(opt('concurrency', '4'));
 const maxPlies = Number(opt('max-plies', '500'));
 const pgn = opt('pgn', null);
-const book = readFileSync(resolve(opt('book', `${here}/openings.txt`)), 'utf8')
-  .split('\n')
-  .map((l) => l.trim())
-  .filter((l) => l && !l.startsWith('#'))
-  .map((l) => {
-    const c = new Chess();
-    return l.split(/\s+/).map((san) => {
-      const m = c.move(san);
-      return m.from + m.to + (m.promotion ?? '');
-    });
-  });
+const book = readBook(resolve(opt('book', `${here}/openings.txt`)));
 
 async function start(player) {
   const e = new UciEngine([player.path], { name: player.name });
